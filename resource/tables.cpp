@@ -1,0 +1,68 @@
+#include "tables.h"
+
+namespace resource {
+
+const std::vector<PlayerRow> &playerTable()
+{
+    // Position = player number everywhere in the program.
+    static const std::vector<PlayerRow> rows = {
+        {"WinAMP", "Winamp.exe", "https://www.winamp.com/"},
+        {"Sonique", "Sonique.exe", "https://sonique.example.org/"},
+        {"K-Jofol", "kjofol.exe", "https://kjofol.example.org/"},
+        {"FreeAMP", "freeamp.exe", "https://freeamp.example.org/"},
+        {"Unreal Player", "unreal.exe", "https://unrealplayer.example.org/"},
+        {"NAD", "nad.exe", "https://nad.example.org/"},
+        {"Aries Breathe", "breathe.exe", "https://breathe.example.org/"},
+        {"MM Jukebox", "mmjb.exe", "https://mmjukebox.example.org/"},
+        {"Media Player", "MPLAYER*.EXE", "https://mediaplayer.example.org/"},
+        {"Pulse", "pulse.exe", "https://pulse.example.org/"},
+        {"WinJey", "WinJey.exe", "https://winjey.example.org/"},
+        {"WPlay", "wplay.exe", "https://wplay.example.org/"},
+    };
+    return rows;
+}
+
+const std::vector<FileTypeRow> &fileTypeTable()
+{
+    // Row i carries icon resource i + 1.
+    static const std::vector<FileTypeRow> rows = {
+        {"AAC", "Advanced Audio Coding"},
+        {"MP1", "MPEG Layer I"},
+        {"MP2", "MPEG Layer II"},
+        {"MP3", "MPEG Layer III"},
+        {"MP4", "MPEG Layer IV"},
+        {"VQF", "TwinVQ"},
+        {"WMA", "Microsoft Windows Media 4.0"},
+        {"WAV", "Microsoft Windows Wave"},
+        {"IT", "Impulse Tracker Module"},
+        {"MOD", "ProTracker Module"},
+        {"XM", "eXtended Module"},
+        {"S3M", "Screamtracker Module"},
+        {"MID", "MIDI Audio File"},
+        {"CDA", "CD Audio"},
+        {"AVI", "Video File"},
+        {"M3U", "Playlist File"},
+        {"PLS", "Playlist File"},
+    };
+    return rows;
+}
+
+const std::vector<const char *> &descriptionLines()
+{
+    static const std::vector<const char *> lines = {
+        "A lot of the this plugin has now changed.",
+        "It can display the length of mp1, mp2, mp3 (no VBR)",
+        "wave files, avi files, CD Audio (Using MCI).",
+        "Added support to read headers of xm, s3m modules",
+        "so show info on xm and s3m will show its header, ",
+        "unfortunately, I don't know how to calcualte xm,",
+        "s3m lengths yet. Will do this in the future.",
+    };
+    return lines;
+}
+
+const char *authorName() { return "The Tarvo developers"; }
+
+double version() { return 2.03; }
+
+} // namespace resource

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+namespace tarvo {
+
+// Notifications from UI-free commands to whatever shows the state (the main
+// window; nothing in tests). Commands change AppState, then emit.
+class AppEvents : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+
+signals:
+    // The message line at the bottom of the main window.
+    void messageLine(const QString &text);
+    // The selection panel's picture and name (AppState::panel).
+    void selectionPanelChanged();
+    // The current folder (AppState::currentFolder) was set.
+    void currentFolderChanged();
+    // Saved playlists or media CDs were created, removed or renamed.
+    void savedPlaylistsChanged();
+    void mediaCdsChanged();
+};
+
+} // namespace tarvo

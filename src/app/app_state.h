@@ -1,0 +1,69 @@
+#pragma once
+
+#include "app/app_events.h"
+#include "app/paths.h"
+#include "app/settings_values.h"
+#include "playlist/search_state.h"
+#include "playlist/virtual_playlist.h"
+#include "pluginhost/language_texts.h"
+#include "pluginhost/resource_plugin.h"
+
+#include <QString>
+
+namespace tarvo {
+
+class Prompts;
+
+// What the virtual playlist shows: a saved playlist (0), a media CD (1), all
+// saved playlists (3) or all media CDs (4).
+enum ListMode : int {
+    ListModeSavedPlaylist = 0,
+    ListModeMediaCd = 1,
+    ListModeAllPlaylists = 3,
+    ListModeAllMediaCds = 4,
+};
+
+// What the selection panel names: the list the virtual playlist shows.
+struct SelectionPanel {
+    enum Kind { Nothing, Playlist, MediaCd };
+    Kind kind = Nothing;
+    QString name; // "<none>" (language text 27) for Nothing
+};
+
+// The program's UI-free state: everything the commands work on. The main
+// window owns one; tests build their own with scripted prompts.
+struct AppState {
+    AppState() : playlist(&lang) {}
+    AppState(const AppState &) = delete;
+    AppState &operator=(const AppState &) = delete;
+
+    ProgramPaths paths;
+    LanguageTexts lang;
+    ResourcePlugin resourcePlugin;
+    ResourceTables resources;
+    SettingsValues settings;
+
+    VirtualPlaylist playlist;
+    SearchState search;
+
+    int listMode = ListModeSavedPlaylist;
+    QString currentPlaylistName;
+    QString currentMediaCdName;
+    QString currentFolder; // ends with "/" when set
+    SelectionPanel panel;
+    bool headerSortAscendingNext = true; // the next header click sorts ascending
+
+    Prompts *prompts = nullptr;
+    AppEvents events;
+
+    // The virtual playlist learns the file types and rules that the resource
+    // plug-in and the settings load provide.
+    void applyPlaylistSettings()
+    {
+        playlist.setRules(settings.rules);
+        playlist.setFileTypes(resources.fileTypes);
+        playlist.list().setSortKeyFlag(settings.sortFileNameOnly);
+    }
+};
+
+} // namespace tarvo

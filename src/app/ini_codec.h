@@ -1,0 +1,72 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+#include <optional>
+
+namespace tarvo {
+
+// Windows-style INI text held line by line, so that an update rewrites only
+// the line it changes and keeps every other byte of the file.
+//
+// Rules: section and key names match without regard to letter case; a read
+// drops the blanks around a value and one pair of enclosing double or single
+// quotes, and gives at most 2047 characters; a key missing from its section is
+// appended after the section's last line, a missing section at the end of the
+// file. Where a file holds a section or key twice, the first one counts.
+class IniDocument {
+public:
+    static constexpr int kMaxValueLength = 2047;
+
+    IniDocument() = default;
+    static IniDocument parse(const QByteArray &bytes);
+    QByteArray serialize() const;
+    bool isEmpty() const { return m_lines.isEmpty(); }
+
+    // The value as a read gives it, or nullopt when the key is absent.
+    std::optional<QString> value(const QString &section, const QString &key) const;
+
+    QString readString(const QString &section, const QString &key, const QString &def) const;
+    int readInteger(const QString &section, const QString &key, int def) const;
+    bool readBool(const QString &section, const QString &key, bool def) const;
+
+    void writeString(const QString &section, const QString &key, const QString &value);
+    void writeInteger(const QString &section, const QString &key, int value);
+    void writeBool(const QString &section, const QString &key, bool value);
+
+    bool hasSection(const QString &section) const;
+    // Key names of a section in file order (first section of that name).
+    QStringList keys(const QString &section) const;
+
+private:
+    struct Line {
+        QByteArray text;   // without its line end
+        QByteArray ending; // "\r\n", "\n", "\r" or empty for a last line without one
+    };
+    struct SectionInfo {
+        int header = -1; // line index of "[name]"
+        int last = -1;   // last non-blank line that belongs to the section
+    };
+
+    void reindex();
+    static QString foldKey(const QString &section, const QString &key);
+
+    QVector<Line> m_lines;
+    QVector<SectionInfo> m_sections;        // in file order
+    QHash<QString, int> m_sectionIndex;      // folded name -> first section
+    QHash<QString, int> m_keyLine;           // folded section/key -> line index
+    QByteArray m_newline = "\r\n";
+};
+
+// Whole-number parsing of settings values: decimal, or hexadecimal after "$"
+// or "0x"/"0X", with an optional sign; nullopt when malformed or out of range.
+std::optional<int> parseIniInteger(QStringView text);
+
+// A value as the reader returns it: blanks trimmed, one pair of enclosing
+// quotes removed, cut to 2047 characters.
+QString normaliseIniValue(QStringView raw);
+
+} // namespace tarvo

@@ -1,0 +1,33 @@
+#include "app/error_report.h"
+#include "app/main_form.h"
+#include "app/paths.h"
+#include "mainwindow/about.h"
+#include "options/options.h"
+#include "platform/qt_prompts.h"
+#include "players/player_control.h"
+
+#include <exception>
+
+int main(int argc, char **argv)
+{
+    try {
+        tarvo::TarvoApplication app(argc, argv);
+        QApplication::setApplicationName(QStringLiteral("Tarvo"));
+
+        const QString folder =
+            tarvo::programFolderFromExecutable(QCoreApplication::applicationFilePath());
+        tarvo::QtPrompts prompts;
+        tarvo::TfrmMain mainForm(folder, prompts);
+        prompts.setParent(&mainForm);
+        tarvo::TfrmAbout about;
+        tarvo::TfrmOptions options;
+        tarvo::TfrmPlayerControl playerControl;
+        if (mainForm.terminateRequested())
+            return 0;
+        mainForm.show();
+        app.exec();
+    } catch (const std::exception &e) {
+        tarvo::showErrorReport(QString::fromLocal8Bit(e.what()));
+    }
+    return 0;
+}

@@ -1,0 +1,398 @@
+#include "app/main_form.h"
+
+#include "app/colours.h"
+#include "app/error_report.h"
+#include "app/ini_file.h"
+#include "app/settings_keys.h"
+#include "library/current_selection.h"
+#include "library/media_cds.h"
+#include "library/saved_playlists.h"
+#include "mainwindow/active_label.h"
+#include "mainwindow/artwork.h"
+#include "mainwindow/rounded_shape.h"
+#include "platform/errors.h"
+#include "platform/prompts.h"
+#include "playlist/adding.h"
+#include "playlist/playlist_model.h"
+#include "playlist/playlist_view.h"
+#include "pluginhost/language_plugin.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QHeaderView>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QTableWidget>
+#include <QTreeWidget>
+#include <QWindow>
+
+namespace tarvo {
+
+TfrmMain::TfrmMain(const QString &programFolder, Prompts &prompts, QWidget *parent)
+    : QWidget(parent)
+{
+    m_state.prompts = &prompts;
+    m_state.paths = ProgramPaths::forFolder(programFolder);
+
+    Explorer = artwork::treeImages();
+    commandsImages = artwork::commandImages();
+    iconTray = artwork::trayIcons();
+    createControls();
+
+    connect(&m_state.events, &AppEvents::messageLine, this, &TfrmMain::setMessage);
+    connect(&m_state.events, &AppEvents::selectionPanelChanged, this, &TfrmMain::showSelectionPanel);
+    connect(&m_state.events, &AppEvents::currentFolderChanged, this, &TfrmMain::showCurrentFolder);
+    connect(ToolbarExit, &ActiveLabel::clicked, this, &TfrmMain::ToolbarExitClick);
+    connect(ToolbarMin, &ActiveLabel::clicked, this, &TfrmMain::showMinimized);
+
+    // The row count starts at 0 and both search flags are clear.
+    m_state.playlist.setRowCount(0);
+    m_state.search.rebuildFlag = false;
+    m_state.search.typingFlag = false;
+
+    // The creation handler: a failing step is reported and ends the handler;
+    // the window then runs normally.
+    try {
+        formCreate();
+    } catch (const TarvoError &e) {
+        showErrorReport(e.message());
+    } catch (const std::exception &e) {
+        showErrorReport(QString::fromLocal8Bit(e.what()));
+    }
+}
+
+TfrmMain::~TfrmMain()
+{
+    // FormDestroy: the resource plug-in goes with the window.
+    LstMusicList->setModel(nullptr);
+    m_state.resourcePlugin.unload();
+}
+
+void TfrmMain::formCreate()
+{
+    // 1. the "Verdana" face: the program's own copy when it has one
+    const QString verdana = m_state.paths.programFolder + QStringLiteral("Verdana.ttf");
+    if (!QFileInfo::exists(verdana) || QFontDatabase::addApplicationFont(verdana) < 0)
+        QFont::insertSubstitution(QStringLiteral("Verdana"), QStringLiteral("DejaVu Sans"));
+
+    // 2. the next header click sorts ascending
+    LstMusicList->viewport()->update();
+    m_state.headerSortAscendingNext = true;
+
+    // 3. language texts
+    loadMainLanguage(m_state.paths.languagePlugin, m_state.lang);
+
+    // 4. resource plug-in
+    bindResourcePlugin();
+
+    // 5. export plug-ins: their menu is built with the command map
+
+    // 6. nothing selected yet
+    Selected_Image->setPixmap(Selected_Nothing);
+    SelectedName->setText(m_state.lang.text(27));
+    lblmycomputer->setText(m_state.lang.text(27));
+    m_state.panel = {SelectionPanel::Nothing, m_state.lang.text(27)};
+
+    // 7. and 9. the paths are computed with the program folder
+    // 8. button holders
+    createButtonHolders();
+
+    // 10. arrow buttons at rest
+    picDown->setPixmap(picDown_1);
+    picUp->setPixmap(picUp_1);
+
+    // 11. the playlist view takes drops and reports keys and the mouse itself
+
+    // 12. organisation tree: the three roots
+    MyTree->clear();
+    for (int text : {42, 43, 44}) {
+        auto *root = new QTreeWidgetItem(MyTree, {m_state.lang.text(text)});
+        root->setIcon(0, Explorer.value(text == 42 ? 2 : text == 43 ? 8 : 7));
+    }
+
+    // 13. message bar
+    drawMessageBar();
+
+    // 14. count refresh of the empty list
+    m_state.playlist.countRefresh();
+
+    // 15. search mode
+    {
+        const IniFile ini(m_state.paths.settingsFile);
+        m_state.search.mode = settings::readInteger(ini.document(), settings::SearchMode);
+    }
+
+    // 16. settings load
+    settingsLoad();
+
+    // 17. state restore
+    stateRestore();
+
+    // 18. media CD poll, once before the timer's first tick
+    pollMediaCds(m_state);
+}
+
+void TfrmMain::bindResourcePlugin()
+{
+    const ResourceBinding binding = m_state.resourcePlugin.bind(
+        m_state.paths.resourcePlugin, m_state.lang, artwork::sortIndicatorIcons(), m_state.resources);
+    if (!binding.loaded) {
+        m_state.prompts->messageBox(binding.failureMessage, QStringLiteral("Tarvo"));
+        m_terminateRequested = true;
+        QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+        return;
+    }
+    applyResourceBinding(binding);
+}
+
+void TfrmMain::applyResourceBinding(const ResourceBinding &binding)
+{
+    if (!binding.picture.isNull())
+        picMP3Bakcground->setPixmap(binding.picture);
+    if (binding.hasFileTypes) {
+        // The first column's header shows the neutral sort indicator.
+        m_state.playlist.setHeaderImage(m_state.resources.neutralIcon());
+        m_state.playlist.setFileTypes(m_state.resources.fileTypes);
+    }
+    if (binding.hasPlayerNames) {
+        const QStringList &names = m_state.resources.playerNames;
+        for (int i = 6; i < names.size(); ++i)
+            cmbPlayers->addItem(names[i]);
+        // A short list leaves the remaining labels with their designed names.
+        for (int k = 0; k < 6 && k < names.size(); ++k) {
+            lblPlayer[k]->setText(names[k]);
+            lblPlayer[k]->adjustSize();
+        }
+        if (cmbPlayers->count() > 0)
+            lblPlayer[6]->setText(cmbPlayers->itemText(0));
+    }
+    if (binding.version) {
+        lblMP3PluginVer->setText(pluginVersionCaption(*binding.version));
+        lblMP3PluginVer->adjustSize();
+    }
+}
+
+void TfrmMain::settingsLoad() { runSettingsLoad(m_state, *this); }
+
+void TfrmMain::stateRestore()
+{
+    using namespace settings;
+    const IniFile ini(m_state.paths.settingsFile);
+    const IniDocument &doc = ini.document();
+
+    // 1. column widths
+    LstMusicList->horizontalHeader()->resizeSection(0, readInteger(doc, MediaColumnWidth));
+    LstMusicList->horizontalHeader()->resizeSection(1, readInteger(doc, ListNameColumnWidth));
+
+    // 2. and 3. the list shown at the last exit
+    const QString name = readText(doc, PlaylistName);
+    const int mode = readInteger(doc, PlaylistMode);
+    if (mode >= 0) {
+        VirtualPlaylist &playlist = m_state.playlist;
+        playlist.displayNames().clear();
+        playlist.list().clear();
+        m_state.search.clearSnapshot();
+        if (mode == ListModeSavedPlaylist && !name.isEmpty()) {
+            m_state.listMode = ListModeSavedPlaylist;
+            setCurrentPlaylist(m_state, name);
+            const QStringList paths = readSavedPlaylist(m_state, name);
+            {
+                VirtualPlaylist::UpdateGuard guard(playlist);
+                for (const QString &path : paths)
+                    addEntry(m_state, path, name);
+            }
+            playlist.countRefresh();
+        } else if (mode == ListModeMediaCd && !name.isEmpty()) {
+            loadMediaCd(m_state, name);
+        } else if (mode == ListModeAllPlaylists) {
+            m_state.listMode = ListModeAllPlaylists;
+            displayAllSavedPlaylists(m_state);
+        } else if (mode == ListModeAllMediaCds) {
+            m_state.listMode = ListModeAllMediaCds;
+            displayAllMediaCds(m_state);
+        }
+        playlist.countRefresh();
+    }
+
+    // 4. the current folder, when it still exists
+    QString lastDir = readText(doc, LastDir);
+    if (!lastDir.isEmpty() && QFileInfo(lastDir).isDir()) {
+        if (!lastDir.endsWith(u'/'))
+            lastDir += u'/';
+        setCurrentFolder(m_state, lastDir);
+    }
+}
+
+WindowState TfrmMain::windowState() const
+{
+    WindowState w;
+    w.mediaColumnWidth = LstMusicList->horizontalHeader()->sectionSize(0);
+    w.listNameColumnWidth = LstMusicList->horizontalHeader()->sectionSize(1);
+    if (MyTree->topLevelItemCount() >= 3) {
+        w.savedPlaylistsExpanded = MyTree->topLevelItem(1)->isExpanded();
+        w.mediaCdsExpanded = MyTree->topLevelItem(2)->isExpanded();
+    }
+    return w;
+}
+
+void TfrmMain::ToolbarExitClick()
+{
+    runStateSave(m_state, windowState());
+    QCoreApplication::quit();
+}
+
+void TfrmMain::setMessage(const QString &text)
+{
+    lblMessage->setText(text);
+}
+
+void TfrmMain::showSelectionPanel()
+{
+    switch (m_state.panel.kind) {
+    case SelectionPanel::Nothing: Selected_Image->setPixmap(Selected_Nothing); break;
+    case SelectionPanel::Playlist: Selected_Image->setPixmap(Selected_Playlist); break;
+    case SelectionPanel::MediaCd: Selected_Image->setPixmap(Selected_MediaCD); break;
+    }
+    // Cut to the panel's width, character by character, unmarked.
+    QString text = m_state.panel.name;
+    const QFontMetrics metrics(SelectedName->font());
+    while (!text.isEmpty() && metrics.horizontalAdvance(text) > 290)
+        text.chop(1);
+    SelectedName->setText(text);
+}
+
+void TfrmMain::showCurrentFolder()
+{
+    QString text = m_state.currentFolder;
+    const QFontMetrics metrics(lblmycomputer->font());
+    while (!text.isEmpty() && metrics.horizontalAdvance(text) > 280)
+        text.chop(1);
+    lblmycomputer->setText(text);
+}
+
+// ---- settings load hooks
+
+void TfrmMain::applyColours()
+{
+    const SkinColours &c = m_state.settings.colours;
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, winColor(c.mainBack));
+    pal.setColor(QPalette::WindowText, winColor(c.mainFore));
+    setPalette(pal);
+    for (QWidget *panel : {Panel1, Panel3}) {
+        QPalette pp = panel->palette();
+        pp.setColor(QPalette::Window, winColor(c.panel));
+        pp.setColor(QPalette::WindowText, winColor(c.mainFore));
+        panel->setPalette(pp);
+    }
+    Shape1->setColours(winColor(c.panel), winColor(c.panelBorder));
+    Shape3->setColours(winColor(c.panel), winColor(c.panelBorder));
+    QPalette ver = lblMP3PluginVer->palette();
+    ver.setColor(QPalette::WindowText, winColor(c.miscForeOff));
+    lblMP3PluginVer->setPalette(ver);
+}
+
+void TfrmMain::applyBackground()
+{
+    m_background = QPixmap();
+    m_backgroundMode = -1;
+    picBack->hide();
+    if (!m_state.settings.backImage.isEmpty()) {
+        m_background = QPixmap(m_state.settings.backImage);
+        m_backgroundMode = m_state.settings.backImageType;
+    }
+    if (!m_background.isNull() && m_backgroundMode == 1) {
+        picBack->setPixmap(m_background);
+        picBack->setScaledContents(false);
+        picBack->setGeometry(width() / 2 - m_background.width() / 2,
+                             height() / 2 - m_background.height() / 2, m_background.width(),
+                             m_background.height());
+        picBack->lower();
+        picBack->show();
+    } else if (!m_background.isNull() && m_backgroundMode == 2) {
+        picBack->setPixmap(m_background);
+        picBack->setScaledContents(true);
+        picBack->setGeometry(rect());
+        picBack->lower();
+        picBack->show();
+    }
+    update();
+}
+
+void TfrmMain::applyFonts()
+{
+    QFont list(QStringLiteral("Verdana"));
+    list.setPointSize(std::clamp(m_state.settings.plsFontSize, 1, 72));
+    MyTree->setFont(list);
+    LstMusicList->setFont(list);
+    LstMusicListAll->setFont(list);
+    QFont small(QStringLiteral("Verdana"));
+    small.setPointSize(7);
+    for (QWidget *w : std::initializer_list<QWidget *>{
+             lblFilesInDir, VolumeLabel, lblMyOrgTree, lblVirtualPlaylist, lblSearch, SelectedName,
+             lblmycomputer, lblTitle, lblArtist, lblAlbum, lblYear, lblLength, lblPath, lblVolume,
+             lblMessage}) {
+        w->setFont(small);
+        if (auto *label = qobject_cast<QLabel *>(w); label && label->parentWidget() == this)
+            label->adjustSize();
+    }
+    QFont heading(QStringLiteral("Verdana"));
+    heading.setPointSize(8);
+    for (QLabel *label : {lblSelected, lblInformation}) {
+        label->setFont(heading);
+        label->adjustSize();
+    }
+    update();
+}
+
+void TfrmMain::restorePlayerSelection() {}
+void TfrmMain::applyControllerFlags() {}
+void TfrmMain::markDoubleClickDefault() {}
+void TfrmMain::applyTrayIcon() {}
+void TfrmMain::applyAutoPlaylister() {}
+
+void TfrmMain::showButtonPictures()
+{
+    cmdPlay->setPixmap(artwork::roundButton(artwork::RoundButton::Play, false));
+    cmdStop->setPixmap(artwork::roundButton(artwork::RoundButton::Stop, false));
+    cmdRandom->setPixmap(artwork::roundButton(artwork::RoundButton::Random, false));
+    cmdSort->setPixmap(artwork::roundButton(artwork::RoundButton::SortAscending, false));
+    cmdSortza->setPixmap(artwork::roundButton(artwork::RoundButton::SortDescending, false));
+    cmdCommands->setPixmap(artwork::roundButton(artwork::RoundButton::Commands, false));
+    cmdOptions->setPixmap(artwork::roundButton(artwork::RoundButton::Options, false));
+}
+
+// ---- painting and dragging
+
+void TfrmMain::paintEvent(QPaintEvent *)
+{
+    if (m_background.isNull() || m_backgroundMode != 0)
+        return;
+    // Tiled from just below the title strip.
+    QPainter p(this);
+    for (int y = 19; y < height(); y += m_background.height())
+        for (int x = 0; x < width(); x += m_background.width())
+            p.drawPixmap(x, y, m_background);
+}
+
+void TfrmMain::makePassive(QWidget *widget)
+{
+    widget->installEventFilter(this);
+}
+
+bool TfrmMain::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseButtonPress) {
+        // A press on a passive part of the window moves the window, as a
+        // title bar would.
+        if (QWindow *handle = windowHandle())
+            handle->startSystemMove();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace tarvo

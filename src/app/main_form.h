@@ -1,0 +1,181 @@
+#pragma once
+
+#include "app/app_state.h"
+#include "app/settings_load.h"
+
+#include <QIcon>
+#include <QVector>
+#include <QWidget>
+#include <memory>
+
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QTableWidget;
+class QTimer;
+class QTreeWidget;
+
+namespace tarvo {
+
+class ActiveLabel;
+class PlaylistModel;
+class PlaylistView;
+class Prompts;
+class RoundedShape;
+
+// The main window. It owns the program's state (AppState) and its controls;
+// its event handlers call the commands of the subsystems. Handlers are kept in
+// one source file per subsystem (main_form_<subsystem>.cpp).
+class TfrmMain : public QWidget, private SettingsLoadHooks {
+    Q_OBJECT
+public:
+    // programFolder: where the program keeps its files (ends with "/").
+    // prompts: how commands ask the user (not owned).
+    TfrmMain(const QString &programFolder, Prompts &prompts, QWidget *parent = nullptr);
+    ~TfrmMain() override;
+
+    AppState &state() { return m_state; }
+    PlaylistModel &playlistModel() { return *m_playlistModel; }
+
+    // The resource plug-in could not be loaded: the program ends once the
+    // window's creation is complete.
+    bool terminateRequested() const { return m_terminateRequested; }
+
+    // Exit (ToolbarExit, "Exit" of the commands menu, "Exit Tarvo" of the tray
+    // menu): saves the window state, then ends the program.
+    void ToolbarExitClick();
+
+    // The message line at the bottom of the window.
+    void setMessage(const QString &text);
+
+    // -- controls (named as the user-facing design names them)
+    QLabel *picToolBar = nullptr;
+    ActiveLabel *ToolbarMin = nullptr;
+    ActiveLabel *ToolbarExit = nullptr;
+    QLabel *lblMyOrgTree = nullptr;
+    QTreeWidget *MyTree = nullptr;
+    QWidget *pnlMyComputer = nullptr;
+    QWidget *pnlMyPlaylists = nullptr;
+    QWidget *pnlMyMediaCD = nullptr;
+    ActiveLabel *cmdMyComputer = nullptr;
+    ActiveLabel *cmdPlaylists = nullptr;
+    ActiveLabel *picMP3CD = nullptr;
+    QLabel *lblFilesInDir = nullptr;
+    QTableWidget *LstMusicListAll = nullptr;
+    QLabel *VolumeLabel = nullptr;
+    QWidget *pnlVolume = nullptr;
+    ActiveLabel *imgVolume = nullptr;
+    QLabel *lblVolume = nullptr;
+    QLabel *picMP3Bakcground = nullptr;
+    QLabel *lblMP3PluginVer = nullptr;
+    ActiveLabel *picAbout = nullptr;
+    ActiveLabel *lblPlayer[7] = {}; // lblPlayer0 .. lblPlayer6
+    QWidget *pnlUnlimitedMP3 = nullptr;
+    QLabel *imgPlayerBox = nullptr;
+    ActiveLabel *imgComboDown = nullptr;
+    QComboBox *cmbPlayers = nullptr;
+    QLabel *picArrowsBackground = nullptr;
+    ActiveLabel *picUp = nullptr;
+    ActiveLabel *picDown = nullptr;
+    QLabel *lblVirtualPlaylist = nullptr;
+    QLabel *lblSearch = nullptr;
+    QLineEdit *txtSearch = nullptr;
+    QWidget *pnlSearchType = nullptr;
+    ActiveLabel *picSearchType = nullptr;
+    PlaylistView *LstMusicList = nullptr;
+    // round command buttons, each in a holder of its own
+    ActiveLabel *cmdOptions = nullptr;
+    ActiveLabel *cmdCommands = nullptr;
+    ActiveLabel *cmdSort = nullptr;
+    ActiveLabel *cmdSortza = nullptr;
+    ActiveLabel *cmdRandom = nullptr;
+    ActiveLabel *cmdStop = nullptr;
+    ActiveLabel *cmdPlay = nullptr;
+    QWidget *buttonHolders[7] = {};
+    // selection panel
+    RoundedShape *Shape1 = nullptr;
+    QWidget *Panel1 = nullptr;
+    QLabel *lblSelected = nullptr;
+    QLabel *Selected_Image = nullptr;
+    QLabel *SelectedName = nullptr;
+    QLabel *lblmycomputer = nullptr;
+    // information panel
+    RoundedShape *Shape3 = nullptr;
+    QWidget *Panel3 = nullptr;
+    QLabel *lblInformation = nullptr;
+    QLabel *lblTitle = nullptr;
+    QLabel *lblArtist = nullptr;
+    QLabel *lblAlbum = nullptr;
+    QLabel *lblYear = nullptr;
+    QLabel *lblLength = nullptr;
+    QLabel *lblPath = nullptr;
+    // message bar
+    QLabel *imgMessage = nullptr;
+    QLabel *lblMessage = nullptr;
+    QLabel *picBack = nullptr;
+
+    // Image lists.
+    QVector<QIcon> Explorer;        // 17 tree pictures
+    QVector<QIcon> commandsImages;  // 15 menu pictures
+    QVector<QIcon> iconTray;        // 10 tray icons
+
+    // Hidden pictures of the two-state buttons.
+    QPixmap picUp_1, picUp_2, picDown_1, picDown_2;
+    QPixmap Selected_Nothing, Selected_Playlist, Selected_MediaCD;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    // -- creation (main_form.cpp)
+    void createControls();          // main_form_layout.cpp
+    void formCreate();
+    void createButtonHolders();     // main_form_layout.cpp
+    void drawMessageBar();          // main_form_layout.cpp
+    void bindResourcePlugin();
+    void stateRestore();
+    void applyResourceBinding(const struct ResourceBinding &binding);
+    void makePassive(QWidget *widget);
+    void showSelectionPanel();
+    void showCurrentFolder();
+
+    // -- settings load hooks (main_form.cpp)
+    void applyColours() override;
+    void applyBackground() override;
+    void applyFonts() override;
+    void restorePlayerSelection() override;
+    void applyControllerFlags() override;
+    void markDoubleClickDefault() override;
+    void applyTrayIcon() override;
+    void applyAutoPlaylister() override;
+    void showButtonPictures() override;
+
+public:
+    // Runs the settings load (start-up and the Options dialog's Apply and OK).
+    void settingsLoad();
+    WindowState windowState() const;
+
+    // ---- virtual playlist (main_form_playlist.cpp)
+    // ---- adding media (main_form_adding.cpp)
+    // ---- ordering and search (main_form_ordering.cpp)
+    // ---- editing commands (main_form_editing.cpp)
+    // ---- saved playlists and media CDs (main_form_library.cpp)
+    // ---- organisation tree (main_form_tree.cpp)
+    // ---- tags and information panel (main_form_tags.cpp)
+    // ---- players (main_form_players.cpp)
+    // ---- plug-ins (main_form_plugins.cpp)
+    // ---- auto playlister (main_form_autoplaylister.cpp)
+    // ---- skin, menus, volume and tray (main_form_skin.cpp)
+
+private:
+    AppState m_state;
+    std::unique_ptr<PlaylistModel> m_playlistModel;
+    bool m_terminateRequested = false;
+    QPixmap m_background;
+    int m_backgroundMode = -1;
+};
+
+} // namespace tarvo

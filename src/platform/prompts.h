@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <optional>
+
+namespace tarvo {
+
+// The one seam through which commands ask the user anything. The real
+// implementation shows Qt dialogs; tests script the answers.
+class Prompts {
+public:
+    enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel };
+    enum class Icon { None, Information, Warning, Error, Question };
+    enum class Answer { Ok, Cancel, Yes, No };
+
+    virtual ~Prompts() = default;
+
+    virtual Answer messageBox(const QString &text, const QString &caption,
+                              Buttons buttons = Buttons::Ok, Icon icon = Icon::None) = 0;
+
+    // Input box: the entered text, or nullopt when cancelled.
+    virtual std::optional<QString> inputBox(const QString &caption, const QString &prompt,
+                                            const QString &initial = QString()) = 0;
+
+    // Open dialog; empty list when cancelled. filter uses Qt's syntax
+    // ("Playlists (*.m3u);;All files (*)").
+    virtual QStringList openFiles(const QString &caption, const QString &filter,
+                                  bool multiple = false, const QString &folder = QString()) = 0;
+
+    // Save dialog; empty when cancelled.
+    virtual QString saveFile(const QString &caption, const QString &filter,
+                             const QString &suggested = QString()) = 0;
+
+    // Folder browser; empty when cancelled.
+    virtual QString browseFolder(const QString &title, const QString &start = QString()) = 0;
+
+    // Colour dialog over 0x00BBGGRR values; nullopt when cancelled.
+    virtual std::optional<uint32_t> chooseColor(uint32_t initial) = 0;
+};
+
+} // namespace tarvo

@@ -1,0 +1,60 @@
+#include "playlist/adding.h"
+
+#include "app/app_state.h"
+#include "library/playlist_expansion.h"
+
+#include <QFileInfo>
+
+namespace tarvo {
+
+bool passesTypeTest(const QStringList &enabledTypes, const QString &path)
+{
+    const qsizetype dot = path.lastIndexOf(u'.');
+    if (dot < 0 || dot < path.lastIndexOf(u'/'))
+        return false;
+    const QStringView extension = QStringView(path).mid(dot + 1);
+    if (extension.isEmpty())
+        return false;
+    for (const QString &type : enabledTypes)
+        if (extension.compare(type, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+void addEntry(AppState &state, const QString &path, const QString &listName)
+{
+    if (state.settings.addPlaylistContents && isPlaylistFile(path)) {
+        expandPlaylistByAppending(state, path, listName);
+        return;
+    }
+    if (!passesTypeTest(state.settings.enabledTypes, path))
+        return;
+    if (state.settings.verifyFiles && !QFileInfo::exists(path))
+        return;
+    VirtualPlaylist &playlist = state.playlist;
+    playlist.displayNames().append(displayName(path, playlist.rules()));
+    playlist.list().appendPath(path);
+    playlist.list().appendListName(listName);
+    if (state.search.mode == 2 && !state.search.rebuildFlag) {
+        state.search.snapshotPaths.append(path);
+        state.search.snapshotListNames.append(listName);
+    }
+}
+
+int insertEntry(AppState &state, int position, const QString &path, const QString &listName)
+{
+    if (state.settings.addPlaylistContents && isPlaylistFile(path))
+        return expandPlaylistByInserting(state, position, path, listName);
+    if (!passesTypeTest(state.settings.enabledTypes, path))
+        return 0;
+    VirtualPlaylist &playlist = state.playlist;
+    position = std::clamp(position, 0, playlist.count());
+    playlist.list().insertPath(position, path);
+    playlist.list().insertListName(position, listName);
+    playlist.displayNames().insert(position, displayName(path, playlist.rules()));
+    playlist.setRowCount(int(playlist.displayNames().size()));
+    playlist.rowRefresh(position);
+    return 1;
+}
+
+} // namespace tarvo

@@ -1,0 +1,42 @@
+#include "playlist/display_name.h"
+
+namespace tarvo {
+
+QString applyThreeLetterExtensionRule(const QString &text)
+{
+    if (text.size() > 4 && text.at(text.size() - 4) == u'.')
+        return text.left(text.size() - 4);
+    return text;
+}
+
+QString displayName(const QString &path, const DisplayNameRules &rules)
+{
+    // One copy of the file name, then every rule works in place: the name
+    // rebuild runs this for every entry of large lists.
+    QString name = path.mid(path.lastIndexOf(u'/') + 1);
+
+    if (rules.underscoreWithSpace)
+        name.replace(u'_', u' ');
+    if (rules.percent20WithSpace && name.contains(u"%20"))
+        name.replace(QStringLiteral("%20"), QStringLiteral(" "));
+    if (rules.dotWithSpace) {
+        const qsizetype extension = name.lastIndexOf(u'.');
+        if (extension > 0) {
+            QChar *data = name.data();
+            for (qsizetype i = 0; i < extension; ++i)
+                if (data[i] == u'.')
+                    data[i] = u' ';
+        }
+    }
+    if (rules.removeBrackets) {
+        name.remove(u'(');
+        name.remove(u')');
+        name.remove(u'[');
+        name.remove(u']');
+    }
+    if (rules.hideExtension && name.size() > 4 && name.at(name.size() - 4) == u'.')
+        name.truncate(name.size() - 4);
+    return name;
+}
+
+} // namespace tarvo

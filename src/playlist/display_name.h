@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+
+namespace tarvo {
+
+// The five switches of the display-name rules, all on by default.
+struct DisplayNameRules {
+    bool underscoreWithSpace = true; // "_" -> blank
+    bool percent20WithSpace = true;  // "%20" -> blank
+    bool dotWithSpace = true;        // "." before the extension -> blank
+    bool removeBrackets = true;      // drop ( ) [ ]
+    bool hideExtension = true;       // the three-letter extension rule ("ShowFileExtension")
+};
+
+// The name shown for a path: its file name (after the last "/") tidied by
+// the rules that are on, in their fixed order.
+QString displayName(const QString &path, const DisplayNameRules &rules);
+
+// Drops a trailing three-letter extension: when the text is longer than 4
+// characters and its fourth character from the end is ".", the last 4 go.
+QString applyThreeLetterExtensionRule(const QString &text);
+
+} // namespace tarvo

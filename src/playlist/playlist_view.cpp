@@ -1,0 +1,234 @@
+#include "playlist/playlist_view.h"
+
+#include "playlist/virtual_playlist.h"
+
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QHeaderView>
+#include <QItemSelection>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QTimer>
+#include <QUrl>
+
+namespace tarvo {
+
+PlaylistView::PlaylistView(VirtualPlaylist &playlist, QWidget *parent)
+    : QTableView(parent), m_playlist(playlist)
+{
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setShowGrid(true);
+    setWordWrap(false);
+    setCornerButtonEnabled(false);
+    setFrameShape(QFrame::NoFrame);
+    setAcceptDrops(true);
+    setDragDropMode(QAbstractItemView::DropOnly);
+    setDropIndicatorShown(false);
+    setMouseTracking(true);
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+    setIconSize(QSize(16, 16));
+    // Fixed row heights: scrolling and painting never measure rows.
+    verticalHeader()->hide();
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setDefaultSectionSize(17);
+    horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    horizontalHeader()->setStretchLastSection(false);
+    horizontalHeader()->setHighlightSections(false);
+    horizontalHeader()->setSectionsClickable(true);
+    connect(horizontalHeader(), &QHeaderView::sectionClicked, this,
+            &PlaylistView::headerClicked);
+
+    connect(&m_playlist, &VirtualPlaylist::selectionChanged, this, &PlaylistView::scheduleSync);
+    connect(&m_playlist, &VirtualPlaylist::rowCountChanged, this, &PlaylistView::scheduleSync);
+    connect(&m_playlist, &VirtualPlaylist::focusRowRequested, this, [this](int row) {
+        if (model() && row >= 0 && row < model()->rowCount())
+            scrollTo(model()->index(row, 0));
+    });
+}
+
+int PlaylistView::rowAtPoint(const QPoint &viewportPos) const
+{
+    return rowAt(viewportPos.y());
+}
+
+void PlaylistView::scheduleSync()
+{
+    if (m_syncing || m_syncScheduled)
+        return;
+    m_syncScheduled = true;
+    QTimer::singleShot(0, this, [this] {
+        if (m_syncScheduled)
+            syncSelectionFromPlaylist();
+    });
+}
+
+void PlaylistView::flushSync()
+{
+    // A command's selection still on its way must reach the view before the
+    // user's input is applied on top of it.
+    if (m_syncScheduled)
+        syncSelectionFromPlaylist();
+}
+
+void PlaylistView::syncSelectionFromPlaylist()
+{
+    m_syncScheduled = false;
+    if (!model() || !selectionModel())
+        return;
+    if (selectionModel()->model() != model())
+        return;
+    m_syncing = true;
+    const RowSelection &sel = m_playlist.selection();
+    const int rows = std::min(sel.rowCount(), model()->rowCount());
+    QItemSelection selection;
+    const int lastColumn = model()->columnCount() - 1;
+    for (int r = sel.nextSelected(0); r >= 0 && r < rows;) {
+        int end = r;
+        while (end + 1 < rows && sel.isSelected(end + 1))
+            ++end;
+        selection.append(QItemSelectionRange(model()->index(r, 0), model()->index(end, lastColumn)));
+        r = end + 1 < rows ? sel.nextSelected(end + 1) : -1;
+    }
+    selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
+    const int focus = sel.focused();
+    if (focus >= 0 && focus < rows)
+        selectionModel()->setCurrentIndex(model()->index(focus, 0), QItemSelectionModel::NoUpdate);
+    m_syncing = false;
+}
+
+// Called after user input only: the view's own bookkeeping when rows come and
+// go must never overwrite what a command set.
+void PlaylistView::onViewSelectionChanged()
+{
+    if (m_syncing || !selectionModel())
+        return;
+    // The user changed the selection: copy it, row by row, into the playlist.
+    m_syncing = true;
+    RowSelection &sel = m_playlist.selection();
+    std::vector<uint8_t> flags(size_t(sel.rowCount()), 0);
+    const QItemSelection selected = selectionModel()->selection();
+    for (const QItemSelectionRange &range : selected)
+        for (int r = range.top(); r <= range.bottom() && r < int(flags.size()); ++r)
+            flags[size_t(r)] = 1;
+    const QModelIndex current = selectionModel()->currentIndex();
+    sel.assign(std::move(flags), current.isValid() ? current.row() : -1);
+    m_syncing = false;
+}
+
+void PlaylistView::mousePressEvent(QMouseEvent *event)
+{
+    flushSync();
+    const QPoint pos = event->position().toPoint();
+    emit mouseDown(event->button(), pos, event->globalPosition().toPoint());
+    if (event->button() == Qt::LeftButton) {
+        QTableView::mousePressEvent(event);
+        onViewSelectionChanged();
+    }
+}
+
+void PlaylistView::mouseMoveEvent(QMouseEvent *event)
+{
+    emit mouseMoved(event->position().toPoint(), event->buttons());
+    // Dragging with the button held moves entries (a command decides);
+    // rubber-band selection would fight it.
+    if (!(event->buttons() & Qt::LeftButton))
+        QTableView::mouseMoveEvent(event);
+}
+
+void PlaylistView::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton) {
+        QTableView::mouseReleaseEvent(event);
+        onViewSelectionChanged();
+        const int row = rowAtPoint(event->position().toPoint());
+        emit rowClicked(row);
+    }
+    emit mouseUp(event->button(), event->position().toPoint());
+}
+
+void PlaylistView::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    flushSync();
+    if (event->button() == Qt::LeftButton) {
+        QTableView::mouseDoubleClickEvent(event);
+        onViewSelectionChanged();
+        emit rowDoubleClicked(rowAtPoint(event->position().toPoint()));
+    }
+}
+
+void PlaylistView::keyPressEvent(QKeyEvent *event)
+{
+    flushSync();
+    QTableView::keyPressEvent(event);
+    onViewSelectionChanged();
+}
+
+void PlaylistView::keyReleaseEvent(QKeyEvent *event)
+{
+    onViewSelectionChanged();
+    emit keyReleased(event->key());
+    event->accept(); // consumed here
+}
+
+void PlaylistView::leaveEvent(QEvent *event)
+{
+    emit mouseLeft();
+    QTableView::leaveEvent(event);
+}
+
+void PlaylistView::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (event->source() && event->source() != this && event->source() != viewport()) {
+        event->acceptProposedAction();
+        return;
+    }
+    if (event->mimeData()->hasUrls()) {
+        event->acceptProposedAction();
+        return;
+    }
+    event->ignore();
+}
+
+void PlaylistView::dragMoveEvent(QDragMoveEvent *event)
+{
+    if ((event->source() && event->source() != this && event->source() != viewport()) ||
+        event->mimeData()->hasUrls()) {
+        // Redraw the row under the pointer.
+        const int row = rowAtPoint(event->position().toPoint());
+        if (row >= 0)
+            viewport()->update(visualRect(model()->index(row, 0)));
+        event->acceptProposedAction();
+        return;
+    }
+    event->ignore();
+}
+
+void PlaylistView::dropEvent(QDropEvent *event)
+{
+    const QPoint pos = event->position().toPoint();
+    if (event->source() && event->source() != this && event->source() != viewport()) {
+        event->acceptProposedAction();
+        emit internalDrop(event->source(), pos);
+        return;
+    }
+    if (event->mimeData()->hasUrls()) {
+        QStringList paths;
+        for (const QUrl &url : event->mimeData()->urls())
+            if (url.isLocalFile())
+                paths.append(url.toLocalFile());
+        event->acceptProposedAction();
+        emit filesDropped(paths, pos);
+        return;
+    }
+    event->ignore();
+}
+
+void PlaylistView::startDrag(Qt::DropActions)
+{
+    // Entries move within the list by the move commands, not by drag and drop.
+}
+
+} // namespace tarvo

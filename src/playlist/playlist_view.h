@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QPoint>
+#include <QStringList>
+#include <QTableView>
+
+namespace tarvo {
+
+class VirtualPlaylist;
+
+// The list view LstMusicList: draws rows on demand from the virtual playlist,
+// mirrors its per-row selection both ways and reports the mouse, keyboard and
+// drop events that the playlist's commands react to.
+class PlaylistView : public QTableView {
+    Q_OBJECT
+public:
+    explicit PlaylistView(VirtualPlaylist &playlist, QWidget *parent = nullptr);
+
+    // The row at a point of the viewport, or -1.
+    int rowAtPoint(const QPoint &viewportPos) const;
+
+    // Copies the playlist's selection into the view now (normally deferred
+    // to the next turn of the event loop so that many changes cost one copy).
+    void syncSelectionFromPlaylist();
+
+signals:
+    void rowClicked(int row);
+    void rowDoubleClicked(int row);
+    void headerClicked(int column);
+    void mouseDown(Qt::MouseButton button, QPoint viewportPos, QPoint globalPos);
+    void mouseMoved(QPoint viewportPos, Qt::MouseButtons buttons);
+    void mouseUp(Qt::MouseButton button, QPoint viewportPos);
+    void keyReleased(int key);
+    void mouseLeft();
+    // Local files dropped from the desktop, with the drop point.
+    void filesDropped(const QStringList &paths, QPoint viewportPos);
+    // A drag from another widget of the program (tree, file list) dropped here.
+    void internalDrop(QObject *source, QPoint viewportPos);
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void keyReleaseEvent(QKeyEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+    void startDrag(Qt::DropActions supportedActions) override;
+
+private:
+    void scheduleSync();
+    void flushSync();
+    void onViewSelectionChanged();
+
+    VirtualPlaylist &m_playlist;
+    bool m_syncScheduled = false;
+    bool m_syncing = false;
+};
+
+} // namespace tarvo

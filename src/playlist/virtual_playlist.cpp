@@ -1,0 +1,158 @@
+#include "playlist/virtual_playlist.h"
+
+#include "pluginhost/language_texts.h"
+
+#include <algorithm>
+
+namespace tarvo {
+
+VirtualPlaylist::VirtualPlaylist(const LanguageTexts *texts, QObject *parent)
+    : QObject(parent), m_texts(texts)
+{
+    m_selection.setChangeListener([this] {
+        if (m_updateDepth > 0)
+            m_pendingSelection = true;
+        else
+            emit selectionChanged();
+    });
+}
+
+void VirtualPlaylist::setRowCount(int rows)
+{
+    rows = std::max(rows, 0);
+    if (rows == m_rowCount)
+        return;
+    const int old = m_rowCount;
+    m_rowCount = rows;
+    m_selection.setRowCount(rows);
+    if (m_updateDepth > 0) {
+        if (!m_pendingCount) {
+            m_pendingCount = true;
+            m_pendingOldCount = old;
+        }
+        return;
+    }
+    emit rowCountChanged(old, rows);
+}
+
+void VirtualPlaylist::setHeaderImage(int iconIndex)
+{
+    if (m_headerImage == iconIndex)
+        return;
+    m_headerImage = iconIndex;
+    emit headerImageChanged();
+}
+
+void VirtualPlaylist::setFileTypes(const QStringList &fileTypes)
+{
+    m_fileTypes = fileTypes;
+    m_typeIndex.clear();
+    for (int i = 0; i < fileTypes.size(); ++i) {
+        const QString key = fileTypes[i].toUpper();
+        if (!m_typeIndex.contains(key))
+            m_typeIndex.insert(key, i);
+    }
+}
+
+int VirtualPlaylist::fileTypeIconIndex(const QString &path) const
+{
+    constexpr int kUnknownIcon = 9;
+    const qsizetype dot = path.lastIndexOf(u'.');
+    const qsizetype slash = path.lastIndexOf(u'/');
+    if (dot < 0 || dot < slash)
+        return kUnknownIcon;
+    const auto it = m_typeIndex.constFind(path.mid(dot + 1).toUpper());
+    return it == m_typeIndex.cend() ? kUnknownIcon : *it;
+}
+
+void VirtualPlaylist::countRefresh()
+{
+    setRowCount(int(m_displayNames.size()));
+    const QString mediaNames = m_texts ? m_texts->text(6) : LanguageTexts::defaultText(6);
+    const QString totalFiles = m_texts ? m_texts->text(7) : LanguageTexts::defaultText(7);
+    QString caption = mediaNames + QStringLiteral("   (") + totalFiles + u' ' +
+                      QString::number(m_list.count()) + u')';
+    if (caption != m_caption) {
+        m_caption = std::move(caption);
+        emit captionChanged();
+    }
+    notifyRowsChanged(0, m_rowCount - 1);
+}
+
+void VirtualPlaylist::nameRebuild()
+{
+    const int n = std::min(m_rowCount, m_list.count());
+    if (m_displayNames.size() < n)
+        m_displayNames.resize(n);
+    const QStringList &paths = m_list.paths();
+    for (int i = 0; i < n; ++i)
+        m_displayNames[i] = displayName(paths[i], m_rules);
+    countRefresh();
+}
+
+void VirtualPlaylist::rowRefresh(int row)
+{
+    if (row < 0 || row >= m_list.count() || row >= m_displayNames.size())
+        return;
+    m_displayNames[row] = displayName(m_list.pathAt(row), m_rules);
+    notifyRowsChanged(row, row);
+}
+
+QString VirtualPlaylist::rowCaption(int row) const
+{
+    return row >= 0 && row < m_displayNames.size() ? m_displayNames[row] : QString();
+}
+
+QString VirtualPlaylist::rowListName(int row) const
+{
+    return row >= 0 && row < m_list.count() ? m_list.listNameAt(row) : QString();
+}
+
+int VirtualPlaylist::rowIcon(int row) const
+{
+    return row >= 0 && row < m_list.count() ? fileTypeIconIndex(m_list.pathAt(row)) : -1;
+}
+
+void VirtualPlaylist::beginUpdate() { ++m_updateDepth; }
+
+void VirtualPlaylist::endUpdate()
+{
+    if (m_updateDepth == 0)
+        return;
+    if (--m_updateDepth == 0)
+        flushPending();
+}
+
+void VirtualPlaylist::notifyRowsChanged(int first, int last)
+{
+    if (last < first)
+        return;
+    if (m_updateDepth > 0) {
+        m_pendingFirst = m_pendingFirst < 0 ? first : std::min(m_pendingFirst, first);
+        m_pendingLast = std::max(m_pendingLast, last);
+        return;
+    }
+    emit rowsChanged(first, last);
+}
+
+void VirtualPlaylist::flushPending()
+{
+    if (m_pendingCount) {
+        m_pendingCount = false;
+        if (m_pendingOldCount != m_rowCount)
+            emit rowCountChanged(m_pendingOldCount, m_rowCount);
+    }
+    if (m_pendingFirst >= 0) {
+        const int first = m_pendingFirst;
+        const int last = std::min(m_pendingLast, m_rowCount - 1);
+        m_pendingFirst = m_pendingLast = -1;
+        if (last >= first)
+            emit rowsChanged(first, last);
+    }
+    if (m_pendingSelection) {
+        m_pendingSelection = false;
+        emit selectionChanged();
+    }
+}
+
+} // namespace tarvo

@@ -1,0 +1,82 @@
+#pragma once
+
+#include "pluginhost/language_texts.h"
+#include "tarvo/plugin_abi.h"
+
+#include <QIcon>
+#include <QLibrary>
+#include <QPixmap>
+#include <QStringList>
+#include <QVector>
+#include <memory>
+#include <optional>
+
+namespace tarvo {
+
+// What the program knows of players, file types and media: everything comes
+// from the resource plug-in, read once at start.
+struct ResourceTables {
+    QStringList playerNames;        // position = player number
+    QStringList playerExecutables;  // file names or masks, same positions
+    QStringList playerHomePages;    // same positions
+    QStringList fileTypes;          // "MP3": upper case, no dot
+    QStringList fileTypeLabels;     // "MPEG Layer III (MP3)"
+    QVector<QIcon> fileTypeIcons;   // one per file type, then ascending, descending, neutral
+    QStringList pluginInfo;         // the description lines
+    QString author;
+
+    // Position of the sort indicators within fileTypeIcons; -1 when absent.
+    int ascendingIcon() const { return sortIconsPresent() ? int(fileTypeIcons.size()) - 3 : -1; }
+    int descendingIcon() const { return sortIconsPresent() ? int(fileTypeIcons.size()) - 2 : -1; }
+    int neutralIcon() const { return sortIconsPresent() ? int(fileTypeIcons.size()) - 1 : -1; }
+    bool sortIconsPresent() const { return fileTypeIcons.size() >= 3; }
+};
+
+// Results of binding that go to the main window's controls.
+struct ResourceBinding {
+    bool loaded = false;
+    QString failureMessage;          // shown when the library did not load
+    QPixmap picture;                 // picture 1000 for picMP3Bakcground
+    bool hasPlayerNames = false;     // the labels are set only then
+    std::optional<double> version;   // lblMP3PluginVer: "v. " + number
+    bool hasFileTypes = false;       // the first column's header icon then turns neutral
+};
+
+// The loaded resource plug-in. It stays loaded while this object lives; the
+// retained description list is released before the library is unloaded.
+class ResourcePlugin {
+public:
+    ResourcePlugin() = default;
+    ~ResourcePlugin();
+    ResourcePlugin(const ResourcePlugin &) = delete;
+    ResourcePlugin &operator=(const ResourcePlugin &) = delete;
+
+    // Loads the library at path and fills tables in the fixed order. The
+    // sort indicator icons are appended after the file type icons.
+    ResourceBinding bind(const QString &path, const LanguageTexts &texts,
+                         const QVector<QIcon> &sortIcons, ResourceTables &tables);
+
+    bool isLoaded() const { return m_library && m_library->isLoaded(); }
+    void unload();
+
+    // Duration in whole seconds, 0 when unknown or the entry point is missing.
+    int mediaDuration(const QString &path) const;
+    bool hasMediaDuration() const { return m_duration != nullptr; }
+    // Shows the plug-in's information dialog; false when it has none.
+    bool showMediaInfo(const QString &path) const;
+
+private:
+    std::unique_ptr<QLibrary> m_library;
+    tarvo_string_list *m_pluginInfo = nullptr;
+    tarvo_duration_fn m_duration = nullptr;
+    tarvo_show_info_fn m_showInfo = nullptr;
+};
+
+// "v. 2.03": the number in its shortest general form.
+QString pluginVersionCaption(double version);
+
+// The resource prefix under which the plug-in embeds its numbered pictures.
+QString resourceIconPath(int number);
+QString resourceBitmapPath(int number);
+
+} // namespace tarvo

@@ -1,0 +1,43 @@
+#include "test_folder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace tarvo::testing {
+
+TestFolder::TestFolder() = default;
+
+QString TestFolder::write(const QString &relative, const QByteArray &content) const
+{
+    const QString full = path() + relative;
+    QDir().mkpath(QFileInfo(full).absolutePath());
+    QFile file(full);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(content);
+    return full;
+}
+
+QByteArray TestFolder::read(const QString &relative) const
+{
+    QFile file(path() + relative);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll();
+}
+
+QString TestFolder::mkdir(const QString &relative) const
+{
+    const QString full = path() + relative;
+    QDir().mkpath(full);
+    return full.endsWith(QLatin1Char('/')) ? full : full + QLatin1Char('/');
+}
+
+void TestFolder::installResourcePlugin() const
+{
+    QDir().mkpath(path() + QStringLiteral("plugins"));
+    QFile::copy(QStringLiteral(TARVO_BIN_DIR "/plugins/resource.tvr"),
+                path() + QStringLiteral("plugins/resource.tvr"));
+}
+
+} // namespace tarvo::testing
