@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Builds the benchmarks and runs them all (or those whose names match $1).
+source "$(dirname "$0")/common.sh"
+install_missing
+build -DTARVO_BUILD_BENCH=ON -DCMAKE_BUILD_TYPE=Release
+status=0
+for b in "$BUILD_DIR"/bench/bench_*; do
+    [ -x "$b" ] || continue
+    if [ $# -gt 0 ] && [[ "$(basename "$b")" != *"$1"* ]]; then continue; fi
+    echo "== $(basename "$b")"
+    QT_QPA_PLATFORM=offscreen "$b" --benchmark_counters_tabular=true || status=1
+done
+exit $status
