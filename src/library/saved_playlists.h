@@ -11,6 +11,10 @@ struct AppState;
 // ("Cannot open file <path>") when the playlist cannot be read.
 QStringList readSavedPlaylist(const AppState &state, const QString &name);
 
+// Names of the saved playlists (the Playlists folder's .m3u files without
+// their extension), in the folder's order.
+QStringList savedPlaylistNames(const AppState &state);
+
 // "Display All Saved Playlists": list mode 3, every saved playlist's entries.
 void displayAllSavedPlaylists(AppState &state);
 
