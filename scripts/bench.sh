@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
 # Builds the benchmarks and runs them all (or those whose names match $1).
+# Benchmarks measure an optimised build, kept apart from the test build.
+export TARVO_BUILD_DIR="${TARVO_BUILD_DIR:-$(cd "$(dirname "$0")/.." && pwd)/build-release}"
 source "$(dirname "$0")/common.sh"
 install_missing
 build -DTARVO_BUILD_BENCH=ON -DCMAKE_BUILD_TYPE=Release
