@@ -48,6 +48,19 @@ TfrmMain::TfrmMain(const QString &programFolder, Prompts &prompts, QWidget *pare
     connect(ToolbarExit, &ActiveLabel::clicked, this, &TfrmMain::ToolbarExitClick);
     connect(ToolbarMin, &ActiveLabel::clicked, this, &TfrmMain::showMinimized);
 
+    // Each subsystem connects its controls and commands.
+    wirePlaylist();
+    wireAdding();
+    wireOrdering();
+    wireEditing();
+    wireLibrary();
+    wireTree();
+    wireTags();
+    wirePlayers();
+    wirePlugins();
+    wireAutoPlaylister();
+    wireSkin();
+
     // The row count starts at 0 and both search flags are clear.
     m_state.playlist.setRowCount(0);
     m_state.search.rebuildFlag = false;

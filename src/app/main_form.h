@@ -159,16 +159,38 @@ public:
     WindowState windowState() const;
 
     // ---- virtual playlist (main_form_playlist.cpp)
+    void wirePlaylist();
+
     // ---- adding media (main_form_adding.cpp)
+    void wireAdding();
+
     // ---- ordering and search (main_form_ordering.cpp)
+    void wireOrdering();
+
     // ---- editing commands (main_form_editing.cpp)
+    void wireEditing();
+
     // ---- saved playlists and media CDs (main_form_library.cpp)
+    void wireLibrary();
+
     // ---- organisation tree (main_form_tree.cpp)
+    void wireTree();
+
     // ---- tags and information panel (main_form_tags.cpp)
+    void wireTags();
+
     // ---- players (main_form_players.cpp)
+    void wirePlayers();
+
     // ---- plug-ins (main_form_plugins.cpp)
+    void wirePlugins();
+
     // ---- auto playlister (main_form_autoplaylister.cpp)
+    void wireAutoPlaylister();
+
     // ---- skin, menus, volume and tray (main_form_skin.cpp)
+    void wireSkin();
+
 
 private:
     AppState m_state;

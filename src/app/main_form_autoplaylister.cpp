@@ -1,0 +1,8 @@
+// Main window handlers of the auto playlister.
+#include "app/main_form.h"
+
+namespace tarvo {
+
+void TfrmMain::wireAutoPlaylister() {}
+
+} // namespace tarvo

@@ -1,0 +1,8 @@
+// Main window handlers of the editing commands.
+#include "app/main_form.h"
+
+namespace tarvo {
+
+void TfrmMain::wireEditing() {}
+
+} // namespace tarvo

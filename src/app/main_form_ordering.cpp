@@ -1,0 +1,8 @@
+// Main window handlers of the ordering and search.
+#include "app/main_form.h"
+
+namespace tarvo {
+
+void TfrmMain::wireOrdering() {}
+
+} // namespace tarvo
