@@ -125,7 +125,9 @@ void TfrmMain::showHoverSummary(const QString &path)
 void TfrmMain::showLimitedMessage(const QString &text)
 {
     setMessage(text);
-    // The line never grows past the message bar; the rest is clipped.
+    // The line fits its text but never grows past the message bar; the rest
+    // is clipped.
+    lblMessage->adjustSize();
     if (lblMessage->width() > kMessageLineWidth)
         lblMessage->resize(kMessageLineWidth, lblMessage->height());
 }

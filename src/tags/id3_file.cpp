@@ -56,10 +56,13 @@ int openRegular(const QString &path, int flags, struct stat &st)
     return fd;
 }
 
-bool readAt(int fd, char *data, size_t size, off_t at)
+// Moves size bytes at offset at with pread or pwrite, through short
+// transfers and interruptions.
+template <typename Buffer, typename Transfer>
+bool transferAt(int fd, Buffer *data, size_t size, off_t at, Transfer transfer)
 {
     while (size > 0) {
-        const ssize_t n = ::pread(fd, data, size, at);
+        const ssize_t n = transfer(fd, data, size, at);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
@@ -71,19 +74,14 @@ bool readAt(int fd, char *data, size_t size, off_t at)
     return true;
 }
 
+bool readAt(int fd, char *data, size_t size, off_t at)
+{
+    return transferAt(fd, data, size, at, ::pread);
+}
+
 bool writeAt(int fd, const char *data, size_t size, off_t at)
 {
-    while (size > 0) {
-        const ssize_t n = ::pwrite(fd, data, size, at);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        data += n;
-        size -= size_t(n);
-        at += n;
-    }
-    return true;
+    return transferAt(fd, data, size, at, ::pwrite);
 }
 
 off_t currentSize(int fd)

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 using namespace tarvo;
+using tarvo::testing::appendEntry;
 using tarvo::testing::audioBytes;
 using tarvo::testing::RawTag;
 using tarvo::testing::ScriptedPrompts;
@@ -38,10 +39,7 @@ protected:
     QString add(const QString &name, const QByteArray &tag = QByteArray())
     {
         const QString path = folder.write(name, audioBytes(700) + tag);
-        playlist.list().appendPath(path);
-        playlist.list().appendListName(QString());
-        playlist.displayNames().append(name);
-        playlist.countRefresh();
+        appendEntry(playlist, path, name);
         return path;
     }
 

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 using namespace tarvo;
+using tarvo::testing::appendEntry;
 using tarvo::testing::audioBytes;
 using tarvo::testing::RawTag;
 using tarvo::testing::ScriptedPrompts;
@@ -45,11 +46,7 @@ protected:
         if (seconds >= 0)
             folder.write("music/" + name, audioBytes(1000) + tag);
         durations.insert(path, seconds);
-        playlist.list().appendPath(path);
-        playlist.list().appendListName(QString());
-        playlist.displayNames().append(name);
-        playlist.countRefresh();
-        return playlist.count() - 1;
+        return appendEntry(playlist, path, name);
     }
 
     void select(std::initializer_list<int> rows, int focus)

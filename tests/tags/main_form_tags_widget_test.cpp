@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 using namespace tarvo;
+using tarvo::testing::appendEntry;
 using tarvo::testing::audioBytes;
 using tarvo::testing::RawTag;
 using tarvo::testing::ScriptedPrompts;
@@ -42,12 +43,7 @@ protected:
     int add(const QString &name, const QByteArray &tag = QByteArray(), const QString &dir = "music/")
     {
         const QString path = folder.write(dir + name, audioBytes(900) + tag);
-        VirtualPlaylist &playlist = window->state().playlist;
-        playlist.list().appendPath(path);
-        playlist.list().appendListName(QString());
-        playlist.displayNames().append(name);
-        playlist.countRefresh();
-        return playlist.count() - 1;
+        return appendEntry(window->state().playlist, path, name);
     }
 
     void selectOnly(std::initializer_list<int> rows, int focus)
@@ -189,7 +185,9 @@ TEST_F(TagsWindowTest, TheHoverLineNeverGrowsPastTheMessageBar)
     const int row = add("w_1.mp3", RawTag{QByteArray(30, 'W'), QByteArray(30, 'W'), QByteArray(30, 'W'), "9999"}.bytes());
     window->lblMessage->resize(900, window->lblMessage->height());
     window->showHoverSummary(row);
-    EXPECT_LE(window->lblMessage->width(), 675);
+    const QFontMetrics metrics(window->lblMessage->font());
+    ASSERT_GT(metrics.horizontalAdvance(window->lblMessage->text()), 675);
+    EXPECT_EQ(window->lblMessage->width(), 675);
     EXPECT_TRUE(window->lblMessage->text().startsWith("[Artist:] WWW"));
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 // Tags built byte by byte, as other ID3v1 writers lay them out.
+#include "playlist/virtual_playlist.h"
 #include "tags/id3_codec.h"
 
 #include <QByteArray>
@@ -49,6 +50,17 @@ inline QByteArray audioBytes(int size)
     for (int i = 0; i < 4 && i < size; ++i)
         audio[i] = header[i];
     return audio;
+}
+
+// Puts an entry straight into the playlist (no type or existence test);
+// returns its row.
+inline int appendEntry(VirtualPlaylist &playlist, const QString &path, const QString &name)
+{
+    playlist.list().appendPath(path);
+    playlist.list().appendListName(QString());
+    playlist.displayNames().append(name);
+    playlist.countRefresh();
+    return playlist.count() - 1;
 }
 
 } // namespace tarvo::testing
