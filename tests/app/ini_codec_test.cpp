@@ -1,0 +1,151 @@
+#include "app/ini_codec.h"
+
+#include <gtest/gtest.h>
+
+using tarvo::IniDocument;
+using tarvo::parseIniInteger;
+
+namespace {
+
+struct ReadCase {
+    const char *name;
+    QByteArray file;
+    const char *section;
+    const char *key;
+    std::optional<QString> expected;
+};
+
+class IniRead : public ::testing::TestWithParam<ReadCase> {};
+
+TEST_P(IniRead, ReturnsValueAsReaderSeesIt)
+{
+    const ReadCase &c = GetParam();
+    const IniDocument doc = IniDocument::parse(c.file);
+    EXPECT_EQ(doc.value(QString::fromLatin1(c.section), QString::fromLatin1(c.key)), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, IniRead,
+    ::testing::Values(
+        ReadCase{"plain", "[Settings]\r\nA=1\r\n", "Settings", "A", QStringLiteral("1")},
+        ReadCase{"case_insensitive_names", "[SETTINGS]\nsearchmode=2\n", "Settings", "SearchMode",
+                 QStringLiteral("2")},
+        ReadCase{"blanks_trimmed", "[s]\n  key  =   spaced value  \n", "s", "key",
+                 QStringLiteral("spaced value")},
+        ReadCase{"double_quotes_dropped", "[s]\nk=\"  quoted \"\n", "s", "k", QStringLiteral("  quoted ")},
+        ReadCase{"single_quotes_dropped", "[s]\nk='x'\n", "s", "k", QStringLiteral("x")},
+        ReadCase{"unpaired_quote_kept", "[s]\nk=\"x\n", "s", "k", QStringLiteral("\"x")},
+        ReadCase{"mixed_quotes_kept", "[s]\nk=\"x'\n", "s", "k", QStringLiteral("\"x'")},
+        ReadCase{"empty_value", "[s]\nk=\n", "s", "k", QString()},
+        ReadCase{"missing_key", "[s]\nk=1\n", "s", "other", std::nullopt},
+        ReadCase{"key_in_other_section", "[a]\nk=1\n[b]\n", "b", "k", std::nullopt},
+        ReadCase{"first_duplicate_key_wins", "[s]\nk=1\nk=2\n", "s", "k", QStringLiteral("1")},
+        ReadCase{"duplicate_section_read_on", "[s]\na=1\n[t]\n[s]\nb=2\n", "s", "b", QStringLiteral("2")},
+        ReadCase{"lone_cr_line_ends", "[s]\rk=v\r", "s", "k", QStringLiteral("v")},
+        ReadCase{"last_line_without_end", "[s]\nk=v", "s", "k", QStringLiteral("v")},
+        ReadCase{"equals_in_value", "[s]\nk=a=b\n", "s", "k", QStringLiteral("a=b")},
+        ReadCase{"key_before_any_section", "k=1\n[s]\n", "s", "k", std::nullopt},
+        ReadCase{"utf8_value", "[s]\nk=Mot\xc3\xb6rhead\n", "s", "k", QStringLiteral("Motörhead")}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(IniRead, ValueIsCutTo2047Characters)
+{
+    const QByteArray longValue(5000, 'x');
+    const IniDocument doc = IniDocument::parse("[s]\nk=" + longValue + "\n");
+    EXPECT_EQ(doc.value("s", "k")->size(), 2047);
+}
+
+TEST(IniRead, BinaryGarbageReadsAsDefaults)
+{
+    QByteArray garbage;
+    for (int i = 0; i < 4096; ++i)
+        garbage.append(char((i * 7919) & 0xFF));
+    const IniDocument doc = IniDocument::parse(garbage);
+    EXPECT_EQ(doc.readInteger("Settings", "SearchMode", 0), 0);
+    EXPECT_EQ(doc.readString("Settings", "LastDir", "def"), "def");
+}
+
+struct IntCase {
+    const char *text;
+    std::optional<int> expected;
+};
+
+class IniInteger : public ::testing::TestWithParam<IntCase> {};
+
+TEST_P(IniInteger, Parses)
+{
+    EXPECT_EQ(parseIniInteger(QString::fromLatin1(GetParam().text)), GetParam().expected)
+        << GetParam().text;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, IniInteger,
+                         ::testing::Values(IntCase{"12", 12}, IntCase{"-5", -5}, IntCase{"+7", 7},
+                                           IntCase{"$FF", 255}, IntCase{"0x000080", 128},
+                                           IntCase{"0X1a", 26}, IntCase{"$FFFFFFFF", -1},
+                                           IntCase{"2147483647", 2147483647},
+                                           IntCase{"2147483648", std::nullopt},
+                                           IntCase{"-2147483648", int(-2147483647 - 1)},
+                                           IntCase{"", std::nullopt}, IntCase{"yes", std::nullopt},
+                                           IntCase{"12abc", std::nullopt}, IntCase{"$", std::nullopt},
+                                           IntCase{"0x", std::nullopt}, IntCase{"1.5", std::nullopt},
+                                           IntCase{"$1FFFFFFFF", std::nullopt}));
+
+TEST(IniTypes, BooleansReadAsWholeNumbers)
+{
+    const IniDocument doc = IniDocument::parse("[s]\na=0\nb=2\nc=yes\nd=1\n");
+    EXPECT_FALSE(doc.readBool("s", "a", true));
+    EXPECT_TRUE(doc.readBool("s", "b", false));
+    EXPECT_FALSE(doc.readBool("s", "c", false)); // malformed: the default
+    EXPECT_TRUE(doc.readBool("s", "c", true));
+    EXPECT_TRUE(doc.readBool("s", "d", false));
+    EXPECT_TRUE(doc.readBool("s", "missing", true));
+}
+
+struct WriteCase {
+    const char *name;
+    QByteArray before;
+    const char *section;
+    const char *key;
+    const char *value;
+    QByteArray after;
+};
+
+class IniWrite : public ::testing::TestWithParam<WriteCase> {};
+
+TEST_P(IniWrite, ChangesOnlyWhatItMust)
+{
+    const WriteCase &c = GetParam();
+    IniDocument doc = IniDocument::parse(c.before);
+    doc.writeString(QString::fromLatin1(c.section), QString::fromLatin1(c.key),
+                    QString::fromUtf8(c.value));
+    EXPECT_EQ(doc.serialize(), c.after);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, IniWrite,
+    ::testing::Values(
+        WriteCase{"new_file", "", "Settings", "LastDir", "/music/", "[Settings]\r\nLastDir=/music/\r\n"},
+        WriteCase{"update_keeps_spelling_and_neighbours", "; note\r\n[Settings]\r\nlastdir=/a/\r\nX=1\r\n",
+                  "settings", "LastDir", "/b/", "; note\r\n[Settings]\r\nlastdir=/b/\r\nX=1\r\n"},
+        WriteCase{"append_to_section_before_next", "[a]\r\nk=1\r\n\r\n[b]\r\nz=2\r\n", "a", "n", "3",
+                  "[a]\r\nk=1\r\nn=3\r\n\r\n[b]\r\nz=2\r\n"},
+        WriteCase{"append_section_to_file_without_final_newline", "[a]\r\nk=1", "b", "n", "3",
+                  "[a]\r\nk=1\r\n[b]\r\nn=3\r\n"},
+        WriteCase{"lf_file_stays_lf", "[a]\nk=1\n", "a", "n", "2", "[a]\nk=1\nn=2\n"},
+        WriteCase{"first_duplicate_updated", "[a]\nk=1\nk=2\n", "a", "k", "9", "[a]\nk=9\nk=2\n"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(IniWrite, ManyAppendedKeysReadBack)
+{
+    IniDocument doc;
+    for (int i = 1; i <= 1000; ++i)
+        doc.writeString("playlist", QStringLiteral("File%1").arg(i), QStringLiteral("/m/%1.mp3").arg(i));
+    doc.writeInteger("playlist", "NumberOfEntries", 1000);
+    const IniDocument back = IniDocument::parse(doc.serialize());
+    EXPECT_EQ(back.readString("playlist", "File1", ""), "/m/1.mp3");
+    EXPECT_EQ(back.readString("PLAYLIST", "file1000", ""), "/m/1000.mp3");
+    EXPECT_EQ(back.readInteger("playlist", "NumberOfEntries", 0), 1000);
+    EXPECT_EQ(back.keys("playlist").size(), 1001);
+}
+
+} // namespace
