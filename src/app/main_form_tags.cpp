@@ -63,7 +63,6 @@ void TfrmMain::wireTags()
 
     connect(LstMusicList, &PlaylistView::rowClicked, this, [this] { refreshInfoPanel(); });
     connect(LstMusicList, &PlaylistView::keyReleased, this, [this] { refreshInfoPanel(); });
-    connect(LstMusicList, &PlaylistView::mouseLeft, this, [this] { setMessage(QString()); });
     connect(LstMusicList, &PlaylistView::mouseMoved, this,
             [this](QPoint pos, Qt::MouseButtons buttons) {
                 // With the left button held the move commands drag entries.

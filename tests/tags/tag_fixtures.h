@@ -8,8 +8,6 @@
 #include <QString>
 #include <ostream>
 
-inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
-
 namespace tarvo {
 inline void PrintTo(const Id3Tag &t, std::ostream *os)
 {
