@@ -360,7 +360,9 @@ void TfrmMain::applyFonts()
              lblmycomputer, lblTitle, lblArtist, lblAlbum, lblYear, lblLength, lblPath, lblVolume,
              lblMessage}) {
         w->setFont(small);
-        if (auto *label = qobject_cast<QLabel *>(w); label && label->parentWidget() == this)
+        // Captions fit their text; the message line keeps its fixed width.
+        if (auto *label = qobject_cast<QLabel *>(w);
+            label && label->parentWidget() == this && label != lblMessage)
             label->adjustSize();
     }
     QFont heading(QStringLiteral("Verdana"));
