@@ -1,0 +1,64 @@
+#include "app/error_report.h"
+#include "app/main_form.h"
+#include "playlist/playlist_model.h"
+#include "playlist/playlist_view.h"
+
+#include "scripted_prompts.h"
+#include "test_folder.h"
+
+#include <QApplication>
+#include <QDragEnterEvent>
+#include <QMimeData>
+#include <QUrl>
+#include <gtest/gtest.h>
+
+using namespace tarvo;
+using tarvo::testing::ScriptedPrompts;
+using tarvo::testing::TestFolder;
+
+namespace {
+
+// Drops a uri-list at a point of the playlist's viewport, as a file manager does.
+void dropUris(PlaylistView *view, const QStringList &files, QPoint at)
+{
+    QMimeData mime;
+    QList<QUrl> urls;
+    for (const QString &f : files)
+        urls << QUrl::fromLocalFile(f);
+    urls << QUrl(QStringLiteral("https://example.org/not-a-file.mp3"));
+    mime.setUrls(urls);
+    QWidget *target = view->viewport();
+    QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &enter);
+    ASSERT_TRUE(enter.isAccepted());
+    QDragMoveEvent move(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &move);
+    QDropEvent drop(QPointF(at), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &drop);
+}
+
+TEST(DesktopDrop, FilesGoWhereTheDropPositionSays)
+{
+    TestFolder folder;
+    folder.installResourcePlugin();
+    QStringList files;
+    for (const char *name : {"a.mp3", "b.mp3", "c.mp3", "d.wav", "e.mp3"})
+        files << folder.write(QStringLiteral("music/") + QString::fromLatin1(name));
+    folder.write("tarvo.ini", "[Settings]\r\ndrag_n_drop=1\r\n");
+    ScriptedPrompts prompts;
+    TfrmMain form(folder.path(), prompts);
+    form.show();
+    PlaylistView *view = form.LstMusicList;
+
+    dropUris(view, files.mid(0, 3), QPoint(10, 5));
+    EXPECT_EQ(form.state().playlist.list().paths(), files.mid(0, 3));
+
+    // Onto the second row: inserted there, in the order given.
+    const QRect second = view->visualRect(form.playlistModel().index(1, 0));
+    dropUris(view, files.mid(3, 2), second.center());
+    EXPECT_EQ(form.state().playlist.list().paths(),
+              QStringList({files[0], files[3], files[4], files[1], files[2]}));
+    EXPECT_EQ(form.state().playlist.column0Caption(), "Media Names   (Total Files 5)");
+}
+
+} // namespace
