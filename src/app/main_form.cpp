@@ -389,6 +389,7 @@ void TfrmMain::showButtonPictures()
     cmdSortza->setPixmap(artwork::roundButton(artwork::RoundButton::SortDescending, false));
     cmdCommands->setPixmap(artwork::roundButton(artwork::RoundButton::Commands, false));
     cmdOptions->setPixmap(artwork::roundButton(artwork::RoundButton::Options, false));
+    drawSearchType(false);
 }
 
 // ---- painting and dragging

@@ -41,6 +41,7 @@ void addEntry(AppState &state, const QString &path, const QString &listName)
     if (state.search.mode == 2 && !state.search.rebuildFlag) {
         state.search.snapshotPaths.append(path);
         state.search.snapshotListNames.append(listName);
+        playlist.list().setOriginAt(playlist.count() - 1, int(state.search.snapshotPaths.size()) - 1);
     }
 }
 

@@ -140,6 +140,8 @@ void PlaylistView::mouseMoveEvent(QMouseEvent *event)
 
 void PlaylistView::mouseReleaseEvent(QMouseEvent *event)
 {
+    // Entries dragged by the move commands took their selection along.
+    flushSync();
     if (event->button() == Qt::LeftButton) {
         QTableView::mouseReleaseEvent(event);
         onViewSelectionChanged();
