@@ -170,6 +170,8 @@ void PlaylistView::keyPressEvent(QKeyEvent *event)
 
 void PlaylistView::keyReleaseEvent(QKeyEvent *event)
 {
+    // A shortcut's command (Ctrl+A, Del) ran on the key press.
+    flushSync();
     onViewSelectionChanged();
     emit keyReleased(event->key());
     event->accept(); // consumed here
