@@ -2,10 +2,13 @@
 // with every file's existence verified (files on disk, warm cache).
 #include "app/app_state.h"
 #include "playlist/search.h"
+#include "playlist/ordering.h"
+#include "platform/file_existence.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <map>
 #include <benchmark/benchmark.h>
 
 using namespace tarvo;
@@ -14,29 +17,31 @@ namespace {
 
 constexpr int kEntries = 100000;
 
-// 10,000 album folders of 10 tracks each, created once.
-const QStringList &libraryPaths()
+// 100,000 tracks spread over a number of folders, created once per layout.
+const QStringList &libraryPaths(int folders)
 {
     static QTemporaryDir dir;
-    static QStringList paths = [] {
-        QStringList out;
-        out.reserve(kEntries);
-        for (int i = 0; i < kEntries; ++i) {
-            const QString folder = dir.path() + QStringLiteral("/Artist_%1/Album_%2/")
-                                                    .arg(i / 100, 4, 10, QChar(u'0'))
-                                                    .arg(i / 10 % 10);
-            if (i % 10 == 0)
-                QDir().mkpath(folder);
-            const QString path = folder + QStringLiteral("%1_Track_Name.mp3").arg(i, 6, 10, QChar(u'0'));
-            QFile(path).open(QIODevice::WriteOnly);
-            out << path;
-        }
-        return out;
-    }();
+    static std::map<int, QStringList> layouts;
+    QStringList &paths = layouts[folders];
+    if (!paths.isEmpty())
+        return paths;
+    paths.reserve(kEntries);
+    const int perFolder = kEntries / folders;
+    for (int i = 0; i < kEntries; ++i) {
+        const QString folder = dir.path() + QStringLiteral("/%1/Artist_%2/Album_%3/")
+                                                .arg(folders)
+                                                .arg(i / perFolder / 10, 4, 10, QChar(u'0'))
+                                                .arg(i / perFolder % 10);
+        if (i % perFolder == 0)
+            QDir().mkpath(folder);
+        const QString path = folder + QStringLiteral("%1_Track_Name.mp3").arg(i, 6, 10, QChar(u'0'));
+        QFile(path).open(QIODevice::WriteOnly);
+        paths << path;
+    }
     return paths;
 }
 
-void prepare(AppState &app)
+void prepare(AppState &app, int folders)
 {
     app.lang.setDefaults();
     app.resources.fileTypes = {"MP3"};
@@ -44,7 +49,7 @@ void prepare(AppState &app)
     app.settings.verifyFiles = true;
     app.applyPlaylistSettings();
     app.search.mode = 2;
-    app.search.snapshotPaths = libraryPaths();
+    app.search.snapshotPaths = libraryPaths(folders);
     app.search.snapshotListNames = QStringList(kEntries, QStringLiteral("Library"));
     // warm the file system cache
     searchTextChanged(app, QString());
@@ -53,7 +58,7 @@ void prepare(AppState &app)
 void keystroke(benchmark::State &state, const QString &text)
 {
     AppState app;
-    prepare(app);
+    prepare(app, int(state.range(0)));
     for (auto _ : state) {
         searchTextChanged(app, text);
         benchmark::DoNotOptimize(app.playlist.count());
@@ -61,16 +66,54 @@ void keystroke(benchmark::State &state, const QString &text)
     state.counters["shown"] = app.playlist.count();
 }
 
+// The range is the number of folders the 100,000 files lie in (1,000 or 10
+// files each).
+
 // Every entry matches: the whole list is refilled.
 void BM_FilterKeystrokeAllMatch(benchmark::State &state) { keystroke(state, QStringLiteral("t")); }
-BENCHMARK(BM_FilterKeystrokeAllMatch)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FilterKeystrokeAllMatch)->ArgName("folders")->Arg(100)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 // A few entries match.
 void BM_FilterKeystrokeFewMatch(benchmark::State &state) { keystroke(state, QStringLiteral("0042")); }
-BENCHMARK(BM_FilterKeystrokeFewMatch)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FilterKeystrokeFewMatch)->ArgName("folders")->Arg(100)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 // Deleting the last letter restores the whole snapshot.
 void BM_FilterKeystrokeCleared(benchmark::State &state) { keystroke(state, QString()); }
-BENCHMARK(BM_FilterKeystrokeCleared)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FilterKeystrokeCleared)->ArgName("folders")->Arg(100)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+namespace {
+void BM_ScratchExistence(benchmark::State &state)
+{
+    const QStringList &paths = libraryPaths(int(state.range(0)));
+    for (auto _ : state) {
+        tarvo::FileExistenceBatch batch(paths);
+        benchmark::DoNotOptimize(&batch);
+    }
+}
+BENCHMARK(BM_ScratchExistence)->Arg(100)->Arg(10000)->Unit(benchmark::kMillisecond);
+void BM_ScratchKeys(benchmark::State &state)
+{
+    const QStringList &paths = libraryPaths(10000);
+    for (auto _ : state) {
+        int n = 0;
+        for (const QString &p : paths)
+            n += tarvo::upperKey(p, true).contains(QStringLiteral("T"));
+        benchmark::DoNotOptimize(n);
+    }
+}
+BENCHMARK(BM_ScratchKeys)->Unit(benchmark::kMillisecond);
+void BM_ScratchDisplayNames(benchmark::State &state)
+{
+    const QStringList &paths = libraryPaths(10000);
+    tarvo::DisplayNameRules rules;
+    for (auto _ : state) {
+        QStringList names;
+        for (const QString &p : paths)
+            names.append(tarvo::displayName(p, rules));
+        benchmark::DoNotOptimize(names);
+    }
+}
+BENCHMARK(BM_ScratchDisplayNames)->Unit(benchmark::kMillisecond);
+}

@@ -36,8 +36,8 @@ void removeFromSnapshot(AppState &state, const std::vector<uint8_t> &remove)
             continue;
         const int origin = list.originAt(row);
         if (origin < 0 || origin >= size || drop[size_t(origin)] ||
-            search.snapshotPaths[origin] != list.pathAt(row) ||
-            search.snapshotListNames[origin] != list.listNameAt(row))
+            search.snapshotPaths.at(origin) != list.pathAt(row) ||
+            search.snapshotListNames.at(origin) != list.listNameAt(row))
             continue;
         drop[size_t(origin)] = 1;
         any = true;
@@ -52,8 +52,8 @@ void removeFromSnapshot(AppState &state, const std::vector<uint8_t> &remove)
         if (drop[size_t(i)])
             continue;
         newIndex[size_t(i)] = int(paths.size());
-        paths.append(search.snapshotPaths[i]);
-        listNames.append(search.snapshotListNames[i]);
+        paths.append(search.snapshotPaths.at(i));
+        listNames.append(search.snapshotListNames.at(i));
     }
     search.snapshotPaths = std::move(paths);
     search.snapshotListNames = std::move(listNames);
@@ -223,7 +223,7 @@ void moveSelectedToTop(AppState &state)
     for (int row = 0; row < playlist.count(); ++row)
         if (row >= rows || !selection.isSelected(row))
             order.push_back(row);
-    reorderEntries(playlist.list(), order);
+    playlist.list().permute(order);
     std::vector<uint8_t> flags(size_t(selection.rowCount()), 0);
     std::fill_n(flags.begin(), moved, uint8_t(1));
     finishMove(playlist, std::move(flags), moved - 1);
@@ -246,7 +246,7 @@ void moveSelectedToBottom(AppState &state)
     order.insert(order.end(), moved.rbegin(), moved.rend());
     for (int row = rows; row < playlist.count(); ++row)
         order.push_back(row);
-    reorderEntries(playlist.list(), order);
+    playlist.list().permute(order);
     std::vector<uint8_t> flags(size_t(selection.rowCount()), 0);
     flags[size_t(rows - 1)] = 1;
     {

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <vector>
 
 namespace tarvo {
 
@@ -97,6 +98,16 @@ public:
         m_origins = std::move(origins);
     }
 
+    // Puts entry order[k] at position k (order names every entry once). The
+    // texts are moved, not copied: reordering 100,000 entries touches no
+    // text.
+    void permute(const std::vector<int> &order)
+    {
+        m_paths = permuted(std::move(m_paths), order);
+        m_listNames = permuted(std::move(m_listNames), order);
+        m_origins = permuted(std::move(m_origins), order);
+    }
+
     // Snapshot origin of each entry (-1: none).
     const QList<int> &origins() const { return m_origins; }
     int originAt(int index) const { return m_origins.at(index); }
@@ -111,6 +122,17 @@ public:
     const QStringList &fileListPaths() const { return m_fileListPaths; }
 
 private:
+    template <typename T>
+    static QList<T> permuted(QList<T> from, const std::vector<int> &order)
+    {
+        QList<T> to;
+        to.reserve(qsizetype(order.size()));
+        T *source = from.data(); // one copy at most, when shared
+        for (int k : order)
+            to.append(std::move(source[k]));
+        return to;
+    }
+
     QStringList m_fileListPaths;
     bool m_sortByFileName = true;
     QStringList m_paths;

@@ -16,34 +16,81 @@ std::mt19937 &generator()
     return g;
 }
 
-// The quicksort, over a permutation of entry numbers so that the entries
-// themselves move once at the end. The two halves of a partition never touch
-// each other, so sorting the smaller one first (to bound the stack) leaves
-// the same order as the plain recursion.
-void quicksort(std::vector<int> &order, const std::vector<std::string_view> &keys, int lo, int hi)
+// A key during the sort: its first eight bytes after the part that all keys
+// share, as one number that orders like the bytes, and the entry it belongs
+// to. Most comparisons end at the number; equal numbers compare the keys.
+struct SortItem {
+    uint64_t head;
+    int entry;
+};
+
+class KeyOrder {
+public:
+    KeyOrder(const std::vector<std::string_view> &keys) : m_keys(keys)
+    {
+        if (keys.empty())
+            return;
+        size_t shared = keys[0].size();
+        for (const std::string_view key : keys) {
+            size_t k = 0;
+            const size_t limit = std::min(shared, key.size());
+            while (k < limit && key[k] == keys[0][k])
+                ++k;
+            shared = k;
+        }
+        m_shared = shared;
+    }
+
+    SortItem item(int entry) const
+    {
+        const std::string_view key = m_keys[size_t(entry)];
+        uint64_t head = 0;
+        for (size_t k = 0; k < 8; ++k) {
+            const size_t at = m_shared + k;
+            head = head << 8 | (at < key.size() ? uint8_t(key[at]) : 0);
+        }
+        return {head, entry};
+    }
+
+    bool less(const SortItem &a, const SortItem &b) const
+    {
+        if (a.head != b.head)
+            return a.head < b.head;
+        return m_keys[size_t(a.entry)].substr(m_shared) < m_keys[size_t(b.entry)].substr(m_shared);
+    }
+
+private:
+    const std::vector<std::string_view> &m_keys;
+    size_t m_shared = 0;
+};
+
+// The quicksort. The two halves of a partition never touch each other, so
+// sorting the smaller one first (to bound the stack) leaves the same order as
+// the plain recursion.
+void quicksort(std::vector<SortItem> &items, const KeyOrder &order, int lo, int hi)
 {
     while (lo < hi) {
-        const std::string_view pivot = keys[size_t(order[size_t(lo + hi) / 2])];
+        const SortItem pivot = items[size_t(lo + hi) / 2];
         int i = lo;
         int j = hi;
         do {
-            while (keys[size_t(order[size_t(i)])] < pivot)
+            while (order.less(items[size_t(i)], pivot))
                 ++i;
-            while (keys[size_t(order[size_t(j)])] > pivot)
+            while (order.less(pivot, items[size_t(j)]))
                 --j;
             if (i <= j) {
-                std::swap(order[size_t(i)], order[size_t(j)]);
+                std::swap(items[size_t(i)], items[size_t(j)]);
                 ++i;
                 --j;
             }
         } while (i <= j);
         if (j - lo < hi - i) {
             if (lo < j)
-                quicksort(order, keys, lo, j);
+                quicksort(items, order, lo, j);
             lo = i;
         } else {
             if (i < hi)
-                quicksort(order, keys, i, hi);
+                quicksort(items, order, i, hi);
             hi = j;
         }
     }
@@ -51,35 +98,19 @@ void quicksort(std::vector<int> &order, const std::vector<std::string_view> &key
 
 std::vector<int> sortOrder(const std::vector<std::string_view> &keys)
 {
-    std::vector<int> order(keys.size());
-    for (size_t k = 0; k < order.size(); ++k)
-        order[k] = int(k);
-    if (!keys.empty())
-        quicksort(order, keys, 0, int(keys.size()) - 1);
-    return order;
+    const KeyOrder order(keys);
+    std::vector<SortItem> items;
+    items.reserve(keys.size());
+    for (size_t k = 0; k < keys.size(); ++k)
+        items.push_back(order.item(int(k)));
+    if (!items.empty())
+        quicksort(items, order, 0, int(items.size()) - 1);
+    std::vector<int> entries;
+    entries.reserve(items.size());
+    for (const SortItem &item : items)
+        entries.push_back(item.entry);
+    return entries;
 }
-
-} // namespace
-
-void reorderEntries(music_list_class &list, const std::vector<int> &order)
-{
-    const QStringList &paths = list.paths();
-    const QStringList &listNames = list.listNames();
-    const QList<int> &origins = list.origins();
-    QStringList newPaths, newListNames;
-    QList<int> newOrigins;
-    newPaths.reserve(qsizetype(order.size()));
-    newListNames.reserve(qsizetype(order.size()));
-    newOrigins.reserve(qsizetype(order.size()));
-    for (int from : order) {
-        newPaths.append(paths[from]);
-        newListNames.append(listNames[from]);
-        newOrigins.append(origins[from]);
-    }
-    list.replaceAll(std::move(newPaths), std::move(newListNames), std::move(newOrigins));
-}
-
-namespace {
 
 // Sort keys of every entry as UTF-8 (whose byte order is the order of the
 // characters), in one buffer.
@@ -95,10 +126,23 @@ SortKeys sortKeys(const music_list_class &list)
     std::vector<std::pair<qsizetype, qsizetype>> spans;
     spans.reserve(size_t(paths.size()));
     keys.buffer.reserve(paths.size() * 48);
+    QString key;
     for (const QString &path : paths) {
-        const QByteArray key = upperKey(path, list.sortKeyFlag()).toUtf8();
-        spans.emplace_back(keys.buffer.size(), key.size());
-        keys.buffer.append(key);
+        upperKeyInto(path, list.sortKeyFlag(), key);
+        const qsizetype offset = keys.buffer.size();
+        // Plain ASCII keys are their own UTF-8.
+        bool ascii = true;
+        for (const QChar c : std::as_const(key))
+            ascii = ascii && c.unicode() < 0x80;
+        if (ascii) {
+            keys.buffer.resize(offset + key.size());
+            char *out = keys.buffer.data() + offset;
+            for (const QChar c : std::as_const(key))
+                *out++ = char(c.unicode());
+        } else {
+            keys.buffer.append(key.toUtf8());
+        }
+        spans.emplace_back(offset, keys.buffer.size() - offset);
     }
     keys.views.reserve(spans.size());
     for (const auto &[offset, length] : spans)
@@ -117,11 +161,28 @@ void finishSort(AppState &state, int headerIcon)
 
 } // namespace
 
+void upperKeyInto(const QString &path, bool fileNameOnly, QString &key)
+{
+    const QStringView part =
+        fileNameOnly ? QStringView(path).mid(path.lastIndexOf(u'/') + 1) : QStringView(path);
+    key.resize(part.size());
+    QChar *out = key.data();
+    for (const QChar c : part) {
+        const char16_t u = c.unicode();
+        if (u >= 0x80) {
+            // Beyond ASCII the full Unicode upper-casing (accented letters).
+            key = part.toString().toUpper();
+            return;
+        }
+        *out++ = QChar(u >= u'a' && u <= u'z' ? char16_t(u - 32) : u);
+    }
+}
+
 QString upperKey(const QString &path, bool fileNameOnly)
 {
-    if (fileNameOnly)
-        return QStringView(path).mid(path.lastIndexOf(u'/') + 1).toString().toUpper();
-    return path.toUpper();
+    QString key;
+    upperKeyInto(path, fileNameOnly, key);
+    return key;
 }
 
 void seedRandomGenerator(uint32_t seed) { generator().seed(seed); }
@@ -142,7 +203,7 @@ void sortAscending(music_list_class &list)
     if (list.count() < 2)
         return;
     const SortKeys keys = sortKeys(list);
-    reorderEntries(list, sortOrder(keys.views));
+    list.permute(sortOrder(keys.views));
 }
 
 void sortDescending(music_list_class &list)
@@ -152,7 +213,7 @@ void sortDescending(music_list_class &list)
     const SortKeys keys = sortKeys(list);
     std::vector<int> order = sortOrder(keys.views);
     std::reverse(order.begin(), order.end());
-    reorderEntries(list, order);
+    list.permute(order);
 }
 
 void shufflePass(music_list_class &list, const std::function<uint32_t()> &random)
@@ -174,7 +235,7 @@ void shufflePass(music_list_class &list, const std::function<uint32_t()> &random
             break;
         r = random() % uint32_t(n) + 1;
     }
-    reorderEntries(list, std::vector<int>(table.begin() + 1, table.end()));
+    list.permute(std::vector<int>(table.begin() + 1, table.end()));
 }
 
 void sortAscendingCommand(AppState &state)

@@ -17,6 +17,8 @@ class music_list_class;
 // The part of a path that sorting and searching look at: the file name only
 // (after the last "/") or the whole path, upper-cased (accented letters too).
 QString upperKey(const QString &path, bool fileNameOnly);
+// The same into key, reusing its memory (for loops over many paths).
+void upperKeyInto(const QString &path, bool fileNameOnly, QString &key);
 
 // ---- the pseudo-random generator behind the shuffle
 
@@ -35,10 +37,6 @@ void sortDescending(music_list_class &list);
 // One shuffle pass: each entry in list order goes to a slot drawn at random
 // among those still free. random() gives non-negative whole numbers.
 void shufflePass(music_list_class &list, const std::function<uint32_t()> &random);
-
-// Puts entry order[k] at position k (paths, list names and snapshot origins;
-// the display names are the caller's).
-void reorderEntries(music_list_class &list, const std::vector<int> &order);
 
 // The order the quicksort gives keys: position i of the result is the index
 // of the key that ends at i. Keys compare byte by byte as unsigned values.

@@ -28,7 +28,7 @@ private:
 // came from, so deleting it later removes that entry and no other.
 void refillFromSnapshot(AppState &state, const std::vector<int> &indices)
 {
-    SearchState &search = state.search;
+    const SearchState &search = state.search;
     VirtualPlaylist &playlist = state.playlist;
     VirtualPlaylist::UpdateGuard guard(playlist);
     playlist.list().clear();
@@ -41,7 +41,7 @@ void refillFromSnapshot(AppState &state, const std::vector<int> &indices)
     playlist.displayNames().reserve(qsizetype(indices.size()));
     {
         ExistenceScope existence(state, paths);
-        FlagScope rebuilding(search.rebuildFlag);
+        FlagScope rebuilding(state.search.rebuildFlag);
         for (int i : indices) {
             const int before = playlist.count();
             addEntry(state, search.snapshotPaths[i], search.snapshotListNames[i]);
@@ -77,9 +77,12 @@ void filter(AppState &state, const QString &upper)
     const SearchState &search = state.search;
     const bool fileNameOnly = state.settings.searchFileNameOnly;
     std::vector<int> matches;
-    for (int i = 0; i < search.snapshotPaths.size(); ++i)
-        if (upperKey(search.snapshotPaths[i], fileNameOnly).contains(upper))
+    QString key;
+    for (int i = 0; i < search.snapshotPaths.size(); ++i) {
+        upperKeyInto(search.snapshotPaths[i], fileNameOnly, key);
+        if (key.contains(upper))
             matches.push_back(i);
+    }
     refillFromSnapshot(state, matches);
 }
 
@@ -87,11 +90,14 @@ void findPart(AppState &state, const QString &upper)
 {
     const bool fileNameOnly = state.settings.searchFileNameOnly;
     const QStringList &paths = state.playlist.list().paths();
-    for (int row = 0, rows = searchedRows(state); row < rows; ++row)
-        if (upperKey(paths[row], fileNameOnly).contains(upper)) {
+    QString key;
+    for (int row = 0, rows = searchedRows(state); row < rows; ++row) {
+        upperKeyInto(paths[row], fileNameOnly, key);
+        if (key.contains(upper)) {
             showFoundRow(state, row);
             return;
         }
+    }
 }
 
 void findBeginning(AppState &state, const QString &text, const QString &upper)
