@@ -145,8 +145,11 @@ void TfrmMain::drawPlayerBox()
         p.setPen(fore);
         p.drawLine(0, 0, 0, 18);
         p.drawLine(12, 0, 12, 18);
+        // Line i runs from x = 3 + i up to, not including, x = 9 - i; the
+        // last of the four is empty.
         for (int i = 0; i < 4; ++i)
-            p.drawLine(3 + i, 6 + i, 9 - i - 1, 6 + i);
+            for (int x = 3 + i; x < 9 - i; ++x)
+                p.drawPoint(x, 6 + i);
     }
     imgComboDown->setPixmap(arrow);
 

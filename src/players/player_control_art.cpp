@@ -1,5 +1,6 @@
 #include "players/player_control_art.h"
 
+#include <QFontMetrics>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -138,9 +139,13 @@ QPixmap logo(Logo which)
         break;
     }
     QFont f(QStringLiteral("DejaVu Sans"));
-    f.setPixelSize(24);
     f.setBold(true);
     f.setItalic(true);
+    // As large as fits the logo's width.
+    int size = 26;
+    do {
+        f.setPixelSize(size);
+    } while (--size > 8 && QFontMetrics(f).horizontalAdvance(text) > 102);
     QPainterPath path;
     path.addText(4, 34, f, text);
     p.setPen(QPen(edge, 2));
