@@ -145,26 +145,7 @@ bool TfrmPlayerControl::isStrictlyInside(const QRect &window, QPoint position)
 
 void TfrmPlayerControl::buttonClick(Button button)
 {
-    switch (m_mode) {
-    case WinampMode:
-        switch (button) {
-        case Prev: m_winamp->previous(); break;
-        case Play: m_winamp->locate(); m_winamp->play(); break;
-        case Pause: m_winamp->locate(); m_winamp->pause(); break;
-        case Stop: m_winamp->locate(); m_winamp->stop(); break;
-        case Next: m_winamp->next(); break;
-        }
-        break;
-    case NadMode:
-        switch (button) {
-        case Prev: m_nad->previous(); break;
-        case Play: m_nad->locate(); m_nad->play(); break;
-        case Pause: m_nad->locate(); m_nad->pause(); break;
-        case Stop: m_nad->locate(); m_nad->stop(); break;
-        case Next: m_nad->next(); break;
-        }
-        break;
-    case SoniqueMode:
+    if (m_mode == SoniqueMode) {
         m_sonique->setExecutable(m_soniqueExecutable);
         switch (button) {
         case Prev: m_sonique->previous(); break;
@@ -173,7 +154,15 @@ void TfrmPlayerControl::buttonClick(Button button)
         case Stop: m_sonique->stop(); break;
         case Next: m_sonique->next(); break;
         }
-        break;
+        return;
+    }
+    WindowDriver &driver = m_mode == NadMode ? static_cast<WindowDriver &>(*m_nad) : *m_winamp;
+    switch (button) {
+    case Prev: driver.previous(); break;
+    case Play: driver.locate(); driver.play(); break;
+    case Pause: driver.locate(); driver.pause(); break;
+    case Stop: driver.locate(); driver.stop(); break;
+    case Next: driver.next(); break;
     }
 }
 

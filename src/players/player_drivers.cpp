@@ -25,16 +25,16 @@ void WindowDriver::command(int id)
         m_window->send(winmsg::Command, id, 0);
 }
 
-void WinampDriver::previous()
+void WindowDriver::previous()
 {
     locate();
-    command(40044);
+    command(m_ids.previous);
 }
 
-void WinampDriver::next()
+void WindowDriver::next()
 {
     locate();
-    command(40048);
+    command(m_ids.next);
 }
 
 void WinampDriver::enqueue(const QString &path)
@@ -44,18 +44,6 @@ void WinampDriver::enqueue(const QString &path)
     for (const char byte : QFile::encodeName(path))
         m_window->post(winmsg::User, int64_t(static_cast<signed char>(byte)), kEnqueueCharacter);
     m_window->post(winmsg::User, 0, kEnqueueCharacter);
-}
-
-void NadDriver::next()
-{
-    locate();
-    command(40013);
-}
-
-void NadDriver::previous()
-{
-    locate();
-    command(40014);
 }
 
 void NadDriver::enqueue(const QString &path)

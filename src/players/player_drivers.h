@@ -15,18 +15,35 @@ inline const QString kWinampWindowClass = QStringLiteral("Winamp v1.x");
 inline const QString kNadWindowClass = QStringLiteral("NadMainWindow");
 inline const QString kSoniqueWindowClass = QStringLiteral("Sonique Window Class");
 
+// The command numbers a player's main window understands.
+struct PlayerCommandIds {
+    int play;
+    int pause;
+    int stop;
+    int previous;
+    int next;
+};
+
 // Remote control of a player through its main window. Play, pause and stop
 // go to the window found by the last locate (the caller locates right
 // before); previous, next and enqueue locate by themselves. Without a window
 // nothing is sent and nothing is reported.
 class WindowDriver {
 public:
-    WindowDriver(WindowBus &bus, QString windowClass) : m_bus(bus), m_class(std::move(windowClass)) {}
+    WindowDriver(WindowBus &bus, QString windowClass, PlayerCommandIds ids)
+        : m_bus(bus), m_class(std::move(windowClass)), m_ids(ids) {}
     virtual ~WindowDriver() = default;
 
     // Looks the window up and remembers it; false when the player is not running.
     bool locate();
     bool hasWindow() const { return m_window != nullptr; }
+
+    void play() { command(m_ids.play); }
+    void pause() { command(m_ids.pause); }
+    void stop() { command(m_ids.stop); }
+    void previous();
+    void next();
+    virtual void enqueue(const QString &path) = 0;
 
 protected:
     // A command message to the remembered window, waited for.
@@ -34,36 +51,27 @@ protected:
 
     WindowBus &m_bus;
     QString m_class;
+    PlayerCommandIds m_ids;
     std::unique_ptr<WindowLink> m_window;
 };
 
 // WinAMP ("Winamp v1.x").
 class WinampDriver : public WindowDriver {
 public:
-    explicit WinampDriver(WindowBus &bus) : WindowDriver(bus, kWinampWindowClass) {}
-
-    void play() { command(40045); }
-    void pause() { command(40046); }
-    void stop() { command(40047); }
-    void previous();
-    void next();
+    explicit WinampDriver(WindowBus &bus)
+        : WindowDriver(bus, kWinampWindowClass, {40045, 40046, 40047, 40044, 40048}) {}
     // One posted user message per byte of the path (the byte as a signed
     // 8-bit value, second parameter 100), then one carrying 0.
-    void enqueue(const QString &path);
+    void enqueue(const QString &path) override;
 };
 
 // NAD ("NadMainWindow").
 class NadDriver : public WindowDriver {
 public:
-    explicit NadDriver(WindowBus &bus) : WindowDriver(bus, kNadWindowClass) {}
-
-    void play() { command(40010); }
-    void stop() { command(40011); }
-    void pause() { command(40012); }
-    void next();
-    void previous();
+    explicit NadDriver(WindowBus &bus)
+        : WindowDriver(bus, kNadWindowClass, {40010, 40012, 40011, 40014, 40013}) {}
     // One copy-data message, identifier 1, the path's bytes without a zero.
-    void enqueue(const QString &path);
+    void enqueue(const QString &path) override;
 };
 
 // Sonique, driven by starting its executable again with a switch. Every

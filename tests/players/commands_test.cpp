@@ -128,25 +128,22 @@ TEST(Shuffle, ListsLongerThanTheOldTableAreShuffledWhole)
     EXPECT_EQ(sorted(shuffled), sorted(entries));
 }
 
-TEST_F(Commands, StopWithWinampSendsOneStopCommandAndWritesNothing)
+TEST_F(Commands, StopWithWinampOrNadSendsOneStopCommandAndWritesNothing)
 {
-    StandInPlayer winamp(busFolder.path(), kWinampWindowClass);
-    ASSERT_TRUE(winamp.ready());
-    selectPlayer(kWinampPlayer);
-    stopPlayer(state, players);
-    EXPECT_EQ(winamp.messages(), QList{sentMessage(winmsg::Command, 40047, 0)});
+    struct Case {
+        int player;
+        QString windowClass;
+        int stopId;
+    } cases[] = {{kWinampPlayer, kWinampWindowClass, 40047}, {kNadPlayer, kNadWindowClass, 40011}};
+    for (const Case &c : cases) {
+        StandInPlayer player(busFolder.path(), c.windowClass);
+        ASSERT_TRUE(player.ready());
+        selectPlayer(c.player);
+        stopPlayer(state, players);
+        EXPECT_EQ(player.messages(), QList{sentMessage(winmsg::Command, c.stopId, 0)});
+    }
     EXPECT_FALSE(tempPlaylistExists());
     EXPECT_TRUE(launcher.starts.isEmpty());
-}
-
-TEST_F(Commands, StopWithNadSendsItsStopCommand)
-{
-    StandInPlayer nad(busFolder.path(), kNadWindowClass);
-    ASSERT_TRUE(nad.ready());
-    selectPlayer(kNadPlayer);
-    stopPlayer(state, players);
-    EXPECT_EQ(nad.messages(), QList{sentMessage(winmsg::Command, 40011, 0)});
-    EXPECT_FALSE(tempPlaylistExists());
 }
 
 TEST_F(Commands, StopWithSoniqueStartsItWithTheStopSwitch)

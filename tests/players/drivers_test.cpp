@@ -14,109 +14,96 @@ using namespace tarvo::testing;
 
 namespace {
 
-QList<LoggedMessage> commands(std::initializer_list<int> ids)
-{
-    QList<LoggedMessage> out;
-    for (int id : ids)
-        out.append(sentMessage(winmsg::Command, id, 0));
-    return out;
-}
+class Drivers : public ::testing::Test {
+protected:
+    // A stand-in registered as the main window of that class.
+    std::unique_ptr<StandInPlayer> run(const QString &windowClass)
+    {
+        auto player = std::make_unique<StandInPlayer>(busFolder.path(), windowClass);
+        EXPECT_TRUE(player->ready()) << windowClass.toStdString();
+        return player;
+    }
+
+    BusFolder busFolder;
+    SocketWindowBus bus{busFolder.path()};
+};
 
 } // namespace
 
-TEST(WinampDriver, EnqueuePostsOneMessagePerByteThenZero)
+TEST_F(Drivers, WinampEnqueuePostsOneMessagePerByteThenZero)
 {
-    BusFolder folder;
-    StandInPlayer winamp(folder.path(), kWinampWindowClass);
-    ASSERT_TRUE(winamp.ready());
-    SocketWindowBus bus(folder.path());
-    WinampDriver driver(bus);
-
-    driver.enqueue("/a/b.mp3"); // eight characters: nine messages
+    auto winamp = run(kWinampWindowClass);
+    WinampDriver(bus).enqueue("/a/b.mp3"); // eight characters: nine messages
     QList<LoggedMessage> expected;
     for (char c : QByteArray("/a/b.mp3"))
         expected.append(postedMessage(winmsg::User, c, 100));
     expected.append(postedMessage(winmsg::User, 0, 100));
-    EXPECT_EQ(winamp.messages(), expected);
+    EXPECT_EQ(winamp->messages(), expected);
+
+    // Bytes above 127 arrive as negative numbers.
+    WinampDriver(bus).enqueue(QString::fromUtf8("/\u00e9")); // 2F C3 A9
+    expected += {postedMessage(winmsg::User, '/', 100), postedMessage(winmsg::User, -61, 100),
+                 postedMessage(winmsg::User, -87, 100), postedMessage(winmsg::User, 0, 100)};
+    EXPECT_EQ(winamp->messages(), expected);
 }
 
-TEST(WinampDriver, BytesAboveAsciiArriveAsNegativeNumbers)
+TEST_F(Drivers, NadEnqueueIsOneCopyDataRecordWithoutTheZero)
 {
-    BusFolder folder;
-    StandInPlayer winamp(folder.path(), kWinampWindowClass);
-    ASSERT_TRUE(winamp.ready());
-    SocketWindowBus bus(folder.path());
-    WinampDriver(bus).enqueue(QString::fromUtf8("/é")); // 2F C3 A9
-    EXPECT_EQ(winamp.messages(),
-              (QList<LoggedMessage>{postedMessage(winmsg::User, '/', 100),
-                                    postedMessage(winmsg::User, -61, 100),
-                                    postedMessage(winmsg::User, -87, 100),
-                                    postedMessage(winmsg::User, 0, 100)}));
-}
-
-TEST(WinampDriver, CommandsGoToTheLocatedWindow)
-{
-    BusFolder folder;
-    StandInPlayer winamp(folder.path(), kWinampWindowClass);
-    ASSERT_TRUE(winamp.ready());
-    SocketWindowBus bus(folder.path());
-    WinampDriver driver(bus);
-
-    // Nothing was located yet: play, pause and stop go nowhere.
-    driver.play();
-    driver.stop();
-    EXPECT_TRUE(winamp.messages().isEmpty());
-
-    ASSERT_TRUE(driver.locate());
-    driver.play();
-    driver.pause();
-    driver.stop();
-    driver.previous(); // previous and next locate by themselves
-    driver.next();
-    EXPECT_EQ(winamp.messages(), commands({40045, 40046, 40047, 40044, 40048}));
-}
-
-TEST(NadDriver, EnqueueIsOneCopyDataRecordWithoutTheZero)
-{
-    BusFolder folder;
-    StandInPlayer nad(folder.path(), kNadWindowClass);
-    ASSERT_TRUE(nad.ready());
-    SocketWindowBus bus(folder.path());
-    NadDriver driver(bus);
-    driver.enqueue("/x/song.mp3!"); // twelve characters
-    const QList<LoggedMessage> got = nad.messages();
+    auto nad = run(kNadWindowClass);
+    NadDriver(bus).enqueue("/x/song.mp3!"); // twelve characters
+    const QList<LoggedMessage> got = nad->messages();
     ASSERT_EQ(got.size(), 1);
     EXPECT_EQ(got[0], sentMessage(winmsg::CopyData, 0, 1, "/x/song.mp3!"));
     EXPECT_EQ(got[0].data.size(), 12);
-
-    ASSERT_TRUE(driver.locate());
-    driver.play();
-    driver.stop();
-    driver.pause();
-    driver.next();
-    driver.previous();
-    QList<LoggedMessage> expected = commands({40010, 40011, 40012, 40013, 40014});
-    expected.prepend(got[0]);
-    EXPECT_EQ(nad.messages(), expected);
 }
 
-TEST(WindowDrivers, PlayersThatAreNotRunningGetNothing)
+TEST_F(Drivers, CommandsGoToTheLocatedWindow)
 {
-    BusFolder folder;
-    StandInPlayer nad(folder.path(), kNadWindowClass); // only NAD runs
-    ASSERT_TRUE(nad.ready());
-    SocketWindowBus bus(folder.path());
+    struct Case {
+        QString windowClass;
+        std::function<std::unique_ptr<WindowDriver>()> make;
+        QList<int> ids; // play, pause, stop, previous, next
+    } cases[] = {
+        {kWinampWindowClass, [&] { return std::make_unique<WinampDriver>(bus); },
+         {40045, 40046, 40047, 40044, 40048}},
+        {kNadWindowClass, [&] { return std::make_unique<NadDriver>(bus); },
+         {40010, 40012, 40011, 40014, 40013}},
+    };
+    for (const Case &c : cases) {
+        auto player = run(c.windowClass);
+        auto driver = c.make();
+        // Nothing located yet: play, pause and stop go nowhere.
+        driver->play();
+        driver->stop();
+        EXPECT_TRUE(player->messages().isEmpty());
+
+        ASSERT_TRUE(driver->locate());
+        driver->play();
+        driver->pause();
+        driver->stop();
+        driver->previous(); // previous and next locate by themselves
+        driver->next();
+        QList<LoggedMessage> expected;
+        for (int id : c.ids)
+            expected.append(sentMessage(winmsg::Command, id, 0));
+        EXPECT_EQ(player->messages(), expected) << c.windowClass.toStdString();
+    }
+}
+
+TEST_F(Drivers, PlayersThatAreNotRunningGetNothing)
+{
+    auto nad = run(kNadWindowClass); // only NAD runs
     WinampDriver winamp(bus);
     EXPECT_FALSE(winamp.locate());
     winamp.enqueue("/a.mp3");
     winamp.next();
     EXPECT_FALSE(winamp.hasWindow());
-    EXPECT_TRUE(nad.messages().isEmpty());
+    EXPECT_TRUE(nad->messages().isEmpty());
 
     // A player that quit after the lookup: the command is lost quietly.
     NadDriver driver(bus);
     ASSERT_TRUE(driver.locate());
-    nad.stop();
+    nad->stop();
     driver.stop();
     EXPECT_FALSE(NadDriver(bus).locate());
 }
