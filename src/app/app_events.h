@@ -22,6 +22,12 @@ signals:
     // Saved playlists or media CDs were created, removed or renamed.
     void savedPlaylistsChanged();
     void mediaCdsChanged();
+    // A saved playlist was created under name: the tree adds and selects it.
+    void savedPlaylistAdded(const QString &name);
+    // The file list's paths (music_list_class) were refilled.
+    void fileListChanged();
+    // A condition the program cannot run without: end it.
+    void endRequested();
 };
 
 } // namespace tarvo

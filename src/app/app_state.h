@@ -3,11 +3,13 @@
 #include "app/app_events.h"
 #include "app/paths.h"
 #include "app/settings_values.h"
+#include "platform/registry.h"
 #include "playlist/search_state.h"
 #include "playlist/virtual_playlist.h"
 #include "pluginhost/language_texts.h"
 #include "pluginhost/resource_plugin.h"
 
+#include <QSet>
 #include <QString>
 
 namespace tarvo {
@@ -55,6 +57,12 @@ struct AppState {
 
     Prompts *prompts = nullptr;
     AppEvents events;
+
+    // The registry stand-in's file (tests point it elsewhere).
+    QString registryFile = Registry::defaultFile();
+    // Playlist files being expanded right now: a playlist that includes
+    // itself, directly or through others, is not expanded again.
+    QSet<QString> playlistsBeingExpanded;
 
     // The virtual playlist learns the file types and rules that the resource
     // plug-in and the settings load provide.

@@ -1,5 +1,7 @@
 #include "app/ini_codec.h"
 
+#include <QSet>
+
 #include <limits>
 
 namespace tarvo {
@@ -279,6 +281,46 @@ void IniDocument::writeBool(const QString &section, const QString &key, bool val
 bool IniDocument::hasSection(const QString &section) const
 {
     return m_sectionIndex.contains(section.trimmed().toCaseFolded());
+}
+
+void IniDocument::addSection(const QString &section)
+{
+    if (hasSection(section))
+        return;
+    if (!m_lines.isEmpty() && m_lines.last().ending.isEmpty())
+        m_lines.last().ending = m_newline;
+    m_lines.append(Line{'[' + section.toUtf8() + ']', m_newline});
+    reindex();
+}
+
+void IniDocument::removeSection(const QString &section)
+{
+    const QString folded = section.trimmed().toCaseFolded();
+    QVector<Line> kept;
+    kept.reserve(m_lines.size());
+    bool dropping = false;
+    for (const Line &line : std::as_const(m_lines)) {
+        if (const auto name = sectionName(line.text))
+            dropping = QString::fromUtf8(*name).toCaseFolded() == folded;
+        if (!dropping)
+            kept.append(line);
+    }
+    m_lines = std::move(kept);
+    reindex();
+}
+
+QStringList IniDocument::sections() const
+{
+    QStringList names;
+    QSet<QString> seen;
+    for (const SectionInfo &info : m_sections) {
+        const QString name = QString::fromUtf8(*sectionName(m_lines[info.header].text));
+        if (!seen.contains(name.toCaseFolded())) {
+            seen.insert(name.toCaseFolded());
+            names.append(name);
+        }
+    }
+    return names;
 }
 
 QStringList IniDocument::keys(const QString &section) const

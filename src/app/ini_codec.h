@@ -38,6 +38,12 @@ public:
     void writeBool(const QString &section, const QString &key, bool value);
 
     bool hasSection(const QString &section) const;
+    // Appends an empty section unless one of that name exists.
+    void addSection(const QString &section);
+    // Removes every section of that name with its keys.
+    void removeSection(const QString &section);
+    // Section names in file order (duplicates once).
+    QStringList sections() const;
     // Key names of a section in file order (first section of that name).
     QStringList keys(const QString &section) const;
 

@@ -44,6 +44,12 @@ void IniFile::writeBool(const QString &section, const QString &key, bool value)
     commit();
 }
 
+void IniFile::replaceDocument(const IniDocument &document)
+{
+    m_doc = document;
+    commit();
+}
+
 IniFile::Batch::~Batch() noexcept(false)
 {
     if (--m_file.m_batchDepth == 0 && m_file.m_dirty && std::uncaught_exceptions() == 0)

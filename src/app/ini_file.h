@@ -31,6 +31,9 @@ public:
     void writeInteger(const QString &section, const QString &key, int value);
     void writeBool(const QString &section, const QString &key, bool value);
 
+    // Replaces the whole content (one atomic write).
+    void replaceDocument(const IniDocument &document);
+
     // Several writes as one replacement of the file: nothing reaches the disk
     // until the batch ends, then everything does at once.
     class Batch {

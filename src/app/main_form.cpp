@@ -45,6 +45,7 @@ TfrmMain::TfrmMain(const QString &programFolder, Prompts &prompts, QWidget *pare
     connect(&m_state.events, &AppEvents::messageLine, this, &TfrmMain::setMessage);
     connect(&m_state.events, &AppEvents::selectionPanelChanged, this, &TfrmMain::showSelectionPanel);
     connect(&m_state.events, &AppEvents::currentFolderChanged, this, &TfrmMain::showCurrentFolder);
+    connect(&m_state.events, &AppEvents::endRequested, this, &TfrmMain::requestTermination);
     connect(ToolbarExit, &ActiveLabel::clicked, this, &TfrmMain::ToolbarExitClick);
     connect(ToolbarMin, &ActiveLabel::clicked, this, &TfrmMain::showMinimized);
 
@@ -65,6 +66,10 @@ TfrmMain::TfrmMain(const QString &programFolder, Prompts &prompts, QWidget *pare
     m_state.playlist.setRowCount(0);
     m_state.search.rebuildFlag = false;
     m_state.search.typingFlag = false;
+
+    // The saved playlists' folder exists from the start, or the program ends.
+    if (!ensurePlaylistsFolder(m_state))
+        return;
 
     // The creation handler: a failing step is reported and ends the handler;
     // the window then runs normally.
@@ -154,11 +159,16 @@ void TfrmMain::bindResourcePlugin()
         m_state.paths.resourcePlugin, m_state.lang, artwork::sortIndicatorIcons(), m_state.resources);
     if (!binding.loaded) {
         m_state.prompts->messageBox(binding.failureMessage, QStringLiteral("Tarvo"));
-        m_terminateRequested = true;
-        QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+        requestTermination();
         return;
     }
     applyResourceBinding(binding);
+}
+
+void TfrmMain::requestTermination()
+{
+    m_terminateRequested = true;
+    QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
 }
 
 void TfrmMain::applyResourceBinding(const ResourceBinding &binding)

@@ -7,6 +7,7 @@
 #include <QVector>
 #include <QWidget>
 #include <memory>
+#include <vector>
 
 class QAction;
 class QComboBox;
@@ -139,6 +140,8 @@ private:
     void createButtonHolders();     // main_form_layout.cpp
     void drawMessageBar();          // main_form_layout.cpp
     void bindResourcePlugin();
+    // Ends the program once its creation is done (a condition it cannot run without).
+    void requestTermination();
     void stateRestore();
     void applyResourceBinding(const struct ResourceBinding &binding);
     void makePassive(QWidget *widget);
@@ -166,6 +169,17 @@ public:
 
     // ---- adding media (main_form_adding.cpp)
     void wireAdding();
+    QAction *mnuAdd_File = nullptr;      // "Add Selected Files." Shift+Ins
+    QAction *mnuAdd_Directory = nullptr; // "Add Directory" Ctrl+Ins
+    QAction *mnuAdd_Files = nullptr;     // "Add Files." Ins
+    // Rows of the file list that are selected, top to bottom, deselecting them.
+    std::vector<int> collectSelectedFileRows();
+    void showFileList();
+    void LstMusicListAllDblClick();
+    void LstMusicListDragDrop(QObject *source, QPoint pos);
+    void LstMusicListFilesDropped(const QStringList &paths, QPoint pos);
+    // The tree's selected node is a drive or folder of My Computer.
+    bool treeSelectionIsDriveOrFolder() const;
 
     // ---- ordering and search (main_form_ordering.cpp)
     void wireOrdering();
@@ -175,6 +189,25 @@ public:
 
     // ---- saved playlists and media CDs (main_form_library.cpp)
     void wireLibrary();
+    QAction *SavePlaylist = nullptr;                // "Save Playlist" Ctrl+S
+    QAction *SavePlaylistAs = nullptr;              // "Save Playlist As"
+    QAction *mnuNewPls = nullptr;                   // "New Playlist" Ctrl+N
+    QAction *mnuDeletePlaylist = nullptr;           // "Delete Playlist"
+    QAction *RenamePlaylist = nullptr;              // "Rename Playlist"
+    QAction *mnuDisplayAllSavedPlaylists = nullptr; // "Display All Saved Playlists" Ctrl+W
+    QAction *AddM3UPlaylist = nullptr;              // "Import a .M3U Playlist"
+    QAction *AddPLSPlaylist = nullptr;              // "Import a .PLS Playlist"
+    QAction *ConvertPlaylist = nullptr;             // "Convert Playlist"
+    QAction *mnuSaveFavorite = nullptr;             // "Save Playlist" (hidden, no command)
+    QAction *mnuSaveAs = nullptr;                   // "Save Playlist As.." (hidden)
+    QAction *mnuExportM3U = nullptr;                // "Export To" -> "M3U Playlist..."
+    QAction *mnuExportPLS = nullptr;                // "Export To" -> "PLS Playlist..."
+    // The tree's selected node is a saved playlist.
+    bool treeSelectionIsPlaylist() const;
+    // Rebuilds the "Send To" entries (one per saved playlist) of a menu.
+    void rebuildSendTo(QMenu *sendTo, int fixedItems);
+    // Before the commands menu / playlist menu open: item states.
+    void updateLibraryMenuStates();
 
     // ---- organisation tree (main_form_tree.cpp)
     void wireTree();

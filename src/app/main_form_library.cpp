@@ -1,8 +1,77 @@
-// Main window handlers of the saved playlists and media CDs.
+// Main window handlers of saved playlists, playlist files and media CDs.
 #include "app/main_form.h"
+
+#include "library/playlist_export.h"
+#include "library/saved_playlists.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QTreeWidget>
 
 namespace tarvo {
 
-void TfrmMain::wireLibrary() {}
+void TfrmMain::wireLibrary()
+{
+    auto action = [this](const QString &caption, const QKeySequence &key, auto handler) {
+        auto *a = new QAction(caption, this);
+        if (!key.isEmpty()) {
+            a->setShortcut(key);
+            a->setShortcutContext(Qt::WindowShortcut);
+        }
+        addAction(a);
+        connect(a, &QAction::triggered, this, handler);
+        return a;
+    };
+    SavePlaylist = action(QStringLiteral("Save Playlist"), QKeySequence(Qt::CTRL | Qt::Key_S),
+                          [this] { savePlaylist(m_state); });
+    SavePlaylistAs = action(QStringLiteral("Save Playlist As"), {}, [this] { savePlaylistAs(m_state); });
+    mnuNewPls = action(QStringLiteral("New Playlist"), QKeySequence(Qt::CTRL | Qt::Key_N),
+                       [this] { newPlaylist(m_state); });
+    mnuDeletePlaylist = action(QStringLiteral("Delete Playlist"), {},
+                               [this] { deletePlaylist(m_state, treeSelectionIsPlaylist()); });
+    RenamePlaylist = action(QStringLiteral("Rename Playlist"), {}, [this] { renamePlaylist(m_state); });
+    mnuDisplayAllSavedPlaylists =
+        action(QStringLiteral("Display All Saved Playlists"), QKeySequence(Qt::CTRL | Qt::Key_W),
+               [this] { displayAllSavedPlaylists(m_state); });
+    AddM3UPlaylist = action(QStringLiteral("Import a .M3U Playlist"), {}, [this] { importM3UPlaylist(m_state); });
+    AddPLSPlaylist = action(QStringLiteral("Import a .PLS Playlist"), {}, [this] { importPLSPlaylist(m_state); });
+    ConvertPlaylist = action(QStringLiteral("Convert Playlist"), {}, [this] { convertOldPlaylists(m_state); });
+    // A hidden item without a command; hidden, its shortcut stays inactive.
+    mnuSaveFavorite = new QAction(QStringLiteral("Save Playlist"), this);
+    mnuSaveFavorite->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    mnuSaveFavorite->setVisible(false);
+    mnuSaveAs = new QAction(QStringLiteral("Save Playlist As.."), this);
+    mnuSaveAs->setVisible(false);
+    connect(mnuSaveAs, &QAction::triggered, this, [this] { savePlaylistAs(m_state); });
+    mnuExportM3U = action(QStringLiteral("M3U Playlist..."), {}, [this] { exportPlaylistAsM3U(m_state); });
+    mnuExportPLS = action(QStringLiteral("PLS Playlist..."), {}, [this] { exportPlaylistAsPLS(m_state); });
+}
+
+bool TfrmMain::treeSelectionIsPlaylist() const
+{
+    const QTreeWidgetItem *item = MyTree->currentItem();
+    return item && item->parent() && MyTree->indexOfTopLevelItem(item->parent()) == 1;
+}
+
+void TfrmMain::rebuildSendTo(QMenu *sendTo, int fixedItems)
+{
+    const QList<QAction *> items = sendTo->actions();
+    for (int i = fixedItems; i < items.size(); ++i) {
+        sendTo->removeAction(items[i]);
+        delete items[i];
+    }
+    const QIcon picture = commandsImages.value(13);
+    for (const QString &name : savedPlaylistNames(m_state)) {
+        QAction *item = sendTo->addAction(picture, name);
+        connect(item, &QAction::triggered, this, [this, name] { sendSelectedToPlaylist(m_state, name); });
+    }
+}
+
+void TfrmMain::updateLibraryMenuStates()
+{
+    SavePlaylist->setEnabled(savePlaylistEnabled(m_state));
+    SavePlaylistAs->setEnabled(savePlaylistAsEnabled(m_state));
+    ConvertPlaylist->setVisible(oldPlaylistsExist(m_state));
+}
 
 } // namespace tarvo

@@ -10,6 +10,8 @@ void loadMediaCd(AppState &state, const QString &) { state.listMode = ListModeMe
 
 void displayAllMediaCds(AppState &state) { state.listMode = ListModeAllMediaCds; }
 
+void saveMediaCd(AppState &) {}
+
 void pollMediaCds(AppState &) {}
 
 } // namespace tarvo

@@ -1,19 +1,88 @@
 #include "library/playlist_expansion.h"
 
 #include "app/app_state.h"
+#include "library/m3u.h"
+#include "library/pls.h"
+#include "playlist/adding.h"
+
+#include <QFileInfo>
 
 namespace tarvo {
+namespace {
+
+// The entries a playlist file lists, or nullopt when it must not be expanded
+// (the contents flag is off, the file is missing, or it is already being
+// expanded further up: a playlist that includes itself stops there).
+std::optional<QStringList> entriesToExpand(AppState &state, const QString &path, QString &key)
+{
+    if (!state.settings.addPlaylistContents)
+        return std::nullopt;
+    const QFileInfo info(path);
+    if (!info.isFile())
+        return std::nullopt;
+    key = info.canonicalFilePath();
+    if (state.playlistsBeingExpanded.contains(key))
+        return std::nullopt;
+    if (path.endsWith(QStringLiteral(".m3u"), Qt::CaseInsensitive)) {
+        try {
+            return readM3UFile(path);
+        } catch (...) {
+            return std::nullopt; // unreadable: nothing to add
+        }
+    }
+    if (path.endsWith(QStringLiteral(".pls"), Qt::CaseInsensitive))
+        return readPLSFile(path);
+    return std::nullopt;
+}
+
+struct ExpansionGuard {
+    AppState &state;
+    QString key;
+    ExpansionGuard(AppState &s, QString k) : state(s), key(std::move(k))
+    {
+        state.playlistsBeingExpanded.insert(key);
+    }
+    ~ExpansionGuard() { state.playlistsBeingExpanded.remove(key); }
+};
+
+} // namespace
 
 bool isPlaylistFile(const QString &path)
 {
-    return path.endsWith(QStringLiteral(".m3u"), Qt::CaseInsensitive) ||
-           path.endsWith(QStringLiteral(".pls"), Qt::CaseInsensitive);
+    const qsizetype dot = path.lastIndexOf(u'.');
+    if (dot < 0)
+        return false;
+    const QStringView extension = QStringView(path).mid(dot);
+    return extension.compare(u".m3u", Qt::CaseInsensitive) == 0 ||
+           extension.compare(u".pls", Qt::CaseInsensitive) == 0;
 }
 
-// Reading M3U and PLS files arrives with the playlist formats; until then a
-// playlist file adds nothing.
-void expandPlaylistByAppending(AppState &, const QString &, const QString &) {}
+void expandPlaylistByAppending(AppState &state, const QString &playlistPath, const QString &listName)
+{
+    QString key;
+    const auto entries = entriesToExpand(state, playlistPath, key);
+    if (!entries)
+        return;
+    {
+        ExpansionGuard guard(state, key);
+        for (const QString &entry : *entries)
+            addEntry(state, entry, listName);
+    }
+    state.playlist.countRefresh();
+}
 
-int expandPlaylistByInserting(AppState &, int, const QString &, const QString &) { return 0; }
+int expandPlaylistByInserting(AppState &state, int position, const QString &playlistPath,
+                              const QString &listName)
+{
+    QString key;
+    const auto entries = entriesToExpand(state, playlistPath, key);
+    if (!entries)
+        return 0;
+    ExpansionGuard guard(state, key);
+    int inserted = 0;
+    for (const QString &entry : *entries)
+        inserted += insertEntry(state, position + inserted, entry, listName);
+    return inserted;
+}
 
 } // namespace tarvo

@@ -3,7 +3,7 @@
 #include "app/app_state.h"
 #include "library/playlist_expansion.h"
 
-#include <QFileInfo>
+#include "platform/file_exists.h"
 
 namespace tarvo {
 
@@ -29,7 +29,7 @@ void addEntry(AppState &state, const QString &path, const QString &listName)
     }
     if (!passesTypeTest(state.settings.enabledTypes, path))
         return;
-    if (state.settings.verifyFiles && !QFileInfo::exists(path))
+    if (state.settings.verifyFiles && !fileExists(path))
         return;
     VirtualPlaylist &playlist = state.playlist;
     playlist.displayNames().append(displayName(path, playlist.rules()));
@@ -55,6 +55,13 @@ int insertEntry(AppState &state, int position, const QString &path, const QStrin
     playlist.setRowCount(int(playlist.displayNames().size()));
     playlist.rowRefresh(position);
     return 1;
+}
+
+void emptyPlaylistAndSnapshot(AppState &state)
+{
+    state.playlist.displayNames().clear();
+    state.playlist.list().clear();
+    state.search.clearSnapshot();
 }
 
 } // namespace tarvo

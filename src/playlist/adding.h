@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace tarvo {
 
@@ -23,5 +24,9 @@ void addEntry(AppState &state, const QString &path, const QString &listName);
 // (a playlist file expanded by inserting counts by what it inserted).
 // The file need not exist and the search snapshot is not touched.
 int insertEntry(AppState &state, int position, const QString &path, const QString &listName);
+
+// Empties the virtual playlist (paths, list names, display names) and the
+// search snapshot, as loading another list does.
+void emptyPlaylistAndSnapshot(AppState &state);
 
 } // namespace tarvo

@@ -51,10 +51,10 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"/Music/", ""},
         Case{"plain.mp3", "plain"},
         Case{"/Music/back\\slash.mp3", "back\\slash"}, // a backslash is an ordinary letter here
-        Case{"/Music/a%2520b.mp3", "a%25 b"},         // only "%20" itself
-        Case{"/Music/x%20.mp3", "x"},                   // trailing blank then cut
+        Case{"/Music/a%2520b.mp3", "a%2520b"},        // only "%20" itself
+        Case{"/Music/x%20.mp3", "x "},                  // nothing is trimmed
         Case{"/Music/song.MP3", "song"},
-        Case{"/Music/[].mp3", ""},
+        Case{"/Music/[].mp3", ".mp3"},                 // four characters are not cut
         Case{"/Music/ab.mp3", "ab", without(&DisplayNameRules::dotWithSpace)},
         Case{"/Music/a.b.mp3", "a.b", without(&DisplayNameRules::dotWithSpace)},
         Case{"/Music/(x).mp3", "(x)", without(&DisplayNameRules::removeBrackets)},

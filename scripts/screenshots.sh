@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Takes the README's screenshots under a virtual X server:
+#   docs/screenshots/main-window.png (and the other windows once they exist).
+# Usage: scripts/screenshots.sh [build-dir]
+set -euo pipefail
+ROOT="$(cd "$(dirname "$0")/.." && pwd)"
+BUILD="${1:-$ROOT/build}"
+OUT="$ROOT/docs/screenshots"
+mkdir -p "$OUT"
+command -v Xvfb >/dev/null || { echo "needs Xvfb (apt-get install xvfb)"; exit 1; }
+command -v import >/dev/null || { echo "needs ImageMagick (apt-get install imagemagick)"; exit 1; }
+
+DISPLAY_NUM=":$((90 + RANDOM % 9))"
+Xvfb "$DISPLAY_NUM" -screen 0 1024x768x24 >/dev/null 2>&1 &
+XVFB=$!
+trap 'kill $XVFB 2>/dev/null || true' EXIT
+sleep 1
+
+# A scratch program folder so the shot shows a fresh start with a few entries.
+WORK="$(mktemp -d)"
+cp "$BUILD/bin/tarvo" "$WORK/"
+mkdir -p "$WORK/plugins" "$WORK/Playlists" "$WORK/music"
+cp "$BUILD/bin/plugins/resource.tvr" "$WORK/plugins/"
+for n in "01_Opening_Theme" "02_Night.Drive" "03_The_Long_Road_(Live)" "04_Harbour_Lights" \
+         "05_Coda%20Reprise"; do
+    : > "$WORK/music/$n.mp3"
+    echo "$WORK/music/$n.mp3" >> "$WORK/Playlists/Evening.m3u"
+done
+printf '[Settings]\r\nPlaylistMode=0\r\nplaylist_name=Evening\r\nLastDir=%s/music/\r\n' "$WORK" > "$WORK/tarvo.ini"
+
+DISPLAY="$DISPLAY_NUM" "$WORK/tarvo" >/dev/null 2>&1 &
+APP=$!
+sleep 3
+DISPLAY="$DISPLAY_NUM" import -window root -crop 709x481+0+0 "$OUT/main-window.png"
+kill $APP 2>/dev/null || true
+rm -rf "$WORK"
+echo "written: $OUT/main-window.png"

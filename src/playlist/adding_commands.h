@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+namespace tarvo {
+
+struct AppState;
+
+// Names of the media files directly in folder (which ends with "/"), in the
+// file system's order: entries whose type is enabled; plain folders are
+// skipped, while a hidden or read-only folder is kept when its name ends in
+// an enabled extension.
+QStringList folderListing(const QStringList &enabledTypes, const QString &folder);
+
+// Fills the file list ("Files in current directory:") for folder.
+void fillFileList(AppState &state, const QString &folder);
+
+// "Add Selected Files.": the file list's selected rows, top to bottom.
+void addSelectedFiles(AppState &state, const std::vector<int> &selectedRows);
+// "Add Directory": every media file under the current folder.
+void addDirectory(AppState &state);
+// "Add Files.": the media files directly in the current folder.
+void addFiles(AppState &state);
+// Double click on the file list (focused row; -1 when none is selected).
+void addFocusedFile(AppState &state, int focusedRow);
+
+// Where dropped files go: the drop position setting and the row under the
+// drop point (-1 over no row).
+int dropTarget(const AppState &state, int rowUnderDrop);
+
+// File list rows dragged onto the virtual playlist.
+void dropFileListRows(AppState &state, const std::vector<int> &rows, int rowUnderDrop);
+// A tree node dropped on the virtual playlist: a drive or folder adds the
+// current folder's files; anything else is refused with a message.
+void dropTreeNode(AppState &state, bool isDriveOrFolder);
+// Files dropped from the desktop (local paths), in the order given.
+void dropFiles(AppState &state, const QStringList &paths, int rowUnderDrop);
+
+} // namespace tarvo

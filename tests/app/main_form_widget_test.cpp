@@ -1,0 +1,157 @@
+#include "app/error_report.h"
+#include "app/ini_file.h"
+#include "app/main_form.h"
+#include "mainwindow/active_label.h"
+#include "playlist/playlist_model.h"
+#include "playlist/playlist_view.h"
+
+#include "scripted_prompts.h"
+#include "test_folder.h"
+
+#include <QFile>
+#include <QHeaderView>
+#include <QLabel>
+#include <gtest/gtest.h>
+
+using namespace tarvo;
+using tarvo::testing::ScriptedPrompts;
+using tarvo::testing::TestFolder;
+
+namespace {
+
+struct MainForm : ::testing::Test {
+    TestFolder folder;
+    ScriptedPrompts prompts;
+    QStringList errors;
+
+    MainForm()
+    {
+        folder.installResourcePlugin();
+        setErrorReporter([this](const QString &m) { errors << m; });
+    }
+    ~MainForm() override { setErrorReporter({}); }
+
+    std::unique_ptr<TfrmMain> open() { return std::make_unique<TfrmMain>(folder.path(), prompts); }
+    QString iniValue(const char *key)
+    {
+        return IniFile(folder.path() + "tarvo.ini").readString("Settings", QString::fromLatin1(key), "<missing>");
+    }
+};
+
+TEST_F(MainForm, FirstRunShowsTheWindowAndWritesNothing)
+{
+    auto form = open();
+    EXPECT_FALSE(form->terminateRequested());
+    EXPECT_EQ(form->size(), QSize(709, 481));
+    EXPECT_TRUE(form->windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_EQ(form->windowTitle(), "Tarvo v3.6 Plena");
+    EXPECT_EQ(form->playlistModel().headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(),
+              "Media Names   (Total Files 0)");
+    EXPECT_EQ(form->LstMusicList->horizontalHeader()->sectionSize(0), 244);
+    EXPECT_EQ(form->LstMusicList->horizontalHeader()->sectionSize(1), 65);
+    const char *expected[7] = {"WinAMP", "Sonique", "K-Jofol", "FreeAMP", "Unreal Player", "NAD",
+                               "Aries Breathe"};
+    for (int k = 0; k < 7; ++k)
+        EXPECT_EQ(form->lblPlayer[k]->text(), QString::fromLatin1(expected[k])) << k;
+    EXPECT_EQ(form->lblMP3PluginVer->text(), "v. 2.03");
+    EXPECT_EQ(form->SelectedName->text(), "<none>");
+    EXPECT_EQ(form->lblmycomputer->text(), "<none>");
+    EXPECT_EQ(form->state().playlist.headerImage(), 19);
+    EXPECT_EQ(form->state().settings.enabledTypes.size(), 17);
+    EXPECT_TRUE(prompts.asked.isEmpty());
+    EXPECT_TRUE(errors.isEmpty());
+    EXPECT_FALSE(QFile::exists(folder.path() + "tarvo.ini"));
+}
+
+TEST_F(MainForm, ExitSavesTheStateAndTheNextStartRestoresIt)
+{
+    const QString music = folder.mkdir("music");
+    {
+        auto form = open();
+        form->LstMusicList->horizontalHeader()->resizeSection(0, 300);
+        form->LstMusicList->horizontalHeader()->resizeSection(1, 90);
+        form->state().search.mode = 2;
+        form->state().currentFolder = music;
+        form->state().listMode = ListModeAllPlaylists;
+        form->ToolbarExitClick();
+    }
+    EXPECT_EQ(iniValue("MediaColumnWidth"), "300");
+    EXPECT_EQ(iniValue("ListNameColumnWidth"), "90");
+    EXPECT_EQ(iniValue("SearchMode"), "2");
+    EXPECT_EQ(iniValue("PlaylistMode"), "3");
+    EXPECT_EQ(iniValue("playlist_name"), "");
+    EXPECT_EQ(iniValue("LastDir"), music);
+    EXPECT_EQ(iniValue("Tree_SavedPls_State"), "0");
+
+    auto again = open();
+    EXPECT_EQ(again->LstMusicList->horizontalHeader()->sectionSize(0), 300);
+    EXPECT_EQ(again->LstMusicList->horizontalHeader()->sectionSize(1), 90);
+    EXPECT_EQ(again->state().search.mode, 2);
+    EXPECT_EQ(again->state().currentFolder, music);
+    EXPECT_EQ(again->lblmycomputer->text(), music);
+}
+
+TEST_F(MainForm, MissingResourcePluginEndsTheProgramWithItsMessage)
+{
+    QFile::remove(folder.path() + "plugins/resource.tvr");
+    auto form = open();
+    EXPECT_TRUE(form->terminateRequested());
+    ASSERT_EQ(prompts.asked.size(), 1);
+    EXPECT_EQ(prompts.asked[0].caption, "Tarvo");
+    EXPECT_EQ(prompts.asked[0].text,
+              "Please go to the prefrences menu and specify the location of:  plugins/resource.tvr");
+    EXPECT_TRUE(form->state().resources.fileTypes.isEmpty());
+    EXPECT_EQ(form->lblPlayer[2]->text(), "Audioactive"); // designed captions stay
+    EXPECT_EQ(form->lblPlayer[4]->text(), "K-jofol");
+    EXPECT_FALSE(QFile::exists(folder.path() + "tarvo.ini"));
+}
+
+TEST_F(MainForm, StateRestoreReloadsTheSavedPlaylist)
+{
+    const QString a = folder.write("music/a_song.mp3", "x");
+    const QString b = folder.write("music/b.wav", "x");
+    folder.write("Playlists/Party.m3u", (a + "\r\n/gone/missing.mp3\r\n" + b + "\r\n").toUtf8());
+    folder.write("tarvo.ini", "[Settings]\r\nPlaylistMode=0\r\nplaylist_name=Party\r\nLastDir=" +
+                                  folder.path().toUtf8() + "music\r\n");
+    auto form = open();
+    const VirtualPlaylist &playlist = form->state().playlist;
+    EXPECT_EQ(playlist.list().paths(), QStringList({a, b}));
+    EXPECT_EQ(playlist.list().listNames(), QStringList({"Party", "Party"}));
+    EXPECT_EQ(playlist.displayNames(), QStringList({"a song", "b"}));
+    EXPECT_EQ(playlist.column0Caption(), "Media Names   (Total Files 2)");
+    EXPECT_EQ(form->state().currentPlaylistName, "Party");
+    EXPECT_EQ(form->SelectedName->text(), "Party");
+    EXPECT_EQ(form->state().currentFolder, folder.path() + "music/"); // slash appended
+}
+
+TEST_F(MainForm, StateRestoreCasesThatLoadNothing)
+{
+    struct Case {
+        const char *ini;
+        int entries;
+    } cases[] = {
+        {"[Settings]\r\nPlaylistMode=0\r\nplaylist_name=\r\n", 0},
+        {"[Settings]\r\nPlaylistMode=2\r\nplaylist_name=Party\r\n", 0},
+    };
+    for (const Case &c : cases) {
+        folder.write("tarvo.ini", c.ini);
+        auto form = open();
+        EXPECT_EQ(form->state().playlist.count(), c.entries) << c.ini;
+        EXPECT_EQ(form->SelectedName->text(), "<none>") << c.ini;
+        EXPECT_TRUE(errors.isEmpty()) << c.ini;
+    }
+}
+
+TEST_F(MainForm, ReloadOfAVanishedPlaylistIsReportedAndStopsTheStart)
+{
+    folder.mkdir("music");
+    folder.write("tarvo.ini", "[Settings]\r\nPlaylistMode=0\r\nplaylist_name=Gone\r\nLastDir=" +
+                                  folder.path().toUtf8() + "music\r\n");
+    auto form = open();
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_EQ(errors[0], "Cannot open file " + folder.path() + "Playlists/Gone.m3u");
+    EXPECT_EQ(form->state().playlist.count(), 0);
+    EXPECT_TRUE(form->state().currentFolder.isEmpty()); // the handler stopped before it
+}
+
+} // namespace

@@ -1,0 +1,129 @@
+#include "app/ini_codec.h"
+#include "library/m3u.h"
+#include "library/pls.h"
+
+#include "test_folder.h"
+
+#include <gtest/gtest.h>
+
+using namespace tarvo;
+using tarvo::testing::TestFolder;
+
+namespace {
+
+struct M3UCase {
+    const char *name;
+    QByteArray bytes;
+    QStringList lines;
+};
+
+class M3URead : public ::testing::TestWithParam<M3UCase> {};
+
+TEST_P(M3URead, SplitsLinesAsWritten)
+{
+    EXPECT_EQ(decodeM3U(GetParam().bytes), GetParam().lines);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, M3URead,
+    ::testing::Values(
+        M3UCase{"crlf", "/a.mp3\r\n/b.mp3\r\n", {"/a.mp3", "/b.mp3"}},
+        M3UCase{"lone_lf", "/a.mp3\n/b.mp3\n", {"/a.mp3", "/b.mp3"}},
+        M3UCase{"lone_cr", "/a.mp3\r/b.mp3\r", {"/a.mp3", "/b.mp3"}},
+        M3UCase{"mixed_ends", "/a.mp3\r\n/b.mp3\r/c.mp3\n/d.mp3", {"/a.mp3", "/b.mp3", "/c.mp3", "/d.mp3"}},
+        M3UCase{"last_line_without_end", "/a.mp3", {"/a.mp3"}},
+        M3UCase{"empty_lines_kept", "/a.mp3\r\n\r\n\n/b.mp3\r\n", {"/a.mp3", "", "", "/b.mp3"}},
+        M3UCase{"cr_cr_lf", "/a.mp3\r\r\n", {"/a.mp3", ""}},
+        M3UCase{"no_trimming", "  /a.mp3 \t\r\n", {"  /a.mp3 \t"}},
+        M3UCase{"extended_lines_kept", "#EXTM3U\r\n#EXTINF:10,x\r\n/a.mp3\r\n",
+                {"#EXTM3U", "#EXTINF:10,x", "/a.mp3"}},
+        M3UCase{"stops_at_zero_byte", QByteArray("/a.mp3\r\n/b", 10) + QByteArray(1, '\0') + "junk\r\n/c.mp3",
+                {"/a.mp3", "/b"}},
+        M3UCase{"empty_file", "", {}},
+        M3UCase{"relative_kept", "music\\a.mp3\r\n", {"music\\a.mp3"}},
+        M3UCase{"utf8", "/m/Mot\xc3\xb6rhead.mp3\r\n", {"/m/Motörhead.mp3"}},
+        M3UCase{"windows_1252", "C:\\M\xfasica\\\x93Hit\x94.mp3\r\n/ok/\xc3\xa9.mp3\r\n",
+                {QStringLiteral("C:\\Música\\“Hit”.mp3"), QStringLiteral("/ok/é.mp3")}}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(M3URead, HugeLineAndGarbageDoNotBreakIt)
+{
+    QByteArray big(3 * 1024 * 1024, 'x');
+    big += "\r\n/a.mp3\r\n";
+    const QStringList lines = decodeM3U(big);
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_EQ(lines[0].size(), 3 * 1024 * 1024);
+    QByteArray garbage;
+    for (int i = 1; i < 100000; ++i)
+        garbage.append(char((i * 131) % 255 + 1));
+    EXPECT_FALSE(decodeM3U(garbage).isEmpty());
+}
+
+TEST(M3UWrite, CrLfAfterEveryLine)
+{
+    EXPECT_EQ(encodeM3U({"C:\\a.mp3", "D:\\b.mp3"}), QByteArray("C:\\a.mp3\r\nD:\\b.mp3\r\n"));
+    EXPECT_EQ(encodeM3U({}), QByteArray());
+    const QStringList lines = {"/a b/c.mp3", "", "/é.mp3"};
+    EXPECT_EQ(decodeM3U(encodeM3U(lines)), lines);
+}
+
+TEST(M3UFile, MissingFileRaisesTheOpenError)
+{
+    TestFolder folder;
+    try {
+        readM3UFile(folder.path() + "none.m3u");
+        FAIL();
+    } catch (const std::exception &) {
+    }
+    EXPECT_TRUE(writeM3UFile(folder.path() + "x.m3u", {"/a.mp3"}));
+    EXPECT_EQ(readM3UFile(folder.path() + "x.m3u"), QStringList({"/a.mp3"}));
+}
+
+struct PLSCase {
+    const char *name;
+    QByteArray bytes;
+    QStringList entries;
+};
+
+class PLSRead : public ::testing::TestWithParam<PLSCase> {};
+
+TEST_P(PLSRead, ReadsUpToNumberOfEntries)
+{
+    EXPECT_EQ(decodePLS(GetParam().bytes), GetParam().entries);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PLSRead,
+    ::testing::Values(
+        PLSCase{"count_limits", "[playlist]\r\nFile1=/a\r\nFile2=/b\r\nFile3=/c\r\nNumberOfEntries=2\r\n",
+                {"/a", "/b"}},
+        PLSCase{"no_count_no_entries", "[playlist]\r\nFile1=/a\r\n", {}},
+        PLSCase{"missing_key_is_empty", "[Playlist]\nfile1=/a\nfile3=/c\nnumberofentries=3\n", {"/a", "", "/c"}},
+        PLSCase{"malformed_count", "[playlist]\nFile1=/a\nNumberOfEntries=two\n", {}},
+        PLSCase{"other_keys_ignored", "[playlist]\nTitle1=x\nLength1=3\nFile1=/a\nVersion=2\nNumberOfEntries=1\n", {"/a"}},
+        PLSCase{"absurd_count", "[playlist]\nFile1=/a\nFile2=/b\nNumberOfEntries=2000000000\n", {"/a", "/b"}},
+        PLSCase{"negative_count", "[playlist]\nFile1=/a\nNumberOfEntries=-4\n", {}},
+        PLSCase{"quoted_value", "[playlist]\nFile1=\"/a b.mp3\"\nNumberOfEntries=1\n", {"/a b.mp3"}}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(PLSWrite, NewFileLayoutAndKeyByKeyUpdate)
+{
+    TestFolder folder;
+    const QString path = folder.path() + "list.pls";
+    ASSERT_TRUE(writePLSFile(path, {"/a.mp3", "/b.mp3"}));
+    EXPECT_EQ(folder.read("list.pls"),
+              QByteArray("[playlist]\r\nFile1=/a.mp3\r\nFile2=/b.mp3\r\nNumberOfEntries=2\r\n"));
+
+    folder.write("old.pls", "[other]\r\nkeep=1\r\n[playlist]\r\nFile1=/1\r\nFile2=/2\r\nFile3=/3\r\n"
+                            "File4=/4\r\nFile5=/5\r\nNumberOfEntries=5\r\nVersion=2\r\n");
+    ASSERT_TRUE(writePLSFile(folder.path() + "old.pls", {"/x", "/y"}));
+    const QByteArray bytes = folder.read("old.pls");
+    EXPECT_EQ(decodePLS(bytes), QStringList({"/x", "/y"}));
+    const IniDocument doc = IniDocument::parse(bytes);
+    EXPECT_EQ(doc.readString("playlist", "File5", ""), "/5");
+    EXPECT_EQ(doc.readString("other", "keep", ""), "1");
+    EXPECT_EQ(doc.readString("playlist", "Version", ""), "2");
+    EXPECT_EQ(readPLSFile(folder.path() + "missing.pls"), QStringList());
+}
+
+} // namespace

@@ -1,0 +1,150 @@
+#include "playlist/adding.h"
+#include "playlist/adding_commands.h"
+
+#include "app_fixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+using namespace tarvo;
+using tarvo::testing::AppFixture;
+
+namespace {
+
+TEST(TypeTest, ExtensionLookedUpWithoutCase)
+{
+    const QStringList types = {"MP3", "WAV"};
+    struct {
+        const char *path;
+        bool passes;
+    } cases[] = {{"/m/a.mp3", true},  {"/m/a.MP3", true},     {"/m/a.Wav", true},
+                 {"/m/x", false},     {"/m/x.", false},       {"/m.mp3/x", false},
+                 {"/m/a.mp4", false}, {"/m/a.mp3.txt", false}, {"a.mp3", true}};
+    for (const auto &c : cases)
+        EXPECT_EQ(passesTypeTest(types, QString::fromLatin1(c.path)), c.passes) << c.path;
+    EXPECT_FALSE(passesTypeTest({}, "/m/a.mp3"));
+}
+
+struct Adding : AppFixture, ::testing::Test {};
+
+TEST_F(Adding, VerificationDecidesForMissingFiles)
+{
+    const QString there = media("music/here.mp3");
+    addEntry(state, there, "L");
+    addEntry(state, folder.path() + "music/gone.mp3", "L");
+    addEntry(state, folder.path() + "music", "L"); // a folder is no file
+    EXPECT_EQ(paths(), QStringList({there}));
+    EXPECT_EQ(state.playlist.displayNames(), QStringList({"here"}));
+    EXPECT_EQ(listNames(), QStringList({"L"}));
+
+    state.settings.verifyFiles = false;
+    addEntry(state, folder.path() + "music/gone.mp3", "");
+    addEntry(state, folder.path() + "music/notes.txt", "");
+    EXPECT_EQ(paths().size(), 2);
+    state.playlist.countRefresh();
+    EXPECT_EQ(state.playlist.rowIcon(1), 3); // the icon of its type
+}
+
+TEST_F(Adding, InsertEntriesAtTheDropPosition)
+{
+    putEntries({"/m/0.mp3", "/m/1.mp3", "/m/2.mp3", "/m/3.mp3", "/m/4.mp3", "/m/5.mp3"});
+    state.settings.dropPosition = 1;
+    // The first file's type is not enabled: the others take its place.
+    dropFiles(state, {"/d/a.txt", "/d/b.mp3", "/d/c.wav"}, 5);
+    EXPECT_EQ(paths(), QStringList({"/m/0.mp3", "/m/1.mp3", "/m/2.mp3", "/m/3.mp3", "/m/4.mp3",
+                                    "/d/b.mp3", "/d/c.wav", "/m/5.mp3"}));
+    EXPECT_EQ(state.playlist.displayNames().at(5), "b");
+    EXPECT_EQ(state.playlist.rowCount(), 8);
+    EXPECT_EQ(state.playlist.column0Caption(), "Media Names   (Total Files 8)");
+
+    // Below the last row counts as no row: the top.
+    dropFiles(state, {"/d/x.mp3"}, -1);
+    EXPECT_EQ(paths().first(), "/d/x.mp3");
+
+    state.settings.dropPosition = 2;
+    dropFiles(state, {"/d/y.mp3", "/d/z.mp3"}, 4);
+    EXPECT_EQ(paths().mid(0, 2), QStringList({"/d/y.mp3", "/d/z.mp3"}));
+
+    state.settings.dropPosition = 0;
+    const QString a = media("d/a.mp3"), b = media("d/b.mp3");
+    dropFiles(state, {a, b}, 2);
+    EXPECT_EQ(paths().mid(paths().size() - 2), QStringList({a, b}));
+}
+
+TEST_F(Adding, SearchSnapshotTakesAddedButNotInsertedEntries)
+{
+    state.settings.verifyFiles = false;
+    state.search.mode = 2;
+    addEntry(state, "/m/a.mp3", "L");
+    insertEntry(state, 0, "/m/b.mp3", "L");
+    EXPECT_EQ(state.search.snapshotPaths, QStringList({"/m/a.mp3"}));
+    state.search.rebuildFlag = true;
+    addEntry(state, "/m/c.mp3", "L");
+    EXPECT_EQ(state.search.snapshotPaths.size(), 1);
+}
+
+TEST_F(Adding, EmptyTypeListAddsNothing)
+{
+    state.settings.enabledTypes.clear();
+    state.settings.verifyFiles = false;
+    addEntry(state, "/m/a.mp3", "");
+    EXPECT_EQ(insertEntry(state, 0, "/m/a.mp3", ""), 0);
+    EXPECT_TRUE(paths().isEmpty());
+}
+
+TEST_F(Adding, FolderListingAndTheAddCommands)
+{
+    const QString dir = folder.mkdir("music");
+    media("music/one.mp3");
+    media("music/two.WAV");
+    media("music/cover.jpg");
+    folder.mkdir("music/plain.mp3");           // a plain folder: skipped
+    folder.mkdir("music/.hidden.mp3");         // a hidden folder ending in .mp3: kept
+    media("music/sub/deep.mp3");
+    QStringList names = folderListing(state.settings.enabledTypes, dir);
+    names.sort();
+    EXPECT_EQ(names, QStringList({".hidden.mp3", "one.mp3", "two.WAV"}));
+
+    addFiles(state);
+    addDirectory(state);
+    EXPECT_EQ(prompts.messages(), QStringList({"Please go to My Computer and choose a Directory.",
+                                               "Please go to My Computer and choose a Directory"}));
+    EXPECT_TRUE(paths().isEmpty());
+
+    state.currentFolder = dir;
+    addFiles(state);
+    EXPECT_EQ(paths().size(), 2); // the hidden folder fails the existence test
+    state.playlist.list().clear();
+    state.playlist.displayNames().clear();
+    addDirectory(state);
+    QStringList found = paths();
+    found.sort();
+    EXPECT_EQ(found, QStringList({dir + "one.mp3", dir + "sub/deep.mp3", dir + "two.WAV"}));
+    EXPECT_EQ(state.playlist.rowCount(), 3);
+}
+
+TEST_F(Adding, FileListRowsAndTreeDrops)
+{
+    const QString dir = folder.mkdir("music");
+    for (const char *name : {"music/a.mp3", "music/b.mp3", "music/c.mp3"})
+        media(QString::fromLatin1(name));
+    fillFileList(state, dir);
+    ASSERT_EQ(state.playlist.list().fileListCount(), 3);
+    std::vector<int> rows;
+    for (int r = 0; r < 3; ++r)
+        rows.push_back(r);
+    addSelectedFiles(state, rows);
+    EXPECT_EQ(paths().size(), 3);
+    addFocusedFile(state, 1);
+    EXPECT_EQ(paths().size(), 4);
+    EXPECT_EQ(paths().last(), state.playlist.list().fileListPathAt(2));
+
+    dropTreeNode(state, false);
+    EXPECT_EQ(prompts.messages().last(), "Only Drives and Folders can be dropped on the Virtual Playlist.");
+    state.currentFolder = dir;
+    dropTreeNode(state, true);
+    EXPECT_EQ(paths().size(), 7);
+}
+
+} // namespace

@@ -1,0 +1,44 @@
+#include "app_fixture.h"
+
+#include <QDir>
+
+namespace tarvo::testing {
+
+const QStringList kShippedFileTypes = {"AAC", "MP1", "MP2", "MP3", "MP4", "VQF", "WMA", "WAV", "IT",
+                                       "MOD", "XM",  "S3M", "MID", "CDA", "AVI", "M3U", "PLS"};
+
+AppFixture::AppFixture()
+{
+    state.paths = ProgramPaths::forFolder(folder.path());
+    state.prompts = &prompts;
+    state.lang.setDefaults();
+    state.resources.fileTypes = kShippedFileTypes;
+    state.settings.enabledTypes = kShippedFileTypes;
+    state.registryFile = folder.path() + "registry.ini";
+    state.applyPlaylistSettings();
+    QDir().mkpath(state.paths.playlistsFolder);
+}
+
+QString AppFixture::media(const QString &relative, const QByteArray &content) const
+{
+    return folder.write(relative, content);
+}
+
+void AppFixture::putEntries(const QStringList &paths, const QString &listName)
+{
+    for (const QString &p : paths) {
+        state.playlist.displayNames().append(displayName(p, state.playlist.rules()));
+        state.playlist.list().appendPath(p);
+        state.playlist.list().appendListName(listName);
+    }
+    state.playlist.countRefresh();
+}
+
+void AppFixture::select(std::initializer_list<int> rows)
+{
+    state.playlist.selection().clear();
+    for (int r : rows)
+        state.playlist.selection().setSelected(r, true);
+}
+
+} // namespace tarvo::testing
