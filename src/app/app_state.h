@@ -3,6 +3,7 @@
 #include "app/app_events.h"
 #include "app/paths.h"
 #include "app/settings_values.h"
+#include "platform/file_existence.h"
 #include "platform/registry.h"
 #include "playlist/search_state.h"
 #include "playlist/virtual_playlist.h"
@@ -63,6 +64,9 @@ struct AppState {
     // Playlist files being expanded right now: a playlist that includes
     // itself, directly or through others, is not expanded again.
     QSet<QString> playlistsBeingExpanded;
+    // While a command adds many entries at once: their files' existence,
+    // looked up in one go (see ExistenceScope).
+    const FileExistenceBatch *existence = nullptr;
 
     // The virtual playlist learns the file types and rules that the resource
     // plug-in and the settings load provide.

@@ -3,6 +3,7 @@
 #include "app/paths.h"
 #include "mainwindow/about.h"
 #include "options/options.h"
+#include "platform/memory_tuning.h"
 #include "platform/qt_prompts.h"
 #include "players/player_control.h"
 
@@ -10,6 +11,7 @@
 
 int main(int argc, char **argv)
 {
+    tarvo::tuneAllocator();
     try {
         tarvo::TarvoApplication app(argc, argv);
         QApplication::setApplicationName(QStringLiteral("Tarvo"));

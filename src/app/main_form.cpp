@@ -224,6 +224,7 @@ void TfrmMain::stateRestore()
             const QStringList paths = readSavedPlaylist(m_state, name);
             {
                 VirtualPlaylist::UpdateGuard guard(playlist);
+                ExistenceScope existence(m_state, paths);
                 for (const QString &path : paths)
                     addEntry(m_state, path, name);
             }

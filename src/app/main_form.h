@@ -214,6 +214,24 @@ public:
 
     // ---- tags and information panel (main_form_tags.cpp)
     void wireTags();
+    // Commands menu items; the command map places them in the menus.
+    QAction *mnuEnableID3Read = nullptr; // "Enable ID3 Read", check item, Ctrl+F3
+    QAction *mnuID3 = nullptr;           // "Edit ID3 Tag", F3
+    void mnuEnableID3ReadClick();
+    void mnuID3Click();
+    // The information panel's click handling: a click or key release on the
+    // virtual playlist and every command that changes its selection end here.
+    void refreshInfoPanel();
+    // The tag summary of an entry of the virtual playlist, or of a file of
+    // the file list, in the message line.
+    void showHoverSummary(int index);
+    void showHoverSummary(const QString &path);
+    class InfoPanel &infoPanel() { return *m_infoPanel; }
+    std::shared_ptr<class id3_class> id3;   // the tag reader of the panel and hover line
+private:
+    std::shared_ptr<class InfoPanel> m_infoPanel;
+    void showLimitedMessage(const QString &text);
+public:
 
     // ---- players (main_form_players.cpp)
     void wirePlayers();

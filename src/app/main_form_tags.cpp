@@ -1,8 +1,134 @@
 // Main window handlers of the tags and information panel.
 #include "app/main_form.h"
 
-namespace tarvo {
+#include "playlist/playlist_view.h"
+#include "tags/id3_class.h"
+#include "tags/id3_form.h"
+#include "tags/info_panel.h"
 
-void TfrmMain::wireTags() {}
+#include <QAction>
+#include <QEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QTableWidget>
+
+namespace tarvo {
+namespace {
+
+constexpr int kPathLineWidth = 308;
+constexpr int kMessageLineWidth = 675;
+
+// Hands every mouse move over a widget to a function.
+class MouseMoveFilter : public QObject {
+public:
+    MouseMoveFilter(QObject *parent, std::function<void(QPoint)> onMove)
+        : QObject(parent), m_onMove(std::move(onMove))
+    {
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::MouseMove)
+            m_onMove(static_cast<QMouseEvent *>(event)->position().toPoint());
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void(QPoint)> m_onMove;
+};
+
+} // namespace
+
+void TfrmMain::wireTags()
+{
+    id3 = std::make_shared<id3_class>(m_state.prompts);
+    m_infoPanel = std::make_shared<InfoPanel>(
+        m_state.lang, *id3, [this](const QString &path) { return m_state.resourcePlugin.mediaDuration(path); });
+
+    mnuEnableID3Read = new QAction(QStringLiteral("Enable ID3 Read"), this);
+    mnuEnableID3Read->setObjectName(QStringLiteral("mnuEnableID3Read"));
+    mnuEnableID3Read->setCheckable(true);
+    mnuEnableID3Read->setChecked(true); // on at every start, never stored
+    mnuEnableID3Read->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F3));
+    mnuID3 = new QAction(QStringLiteral("Edit ID3 Tag"), this);
+    mnuID3->setObjectName(QStringLiteral("mnuID3"));
+    mnuID3->setShortcut(QKeySequence(Qt::Key_F3));
+    addAction(mnuEnableID3Read);
+    addAction(mnuID3);
+    // Choosing the item toggles its mark; the mark is the switch.
+    connect(mnuEnableID3Read, &QAction::toggled, this,
+            [this](bool on) { m_infoPanel->setId3ReadEnabled(on); });
+    connect(mnuID3, &QAction::triggered, this, &TfrmMain::mnuID3Click);
+
+    connect(LstMusicList, &PlaylistView::rowClicked, this, [this] { refreshInfoPanel(); });
+    connect(LstMusicList, &PlaylistView::keyReleased, this, [this] { refreshInfoPanel(); });
+    connect(LstMusicList, &PlaylistView::mouseMoved, this,
+            [this](QPoint pos, Qt::MouseButtons buttons) {
+                // With the left button held the move commands drag entries.
+                if (buttons & Qt::LeftButton)
+                    return;
+                const int row = LstMusicList->rowAtPoint(pos);
+                if (row >= 0)
+                    showHoverSummary(row);
+                else
+                    setMessage(QString());
+            });
+    LstMusicListAll->viewport()->installEventFilter(
+        new MouseMoveFilter(this, [this](QPoint pos) {
+            const int row = LstMusicListAll->rowAt(pos.y());
+            const music_list_class &list = m_state.playlist.list();
+            if (row >= 0 && row < list.fileListCount())
+                showHoverSummary(list.fileListPathAt(row + 1));
+            else
+                setMessage(QString());
+        }));
+}
+
+void TfrmMain::mnuEnableID3ReadClick() { mnuEnableID3Read->toggle(); }
+
+void TfrmMain::mnuID3Click()
+{
+    TID3Form form(m_state.playlist, m_state.prompts, this);
+    // The language plug-in's ID3 and main lists are applied here when present.
+    form.applyLanguage();
+    form.exec();
+}
+
+void TfrmMain::refreshInfoPanel()
+{
+    InfoPanelLines lines{lblTitle->text(),  lblArtist->text(), lblAlbum->text(),
+                         lblYear->text(),   lblLength->text(), lblPath->text()};
+    if (m_infoPanel->refresh(m_state.playlist, lines)) {
+        lblTitle->setText(lines.title);
+        lblArtist->setText(lines.artist);
+        lblAlbum->setText(lines.album);
+        lblYear->setText(lines.year);
+        lblLength->setText(lines.length);
+    }
+    lblPath->setText(cutToWidth(lines.path, QFontMetrics(lblPath->font()), kPathLineWidth));
+}
+
+void TfrmMain::showHoverSummary(int index)
+{
+    if (const auto text = m_infoPanel->hoverSummary(m_state.playlist, index))
+        showLimitedMessage(*text);
+}
+
+void TfrmMain::showHoverSummary(const QString &path)
+{
+    if (const auto text = m_infoPanel->hoverSummary(path))
+        showLimitedMessage(*text);
+}
+
+void TfrmMain::showLimitedMessage(const QString &text)
+{
+    setMessage(text);
+    // The line fits its text but never grows past the message bar; the rest
+    // is clipped.
+    lblMessage->adjustSize();
+    if (lblMessage->width() > kMessageLineWidth)
+        lblMessage->resize(kMessageLineWidth, lblMessage->height());
+}
 
 } // namespace tarvo

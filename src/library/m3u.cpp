@@ -15,8 +15,18 @@ constexpr char16_t kHigh[32] = {
     0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
+bool isAscii(QByteArrayView line)
+{
+    unsigned char any = 0;
+    for (const char c : line)
+        any |= static_cast<unsigned char>(c);
+    return any < 0x80;
+}
+
 QString decodeLine(QByteArrayView line)
 {
+    if (isAscii(line))
+        return QString::fromLatin1(line);
     if (line.isValidUtf8())
         return QString::fromUtf8(line);
     return decodeWindows1252(line);
@@ -42,6 +52,7 @@ QStringList decodeM3U(const QByteArray &bytes)
     if (end < 0)
         end = bytes.size();
     const char *data = bytes.constData();
+    lines.reserve(bytes.count('\n') + 1);
     qsizetype pos = 0;
     while (pos < end) {
         qsizetype stop = pos;

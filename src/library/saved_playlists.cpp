@@ -71,6 +71,7 @@ void markSavedAs(AppState &state, const QString &name)
 
 void addLines(AppState &state, const QStringList &lines, const QString &listName)
 {
+    ExistenceScope existence(state, lines);
     for (const QString &line : lines)
         addEntry(state, line, listName);
 }

@@ -29,8 +29,11 @@ void addEntry(AppState &state, const QString &path, const QString &listName)
     }
     if (!passesTypeTest(state.settings.enabledTypes, path))
         return;
-    if (state.settings.verifyFiles && !fileExists(path))
-        return;
+    if (state.settings.verifyFiles) {
+        const std::optional<bool> known = state.existence ? state.existence->lookup(path) : std::nullopt;
+        if (!(known ? *known : fileExists(path)))
+            return;
+    }
     VirtualPlaylist &playlist = state.playlist;
     playlist.displayNames().append(displayName(path, playlist.rules()));
     playlist.list().appendPath(path);
@@ -56,6 +59,15 @@ int insertEntry(AppState &state, int position, const QString &path, const QStrin
     playlist.rowRefresh(position);
     return 1;
 }
+
+ExistenceScope::ExistenceScope(AppState &state, const QStringList &paths)
+    : m_state(state), m_previous(state.existence),
+      m_batch(state.settings.verifyFiles ? paths : QStringList())
+{
+    m_state.existence = &m_batch;
+}
+
+ExistenceScope::~ExistenceScope() { m_state.existence = m_previous; }
 
 void emptyPlaylistAndSnapshot(AppState &state)
 {

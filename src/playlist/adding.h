@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/file_existence.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -24,6 +26,21 @@ void addEntry(AppState &state, const QString &path, const QString &listName);
 // (a playlist file expanded by inserting counts by what it inserted).
 // The file need not exist and the search snapshot is not touched.
 int insertEntry(AppState &state, int position, const QString &path, const QString &listName);
+
+// Around a command that hands many paths to the add-entry operation: their
+// files' existence is looked up at once, when the scope opens.
+class ExistenceScope {
+public:
+    ExistenceScope(AppState &state, const QStringList &paths);
+    ~ExistenceScope();
+    ExistenceScope(const ExistenceScope &) = delete;
+    ExistenceScope &operator=(const ExistenceScope &) = delete;
+
+private:
+    AppState &m_state;
+    const FileExistenceBatch *m_previous;
+    FileExistenceBatch m_batch;
+};
 
 // Empties the virtual playlist (paths, list names, display names) and the
 // search snapshot, as loading another list does.

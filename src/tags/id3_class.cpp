@@ -1,0 +1,36 @@
+#include "tags/id3_class.h"
+
+#include "platform/prompts.h"
+#include "tags/id3_file.h"
+
+namespace tarvo {
+
+bool id3_class::read(const QString &path, Id3Tag &tag) const
+{
+    switch (readTagFile(path, tag)) {
+    case TagReadStatus::Found: return true;
+    case TagReadStatus::Absent: return false;
+    case TagReadStatus::Failed: break;
+    }
+    reportFileError();
+    return false;
+}
+
+void id3_class::reportFileError() const
+{
+    if (m_prompts)
+        m_prompts->messageBox(QStringLiteral("Can't Read from File."), QStringLiteral("File Error"),
+                              Prompts::Buttons::OkCancel, Prompts::Icon::Error);
+}
+
+bool id3_2_class::write(const QString &path, const Id3Tag &tag, int genreIndex) const
+{
+    // A file that cannot be opened for writing is reported too: a save that
+    // changed nothing must not look like one that worked.
+    if (writeTagFile(path, encodeId3v1(tag, genreIndex)) == TagWriteStatus::Written)
+        return true;
+    reportFileError();
+    return false;
+}
+
+} // namespace tarvo

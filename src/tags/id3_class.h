@@ -1,0 +1,53 @@
+#pragma once
+
+#include "tags/id3_codec.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace tarvo {
+
+class Prompts;
+
+// The tag reader the main window owns: remembers a file and reads its tag.
+// Read errors are reported through the prompts ("Can't Read from File.",
+// caption "File Error"); without prompts they pass silently.
+class id3_class {
+public:
+    explicit id3_class(Prompts *prompts = nullptr) : m_prompts(prompts) {}
+
+    void setPrompts(Prompts *prompts) { m_prompts = prompts; }
+
+    // Remembers the path for the next read().
+    void setFile(const QString &path) { m_file = path; }
+    const QString &file() const { return m_file; }
+
+    // True and the tag when the file has one; false and the no-tag record
+    // otherwise (a file that cannot be opened or is too short reads as no tag).
+    bool read(Id3Tag &tag) const { return read(m_file, tag); }
+    bool read(const QString &path, Id3Tag &tag) const;
+
+protected:
+    // The codec's one error report; the button pressed changes nothing.
+    void reportFileError() const;
+
+private:
+    Prompts *m_prompts;
+    QString m_file;
+};
+
+// The tag editor's codec: reads and writes tags and holds the genre table.
+class id3_2_class : public id3_class {
+public:
+    using id3_class::id3_class;
+
+    // Writes the tag (genreIndex -1 meaning none, written as 255) over the
+    // file's tag or appends one. Returns false, after reporting, when nothing
+    // was written: the file then keeps all its bytes.
+    bool write(const QString &path, const Id3Tag &tag, int genreIndex) const;
+
+    const QStringList &genres() const { return id3GenreNames(); }
+    QString genreName(int index) const { return id3GenreName(index); }
+};
+
+} // namespace tarvo

@@ -1,0 +1,159 @@
+#include "tags/info_panel.h"
+
+#include "playlist/virtual_playlist.h"
+#include "pluginhost/language_texts.h"
+#include "tags/id3_class.h"
+
+#include <QFileInfo>
+#include <QFontMetrics>
+
+namespace tarvo {
+namespace {
+
+// Language texts of the panel's prefixes.
+constexpr int kArtistText = 35;
+constexpr int kTitleText = 36;
+constexpr int kAlbumText = 37;
+constexpr int kYearText = 38;
+constexpr int kPathText = 39;
+constexpr int kLengthText = 92; // ends with its own blank
+
+QString twoDigits(qint64 n)
+{
+    return QString::number(n).rightJustified(2, QLatin1Char('0'));
+}
+
+// The folder of a path with its trailing separator.
+QString folderOf(const QString &path)
+{
+    return path.left(path.lastIndexOf(QLatin1Char('/')) + 1);
+}
+
+} // namespace
+
+QString formatDuration(qint64 seconds)
+{
+    if (seconds <= 0)
+        return QString();
+    const qint64 hours = seconds / 3600;
+    QString text;
+    if (hours > 0)
+        text = twoDigits(hours) + QLatin1Char(':');
+    return text + twoDigits(seconds % 3600 / 60) + QLatin1Char(':') + twoDigits(seconds % 60);
+}
+
+InfoPanel::InfoPanel(const LanguageTexts &texts, const id3_class &reader, DurationFn duration)
+    : m_texts(texts), m_reader(reader), m_duration(std::move(duration))
+{
+}
+
+QString InfoPanel::prefix(int text) const { return m_texts.text(text); }
+
+InfoPanelLines InfoPanel::bareLines() const
+{
+    return {prefix(kTitleText), prefix(kArtistText), prefix(kAlbumText),
+            prefix(kYearText),  prefix(kLengthText), prefix(kPathText)};
+}
+
+bool InfoPanel::refresh(const VirtualPlaylist &playlist, InfoPanelLines &lines) const
+{
+    const RowSelection &selection = playlist.selection();
+    const music_list_class &list = playlist.list();
+    const int selected = selection.selectedCount();
+    if (selected == 0)
+        return false;
+
+    const InfoPanelLines bare = bareLines();
+    auto setTagLinesBare = [&] {
+        lines.title = bare.title;
+        lines.artist = bare.artist;
+        lines.album = bare.album;
+        lines.year = bare.year;
+    };
+
+    if (selected > 1) {
+        // The switch spares a large selection the wait for every duration.
+        qint64 total = 0;
+        if (m_enabled) {
+            for (int row = selection.nextSelected(0); row >= 0 && row < list.count();
+                 row = selection.nextSelected(row + 1)) {
+                const QString &path = list.pathAt(row);
+                if (QFileInfo::exists(path))
+                    total += m_duration(path);
+            }
+        }
+        setTagLinesBare();
+        lines.length = bare.length + formatDuration(total);
+        lines.path = bare.path;
+        return true;
+    }
+
+    const int focus = selection.focused();
+    if (focus < 0 || focus >= list.count() || !m_enabled || !QFileInfo::exists(list.pathAt(focus))) {
+        // The path line keeps what it showed.
+        setTagLinesBare();
+        lines.length = bare.length;
+        return true;
+    }
+
+    const QString &path = list.pathAt(focus);
+    const int seconds = m_duration(path);
+    lines.path = bare.path + QLatin1Char(' ') + folderOf(path);
+    Id3Tag tag;
+    if (m_reader.read(path, tag)) {
+        const QLatin1Char blank(' ');
+        lines.title = bare.title + blank + trimTagText(tag.title);
+        lines.artist = bare.artist + blank + trimTagText(tag.artist);
+        lines.album = bare.album + blank + trimTagText(tag.album);
+        lines.year = bare.year + blank + trimTagText(tag.year);
+    } else {
+        setTagLinesBare();
+    }
+    lines.length = bare.length + formatDuration(seconds);
+    return true;
+}
+
+std::optional<QString> InfoPanel::hoverSummary(const VirtualPlaylist &playlist, int index) const
+{
+    if (!m_enabled || index < 0 || index >= playlist.list().count())
+        return std::nullopt;
+    return hoverSummary(playlist.list().pathAt(index));
+}
+
+std::optional<QString> InfoPanel::hoverSummary(const QString &path) const
+{
+    if (!m_enabled)
+        return std::nullopt;
+    Id3Tag tag;
+    if (!m_reader.read(path, tag))
+        return QString();
+    auto part = [this](int text, const QString &value) {
+        return QLatin1Char('[') + prefix(text) + QStringLiteral("] ") + trimTagText(value);
+    };
+    const QString separator = QStringLiteral("*---*");
+    return part(kArtistText, tag.artist) + separator + part(kTitleText, tag.title) + separator +
+           part(kAlbumText, tag.album) + separator + part(kYearText, tag.year);
+}
+
+QString cutToWidth(const QString &text, const QFontMetrics &metrics, int maxWidth)
+{
+    if (metrics.horizontalAdvance(text) <= maxWidth)
+        return text;
+    // Widths grow with the length of a prefix: search for the longest one
+    // that fits instead of measuring one character less at a time.
+    qsizetype fits = 0;
+    qsizetype tooLong = text.size();
+    while (tooLong - fits > 1) {
+        const qsizetype mid = (fits + tooLong) / 2;
+        if (metrics.horizontalAdvance(text.left(mid)) <= maxWidth)
+            fits = mid;
+        else
+            tooLong = mid;
+    }
+    // Never end between the two halves of a surrogate pair.
+    if (fits > 0 && text.at(fits - 1).isHighSurrogate())
+        --fits;
+    return text.left(fits);
+}
+
+} // namespace tarvo

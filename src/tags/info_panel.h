@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+#include <optional>
+
+class QFontMetrics;
+
+namespace tarvo {
+
+class LanguageTexts;
+class VirtualPlaylist;
+class id3_class;
+
+// The media information panel's six lines (prefix and value each).
+struct InfoPanelLines {
+    QString title;
+    QString artist;
+    QString album;
+    QString year;
+    QString length;
+    QString path;
+
+    bool operator==(const InfoPanelLines &) const = default;
+};
+
+// "mm:ss", "hh:mm:ss" below ten hours, then as many hour digits as needed;
+// empty for 0 (and for negative values, which no duration has).
+QString formatDuration(qint64 seconds);
+
+// What the information panel and the hover line show. UI-free: the window
+// passes the panel's current lines in and shows what comes out.
+class InfoPanel {
+public:
+    // Seconds of a file, 0 when unknown.
+    using DurationFn = std::function<int(const QString &path)>;
+
+    InfoPanel(const LanguageTexts &texts, const id3_class &reader, DurationFn duration);
+
+    // "Enable ID3 Read": while off, neither the panel nor the hover line
+    // reads tags or durations.
+    void setId3ReadEnabled(bool enabled) { m_enabled = enabled; }
+    bool id3ReadEnabled() const { return m_enabled; }
+
+    // The click handling: updates lines for the playlist's selection. Returns
+    // false when nothing is selected (the lines are then left alone).
+    bool refresh(const VirtualPlaylist &playlist, InfoPanelLines &lines) const;
+
+    // The hover line for an entry of the virtual playlist or a file of the
+    // file list; nullopt when the message line keeps its text (switch off,
+    // index out of range), an empty text when the file has no tag.
+    std::optional<QString> hoverSummary(const VirtualPlaylist &playlist, int index) const;
+    std::optional<QString> hoverSummary(const QString &path) const;
+
+    // The panel with every line showing its prefix alone.
+    InfoPanelLines bareLines() const;
+
+private:
+    QString prefix(int text) const;
+
+    const LanguageTexts &m_texts;
+    const id3_class &m_reader;
+    DurationFn m_duration;
+    bool m_enabled = true;
+};
+
+// The longest beginning of text no wider than maxWidth pixels (the text
+// itself when it fits): the panel's lines are cut at the end, unmarked.
+QString cutToWidth(const QString &text, const QFontMetrics &metrics, int maxWidth);
+
+} // namespace tarvo

@@ -1,0 +1,217 @@
+// The information panel, the hover line and the two commands in the main
+// window, with a stand-in resource plug-in giving the durations.
+#include "support/scripted_prompts.h"
+#include "tag_fixtures.h"
+#include "support/test_folder.h"
+#include "app/main_form.h"
+#include "playlist/playlist_view.h"
+#include "tags/id3_form.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QMouseEvent>
+#include <QTableWidget>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+using namespace tarvo;
+using tarvo::testing::appendEntry;
+using tarvo::testing::audioBytes;
+using tarvo::testing::RawTag;
+using tarvo::testing::ScriptedPrompts;
+using tarvo::testing::TestFolder;
+
+namespace {
+
+class TagsWindowTest : public ::testing::Test {
+protected:
+    TagsWindowTest()
+    {
+        QDir().mkpath(folder.path() + "plugins");
+        QFile::copy(QStringLiteral(TARVO_TEST_BIN_DIR "/tags_plugin/resource.tvr"),
+                    folder.path() + "plugins/resource.tvr");
+        window = std::make_unique<TfrmMain>(folder.path(), prompts);
+        window->show();
+    }
+
+    // name_N.mp3 lasts N seconds (the stand-in plug-in reads the name).
+    int add(const QString &name, const QByteArray &tag = QByteArray(), const QString &dir = "music/")
+    {
+        const QString path = folder.write(dir + name, audioBytes(900) + tag);
+        return appendEntry(window->state().playlist, path, name);
+    }
+
+    void selectOnly(std::initializer_list<int> rows, int focus)
+    {
+        RowSelection &selection = window->state().playlist.selection();
+        selection.clear();
+        for (int row : rows)
+            selection.setSelected(row, true);
+        selection.setFocused(focus);
+        QApplication::processEvents(); // the view takes the selection over
+    }
+
+    QStringList panel() const
+    {
+        return {window->lblTitle->text(),  window->lblArtist->text(), window->lblAlbum->text(),
+                window->lblYear->text(),   window->lblLength->text(), window->lblPath->text()};
+    }
+
+    void moveOver(QWidget *viewport, QPoint pos)
+    {
+        QMouseEvent move(QEvent::MouseMove, pos, viewport->mapToGlobal(pos), Qt::NoButton,
+                         Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &move);
+    }
+
+    QPoint rowCentre(int row)
+    {
+        QApplication::processEvents(); // the view learns the row count
+        return window->LstMusicList->visualRect(window->LstMusicList->model()->index(row, 0)).center();
+    }
+
+    TestFolder folder;
+    ScriptedPrompts prompts;
+    std::unique_ptr<TfrmMain> window;
+};
+
+TEST_F(TagsWindowTest, ClickingAnEntryShowsItsTagLengthAndFolder)
+{
+    add("first_10.mp3");
+    const int row = add("song_125.mp3", RawTag{"Song", "Band", "Album", "1999", "", 0, ' '}.bytes());
+    ASSERT_TRUE(window->state().resourcePlugin.isLoaded());
+    const QPoint at = rowCentre(row);
+    QWidget *viewport = window->LstMusicList->viewport();
+    QMouseEvent press(QEvent::MouseButtonPress, at, viewport->mapToGlobal(at), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, viewport->mapToGlobal(at), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &press);
+    QApplication::sendEvent(viewport, &release);
+    EXPECT_EQ(panel(), (QStringList{"Title: Song", "Artist: Band", "Album: Album", "Year: 1999",
+                                    "Length: 02:05", "Path: " + folder.path() + "music/"}));
+}
+
+TEST_F(TagsWindowTest, SeveralSelectedFilesAndKeyRelease)
+{
+    const int a = add("a_60.mp3");
+    const int b = add("b_60.mp3");
+    const int c = add("c_125.mp3");
+    selectOnly({a, b, c}, c);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Down, Qt::ShiftModifier);
+    QApplication::sendEvent(window->LstMusicList, &release);
+    EXPECT_EQ(panel(), (QStringList{"Title:", "Artist:", "Album:", "Year:", "Length: 04:05", "Path:"}));
+}
+
+TEST_F(TagsWindowTest, TheSwitchTurnsReadingOffAndKeepsThePath)
+{
+    const int row = add("song_30.mp3", RawTag{"Song"}.bytes());
+    ASSERT_TRUE(window->mnuEnableID3Read->isChecked());
+    EXPECT_EQ(window->mnuEnableID3Read->text(), "Enable ID3 Read");
+    EXPECT_EQ(window->mnuEnableID3Read->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_F3));
+    EXPECT_TRUE(window->actions().contains(window->mnuEnableID3Read));
+
+    selectOnly({row}, row);
+    window->refreshInfoPanel();
+    const QString path = window->lblPath->text();
+    EXPECT_EQ(window->lblTitle->text(), "Title: Song");
+
+    window->mnuEnableID3Read->trigger();
+    EXPECT_FALSE(window->mnuEnableID3Read->isChecked());
+    window->refreshInfoPanel();
+    EXPECT_EQ(panel(), (QStringList{"Title:", "Artist:", "Album:", "Year:", "Length: ", path}));
+    window->setMessage("kept");
+    window->showHoverSummary(row);
+    EXPECT_EQ(window->lblMessage->text(), "kept");
+
+    window->mnuEnableID3ReadClick();
+    EXPECT_TRUE(window->mnuEnableID3Read->isChecked());
+    window->refreshInfoPanel();
+    EXPECT_EQ(window->lblTitle->text(), "Title: Song");
+}
+
+TEST_F(TagsWindowTest, TheLongPathIsCutToThePanel)
+{
+    const QString deep = QString("a-very-long-folder-name/").repeated(12);
+    const int row = add("x_1.mp3", QByteArray(), deep);
+    selectOnly({row}, row);
+    window->refreshInfoPanel();
+    const QString shown = window->lblPath->text();
+    const QString full = "Path: " + folder.path() + deep;
+    EXPECT_LT(shown.size(), full.size());
+    EXPECT_TRUE(full.startsWith(shown));
+    const QFontMetrics metrics(window->lblPath->font());
+    EXPECT_LE(metrics.horizontalAdvance(shown), 308);
+    EXPECT_GT(metrics.horizontalAdvance(full.left(shown.size() + 1)), 308);
+}
+
+TEST_F(TagsWindowTest, HoverLinesOfBothLists)
+{
+    const int tagged = add("t_1.mp3", RawTag{"Song", "Band", "Live", "1999"}.bytes());
+    const int tagless = add("n_1.mp3");
+    QWidget *viewport = window->LstMusicList->viewport();
+    const QString summary = "[Artist:] Band*---*[Title:] Song*---*[Album:] Live*---*[Year:] 1999";
+
+    moveOver(viewport, rowCentre(tagged));
+    EXPECT_EQ(window->lblMessage->text(), summary);
+    moveOver(viewport, rowCentre(tagless));
+    EXPECT_EQ(window->lblMessage->text(), "");
+    window->setMessage("x");
+    moveOver(viewport, QPoint(5, viewport->height() - 2)); // below the rows
+    EXPECT_EQ(window->lblMessage->text(), "");
+    window->setMessage("x");
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(window->LstMusicList, &leave);
+    EXPECT_EQ(window->lblMessage->text(), "");
+
+    // The file list: row r is the file list path r + 1.
+    QTableWidget *files = window->LstMusicListAll;
+    files->setRowCount(1);
+    files->setItem(0, 0, new QTableWidgetItem("t_1.mp3"));
+    window->state().playlist.list().appendFileListPath(window->state().playlist.list().pathAt(tagged));
+    moveOver(files->viewport(), files->visualItemRect(files->item(0, 0)).center());
+    EXPECT_EQ(window->lblMessage->text(), summary);
+    moveOver(files->viewport(), QPoint(5, files->viewport()->height() - 2));
+    EXPECT_EQ(window->lblMessage->text(), "");
+}
+
+TEST_F(TagsWindowTest, TheHoverLineNeverGrowsPastTheMessageBar)
+{
+    const int row = add("w_1.mp3", RawTag{QByteArray(30, 'W'), QByteArray(30, 'W'), QByteArray(30, 'W'), "9999"}.bytes());
+    window->lblMessage->resize(900, window->lblMessage->height());
+    window->showHoverSummary(row);
+    const QFontMetrics metrics(window->lblMessage->font());
+    ASSERT_GT(metrics.horizontalAdvance(window->lblMessage->text()), 675);
+    EXPECT_EQ(window->lblMessage->width(), 675);
+    EXPECT_TRUE(window->lblMessage->text().startsWith("[Artist:] WWW"));
+}
+
+TEST_F(TagsWindowTest, F3OpensTheEditorOnTheFocusedEntry)
+{
+    add("a_1.mp3");
+    const int row = add("b_1.mp3", RawTag{"Bee"}.bytes());
+    selectOnly({row}, row);
+    EXPECT_EQ(window->mnuID3->text(), "Edit ID3 Tag");
+    EXPECT_EQ(window->mnuID3->shortcut(), QKeySequence(Qt::Key_F3));
+    EXPECT_TRUE(window->actions().contains(window->mnuID3));
+
+    int position = -1;
+    QString title;
+    QTimer::singleShot(0, [&] {
+        auto *form = qobject_cast<TID3Form *>(QApplication::activeModalWidget());
+        ASSERT_NE(form, nullptr);
+        position = form->position();
+        title = form->txtTitle->text();
+        form->cmdExit->click();
+    });
+    window->mnuID3->trigger();
+    EXPECT_EQ(position, 2);
+    EXPECT_EQ(title, "Bee");
+}
+
+} // namespace
