@@ -30,7 +30,13 @@ void setUp(QDialog *dialog, const QString &caption, int width, int height, bool 
         flags |= Qt::WindowStaysOnTopHint;
     dialog->setWindowFlags(flags);
     dialog->setWindowTitle(caption);
+    // Where the design's face is missing, faces of its width come first, so
+    // that the labels and memo lines fit their fixed places.
     QFont font(QStringLiteral("MS Sans Serif"));
+    font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"),
+                      QStringLiteral("Liberation Sans"), QStringLiteral("Arial"),
+                      QStringLiteral("Nimbus Sans"), QStringLiteral("Helvetica"),
+                      QStringLiteral("DejaVu Sans Condensed")});
     font.setPixelSize(11);
     dialog->setFont(font);
     paintButtonFace(dialog);
@@ -88,6 +94,12 @@ QPushButton *closeButton(QDialog *dialog, const char *name, const QString &text,
     button->setFocus();
     QObject::connect(button, &QPushButton::clicked, dialog, &QDialog::accept);
     return button;
+}
+
+void fill(QPlainTextEdit *memo, const QStringList &lines)
+{
+    // Set at once, the text shows from its first line.
+    memo->setPlainText(lines.join(QLatin1Char('\n')));
 }
 
 } // namespace resource::dialog_style

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <string>
 
 class QDialog;
@@ -26,6 +27,8 @@ QGroupBox *group(QWidget *parent, const char *name, const QString &caption, int 
                  int width, int height);
 // A borderless multi-line text box in the button-face colour.
 QPlainTextEdit *memo(QWidget *parent, const char *name, int x, int y, int width, int height);
+// Replaces the memo's lines.
+void fill(QPlainTextEdit *memo, const QStringList &lines);
 // The dialog's one button: it closes the dialog and has the focus at start.
 QPushButton *closeButton(QDialog *dialog, const char *name, const QString &text, int x, int y,
                          int width, int height);

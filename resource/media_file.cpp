@@ -12,30 +12,27 @@ namespace resource {
 
 media_file::~media_file() { close(); }
 
-bool media_file::exists(const char *path)
-{
-    struct stat st;
-    return path && *path && ::stat(path, &st) == 0 && S_ISREG(st.st_mode);
-}
-
-bool media_file::open(const char *path)
+media_file::open_result media_file::open(const char *path)
 {
     close();
     if (!path || !*path)
-        return false;
-    // O_NONBLOCK: should the path have turned into a pipe since it was
-    // checked, opening it must not wait for a writer.
-    int fd = ::open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    if (fd < 0)
-        return false;
+        return open_result::missing;
+    // O_NONBLOCK: should the path name a pipe, opening it must not wait for
+    // a writer. Opening first and asking about the file afterwards costs one
+    // look-up of the path instead of two.
+    const int fd = ::open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     struct stat st;
+    if (fd < 0) {
+        const bool exists = ::stat(path, &st) == 0 && S_ISREG(st.st_mode);
+        return exists ? open_result::unreadable : open_result::missing;
+    }
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
-        return false;
+        return open_result::missing;
     }
     m_fd = fd;
     m_size = st.st_size;
-    return true;
+    return open_result::opened;
 }
 
 void media_file::close()

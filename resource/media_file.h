@@ -15,14 +15,16 @@ public:
     media_file(const media_file &) = delete;
     media_file &operator=(const media_file &) = delete;
 
-    // True when a regular file lies at the path (symbolic links followed).
-    // Directories, devices, sockets and pipes count as no file: reading a
-    // pipe or a terminal could block the caller for ever.
-    static bool exists(const char *path);
+    enum class open_result {
+        missing,    // no regular file at the path
+        unreadable, // a regular file that cannot be opened: it reads as empty
+        opened,
+    };
 
-    // Opens the path for reading; false when it cannot be opened (or is not
-    // a regular file), the file then reading as empty.
-    bool open(const char *path);
+    // Opens the path for reading. Only regular files count (symbolic links
+    // followed): folders, devices, sockets and pipes are no file, as reading
+    // a pipe or a terminal could block the caller for ever.
+    open_result open(const char *path);
     void close();
     bool isOpen() const { return m_fd >= 0; }
 

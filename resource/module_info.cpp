@@ -34,11 +34,10 @@ void xm_info_class::clear()
 bool xm_info_class::analyse(const char *path)
 {
     clear();
-    if (!media_file::exists(path))
-        return false;
-    this->path = path;
     media_file file;
-    file.open(path);
+    if (file.open(path) == media_file::open_result::missing)
+        return false;
+    this->path = path; // a file that cannot be opened reads as empty
     fileSize = clampedSize(file.size());
     if (file.readAt(0, head, sizeof head) != sizeof head)
         return false;
@@ -74,11 +73,10 @@ void s3m_info_class::clear()
 bool s3m_info_class::analyse(const char *path)
 {
     clear();
-    if (!media_file::exists(path))
-        return false;
-    this->path = path;
     media_file file;
-    file.open(path);
+    if (file.open(path) == media_file::open_result::missing)
+        return false;
+    this->path = path; // a file that cannot be opened reads as empty
     fileSize = clampedSize(file.size());
     if (file.readAt(0, head, sizeof head) != sizeof head)
         return false;

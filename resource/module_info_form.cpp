@@ -45,26 +45,26 @@ void TfrmModuleInfo::FormShow()
     txtFileName->clear();
     txtTitle->clear();
     txtType->clear();
-    auto line = [this](const char *caption, qint64 value) {
-        module_data_format->appendPlainText(QString::fromLatin1(caption) + QString::number(value));
+    auto line = [](const char *caption, qint64 value) {
+        return QString::fromLatin1(caption) + QString::number(value);
     };
     const std::string ext = upperExtension(m_path.constData());
     if (ext == ".XM") {
         m_xm.analyse(m_path.constData());
-        line("File Size: ", m_xm.fileSize);
-        line("Number of Channels: ", m_xm.channels());
-        line("Number of Instruments: ", m_xm.instruments());
-        line("Beats Per Minute: ", m_xm.defaultBpm());
-        line("Song Speed: ", m_xm.defaultTempo());
+        fill(module_data_format, {line("File Size: ", m_xm.fileSize),
+                                  line("Number of Channels: ", m_xm.channels()),
+                                  line("Number of Instruments: ", m_xm.instruments()),
+                                  line("Beats Per Minute: ", m_xm.defaultBpm()),
+                                  line("Song Speed: ", m_xm.defaultTempo())});
         txtFileName->setText(QString::fromUtf8(m_path));
         txtTitle->setText(fileText(m_xm.moduleName()));
         txtType->setText(fileText(m_xm.trackerName()));
     } else if (ext == ".S3M") {
         m_s3m.analyse(m_path.constData());
-        line("File Size: ", m_s3m.fileSize);
-        line("Number of Samples: ", m_s3m.instruments());
-        line("Beats Per Minute: ", m_s3m.initialTempo());
-        line("Song Speed: ", m_s3m.initialSpeed());
+        fill(module_data_format, {line("File Size: ", m_s3m.fileSize),
+                                  line("Number of Samples: ", m_s3m.instruments()),
+                                  line("Beats Per Minute: ", m_s3m.initialTempo()),
+                                  line("Song Speed: ", m_s3m.initialSpeed())});
         txtFileName->setText(QString::fromUtf8(m_path));
         txtTitle->setText(fileText(m_s3m.songName()));
         txtType->setText(fileText(m_s3m.typeText()));

@@ -152,13 +152,10 @@ void mpeg_info_class::setReadSizes(size_t first, size_t maximum)
 bool mpeg_info_class::analyse(const char *path)
 {
     clear();
-    if (!media_file::exists(path))
-        return false;
-    path = path ? path : "";
-    this->path = path;
-
     media_file file;
-    file.open(path); // a file that cannot be opened reads as empty
+    if (file.open(path) == media_file::open_result::missing)
+        return false;
+    this->path = path; // a file that cannot be opened reads as empty
     const int64_t size = file.size();
     fileSize = clampToInt32(size);
     if (size <= 5)

@@ -51,20 +51,19 @@ void TfrmMPEGInfo::showEvent(QShowEvent *event)
 
 void TfrmMPEGInfo::FormShow()
 {
-    MPEGInfoString->clear();
     m_mpeg.analyse(m_path.constData());
     txtMPEGFileName->setText(QString::fromUtf8(m_path));
-
-    MPEGInfoString->appendPlainText(QStringLiteral("Size: ") + QString::number(m_mpeg.fileSize));
-    MPEGInfoString->appendPlainText(QStringLiteral("Length: ") + QString::number(m_mpeg.duration) +
-                                    QStringLiteral(" seconds"));
-    MPEGInfoString->appendPlainText(QStringLiteral("MPEG ") + fileText(m_mpeg.versionText()) +
-                                    QStringLiteral(" Layer ") + fileText(m_mpeg.layerText()));
-    MPEGInfoString->appendPlainText(QString::number(m_mpeg.bitRate) + QStringLiteral("kbits, ") +
-                                    QString::number(m_mpeg.samplingRate) + QStringLiteral("hz"));
-    MPEGInfoString->appendPlainText(fileText(m_mpeg.channelModeText()));
-    MPEGInfoString->appendPlainText(QStringLiteral("Copyright: ") + fileText(m_mpeg.copyrightText()));
-    MPEGInfoString->appendPlainText(QStringLiteral("Original: ") + fileText(m_mpeg.originalText()));
+    // Emptied and refilled on every showing: no line of an earlier file stays.
+    fill(MPEGInfoString,
+         {QStringLiteral("Size: ") + QString::number(m_mpeg.fileSize),
+          QStringLiteral("Length: ") + QString::number(m_mpeg.duration) + QStringLiteral(" seconds"),
+          QStringLiteral("MPEG ") + fileText(m_mpeg.versionText()) + QStringLiteral(" Layer ") +
+              fileText(m_mpeg.layerText()),
+          QString::number(m_mpeg.bitRate) + QStringLiteral("kbits, ") +
+              QString::number(m_mpeg.samplingRate) + QStringLiteral("hz"),
+          fileText(m_mpeg.channelModeText()),
+          QStringLiteral("Copyright: ") + fileText(m_mpeg.copyrightText()),
+          QStringLiteral("Original: ") + fileText(m_mpeg.originalText())});
 
     txtTitle->setText(fileText(m_mpeg.title));
     txtArtist->setText(fileText(m_mpeg.artist));

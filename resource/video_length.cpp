@@ -88,10 +88,8 @@ bool firstVideoStreamMs(const media_file &file, const Chunk &headerList, uint64_
 
 int32_t aviLengthSeconds(const char *path)
 {
-    if (!media_file::exists(path))
-        return 0;
     media_file file;
-    if (!file.open(path))
+    if (file.open(path) != media_file::open_result::opened)
         return 0;
     unsigned char head[12];
     if (file.readAt(0, head, sizeof head) != sizeof head || std::memcmp(head, "RIFF", 4) != 0 ||

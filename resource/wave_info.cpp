@@ -50,11 +50,12 @@ std::string wave_info_class::formatNameOf(int16_t tag)
 void wave_info_class::analyse(const char *path)
 {
     static_cast<wave_record &>(*this) = wave_record();
-    if (!media_file::exists(path))
+    media_file file;
+    const media_file::open_result opened = file.open(path);
+    if (opened == media_file::open_result::missing)
         return;
     this->path = path;
-    media_file file;
-    if (!file.open(path))
+    if (opened != media_file::open_result::opened)
         return;
     sequential_reader in(file);
 

@@ -37,22 +37,16 @@ void Twav_info_form::showEvent(QShowEvent *event)
 
 void Twav_info_form::FormShow()
 {
-    // The memo starts empty; a dialog shown twice must not keep old lines.
-    wav_data_format->clear();
     m_wave.analyse(m_path.constData());
-
-    auto line = [this](const char *caption, qint64 value, const char *unit = "") {
-        wav_data_format->appendPlainText(QString::fromLatin1(caption) + QString::number(value) +
-                                         QString::fromLatin1(unit));
-    };
-    line("Length of Wave File: ", m_wave.duration, " seconds");
-    line("Size of Format: ", m_wave.formatChunkSize);
-    wav_data_format->appendPlainText(QStringLiteral("Format Type: ") + fileText(m_wave.formatName()));
-    line("Number of Channels: ", m_wave.channels);
-    line("Samplerate: ", m_wave.samplesPerSecond);
-    line("Bytes per Second: ", m_wave.bytesPerSecond);
-    line("Block Align: ", m_wave.blockAlign);
-
+    auto number = [](qint64 value) { return QString::number(value); };
+    fill(wav_data_format,
+         {QStringLiteral("Length of Wave File: ") + number(m_wave.duration) + QStringLiteral(" seconds"),
+          QStringLiteral("Size of Format: ") + number(m_wave.formatChunkSize),
+          QStringLiteral("Format Type: ") + fileText(m_wave.formatName()),
+          QStringLiteral("Number of Channels: ") + number(m_wave.channels),
+          QStringLiteral("Samplerate: ") + number(m_wave.samplesPerSecond),
+          QStringLiteral("Bytes per Second: ") + number(m_wave.bytesPerSecond),
+          QStringLiteral("Block Align: ") + number(m_wave.blockAlign)});
     txtFileSize->setText(QString::number(int32_t(m_wave.riffSize)));
     txtWavFileName->setText(QString::fromUtf8(m_path));
 }

@@ -33,7 +33,8 @@ int main(int argc, char **argv)
     tag.title = "Title";
     tag.artist = "Artist";
     tag.genre = 17;
-    // The MPEG fuzzer reads its first byte as the read size, the rest as the file.
+    // The MPEG fuzzer takes its first byte for the read sizes, the rest as the file;
+    // the module fuzzer its first byte for the reader (odd: XM, even: S3M).
     auto mpeg = [&](const char *name, const QByteArray &file) {
         ok = put(root, "mpeg", name, QByteArray(1, '\x07') + file) && ok;
     };
@@ -52,10 +53,10 @@ int main(int argc, char **argv)
              riffFile("WAVE", {fmtChunk(WaveFormat{}), chunk("LIST", "INFOabc"), chunk("data", "12345678")})) && ok;
     ok = put(root, "wave", "huge_chunk", riffFile("WAVE", {chunk("junk", "", 0xFFFFFFFF), fmtChunk(WaveFormat{})})) && ok;
 
-    ok = put(root, "module", "song.xm", QByteArray(1, 'x') + xmFile(XmFields{}, 8)) && ok;
+    ok = put(root, "module", "song.xm", QByteArray(1, '\x01') + xmFile(XmFields{}, 8)) && ok;
     S3mFields s3m;
     s3m.marker = 0;
-    ok = put(root, "module", "song.s3m", QByteArray(1, 's') + s3mFile(s3m, 8)) && ok;
+    ok = put(root, "module", "song.s3m", QByteArray(1, '\x00') + s3mFile(s3m, 8)) && ok;
 
     AviStream video, audio;
     audio.type = "auds";
