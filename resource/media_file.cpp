@@ -60,6 +60,19 @@ size_t media_file::readAt(int64_t offset, void *buffer, size_t count) const
     return done;
 }
 
+std::string fixedText(const unsigned char *field, size_t width)
+{
+    const void *nul = std::memchr(field, 0, width);
+    const size_t length = nul ? size_t(static_cast<const unsigned char *>(nul) - field) : width;
+    return std::string(reinterpret_cast<const char *>(field), length);
+}
+
+int32_t clampToInt32(int64_t value)
+{
+    return int32_t(std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(),
+                                       std::numeric_limits<int32_t>::max()));
+}
+
 bool sequential_reader::read(void *buffer, size_t count)
 {
     if (count > windowSize)

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 namespace resource {
 
@@ -64,6 +65,13 @@ private:
     size_t m_windowLength = 0;
     unsigned char m_window[windowSize];
 };
+
+// A fixed-width text field: its bytes up to the first NUL, if any.
+std::string fixedText(const unsigned char *field, size_t width);
+
+// Sizes and durations are 32-bit in the records; larger values stop at the
+// largest one rather than wrapping round to negative numbers.
+int32_t clampToInt32(int64_t value);
 
 // Little-endian fields of the RIFF and tracker formats.
 inline uint16_t le16(const unsigned char *p) { return uint16_t(p[0] | p[1] << 8); }

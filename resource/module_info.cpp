@@ -2,23 +2,21 @@
 
 #include "media_file.h"
 
-#include <algorithm>
 #include <cstring>
-#include <limits>
 
 namespace resource {
 namespace {
 
-std::string fixedText(const unsigned char *p, size_t width)
+// Opens a module, keeps its path and size and reads its first bytes; false
+// when there is no file there or fewer bytes came (what came is kept).
+bool readStart(media_file &file, const char *path, std::string &kept, int32_t &size,
+               unsigned char *head, size_t count)
 {
-    const void *nul = std::memchr(p, 0, width);
-    const size_t length = nul ? size_t(static_cast<const unsigned char *>(nul) - p) : width;
-    return std::string(reinterpret_cast<const char *>(p), length);
-}
-
-int32_t clampedSize(int64_t size)
-{
-    return int32_t(std::min<int64_t>(size, std::numeric_limits<int32_t>::max()));
+    if (file.open(path) == media_file::open_result::missing)
+        return false;
+    kept = path; // a file that cannot be opened reads as empty
+    size = clampToInt32(file.size());
+    return file.readAt(0, head, count) == count;
 }
 
 } // namespace
@@ -35,11 +33,7 @@ bool xm_info_class::analyse(const char *path)
 {
     clear();
     media_file file;
-    if (file.open(path) == media_file::open_result::missing)
-        return false;
-    this->path = path; // a file that cannot be opened reads as empty
-    fileSize = clampedSize(file.size());
-    if (file.readAt(0, head, sizeof head) != sizeof head)
+    if (!readStart(file, path, this->path, fileSize, head, sizeof head))
         return false;
     if (std::memcmp(head, "Extended Module:", 16) != 0 || head[37] != 0x1A)
         return false;
@@ -74,11 +68,7 @@ bool s3m_info_class::analyse(const char *path)
 {
     clear();
     media_file file;
-    if (file.open(path) == media_file::open_result::missing)
-        return false;
-    this->path = path; // a file that cannot be opened reads as empty
-    fileSize = clampedSize(file.size());
-    if (file.readAt(0, head, sizeof head) != sizeof head)
+    if (!readStart(file, path, this->path, fileSize, head, sizeof head))
         return false;
     if ((head[28] != 0x1A && head[28] != 0) || head[29] != 16 || std::memcmp(head + 44, "SCRM", 4) != 0)
         return false;

@@ -9,14 +9,13 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QShowEvent>
 
 namespace resource {
 
 using namespace dialog_style;
 
 TfrmModuleInfo::TfrmModuleInfo(xm_info_class &xm, s3m_info_class &s3m, QWidget *parent)
-    : QDialog(parent), m_xm(xm), m_s3m(s3m)
+    : media_info_dialog(parent), m_xm(xm), m_s3m(s3m)
 {
     setObjectName(QStringLiteral("frmModuleInfo"));
     setUp(this, QStringLiteral("Module Info Box"), 408, 248, false);
@@ -30,13 +29,6 @@ TfrmModuleInfo::TfrmModuleInfo(xm_info_class &xm, s3m_info_class &s3m, QWidget *
     HeaderGroupBox = group(this, "HeaderGroupBox", QStringLiteral(" Header Info "), 6, 80, 395, 129);
     module_data_format = memo(HeaderGroupBox, "module_data_format", 8, 16, 379, 103);
     cmdClose = closeButton(this, "cmdClose", QStringLiteral("Close"), 325, 216, 75, 25);
-}
-
-void TfrmModuleInfo::showEvent(QShowEvent *event)
-{
-    if (!event->spontaneous())
-        FormShow();
-    QDialog::showEvent(event);
 }
 
 void TfrmModuleInfo::FormShow()

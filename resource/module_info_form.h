@@ -1,14 +1,12 @@
 #pragma once
 
-#include <QByteArray>
-#include <QDialog>
+#include "info_dialog.h"
 
 class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
-class QShowEvent;
 
 namespace resource {
 
@@ -16,12 +14,10 @@ class xm_info_class;
 class s3m_info_class;
 
 // "Module Info Box": the header of an XM or S3M module.
-class TfrmModuleInfo : public QDialog {
+class TfrmModuleInfo : public media_info_dialog {
     Q_OBJECT
 public:
     TfrmModuleInfo(xm_info_class &xm, s3m_info_class &s3m, QWidget *parent = nullptr);
-
-    void setPath(const QByteArray &path) { m_path = path; }
 
     QLineEdit *txtFileName;
     QLabel *lblTitle, *lblType;
@@ -30,15 +26,11 @@ public:
     QPlainTextEdit *module_data_format;
     QPushButton *cmdClose;
 
-protected:
-    void showEvent(QShowEvent *event) override;
-
 private:
-    void FormShow();
+    void FormShow() override;
 
     xm_info_class &m_xm;
     s3m_info_class &m_s3m;
-    QByteArray m_path;
 };
 
 } // namespace resource

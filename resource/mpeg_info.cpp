@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <limits>
 
 namespace resource {
 namespace {
@@ -70,19 +69,6 @@ const std::array<const char *, 111> kGenres = {
     "Acoustic", "Humour", "Speech", "Chanson", "Opera", "Chamber Music", "Sonata", "Symphony",
     "Booty Bass", "Primus", "Porn Groove", "Satire",
 };
-
-int32_t clampToInt32(int64_t value)
-{
-    return int32_t(std::min<int64_t>(value, std::numeric_limits<int32_t>::max()));
-}
-
-// A tag text: the slot up to its first NUL byte, trailing blanks kept.
-std::string slotText(const unsigned char *slot, size_t width)
-{
-    const void *nul = std::memchr(slot, 0, width);
-    const size_t length = nul ? size_t(static_cast<const unsigned char *>(nul) - slot) : width;
-    return std::string(reinterpret_cast<const char *>(slot), length);
-}
 
 } // namespace
 
@@ -224,11 +210,11 @@ void mpeg_info_class::readTag(const media_file &file, int64_t size)
         return;
     if (std::memcmp(tag, "TAG", 3) != 0)
         return;
-    title = slotText(tag + 3, 30);
-    artist = slotText(tag + 33, 30);
-    album = slotText(tag + 63, 30);
-    year = slotText(tag + 93, 4);
-    comment = slotText(tag + 97, 30);
+    title = fixedText(tag + 3, 30);
+    artist = fixedText(tag + 33, 30);
+    album = fixedText(tag + 63, 30);
+    year = fixedText(tag + 93, 4);
+    comment = fixedText(tag + 97, 30);
     genre = tag[127];
 }
 

@@ -8,14 +8,13 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QShowEvent>
 
 namespace resource {
 
 using namespace dialog_style;
 
 TfrmMPEGInfo::TfrmMPEGInfo(mpeg_info_class &analyser, QWidget *parent)
-    : QDialog(parent), m_mpeg(analyser)
+    : media_info_dialog(parent), m_mpeg(analyser)
 {
     setObjectName(QStringLiteral("frmMPEGInfo"));
     setUp(this, QStringLiteral("MPEG File Info"), 399, 212, true);
@@ -39,14 +38,6 @@ TfrmMPEGInfo::TfrmMPEGInfo(mpeg_info_class &analyser, QWidget *parent)
 
     // The genre names are needed before the first genre is shown.
     m_mpeg.fillGenreNames();
-}
-
-void TfrmMPEGInfo::showEvent(QShowEvent *event)
-{
-    // A window restored by the system is shown again but not re-analysed.
-    if (!event->spontaneous())
-        FormShow();
-    QDialog::showEvent(event);
 }
 
 void TfrmMPEGInfo::FormShow()

@@ -1,27 +1,22 @@
 #pragma once
 
-#include <QByteArray>
-#include <QDialog>
+#include "info_dialog.h"
 
 class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
-class QShowEvent;
 
 namespace resource {
 
 class mpeg_info_class;
 
 // "MPEG File Info": the tag and the first frame header of an MPEG file.
-class TfrmMPEGInfo : public QDialog {
+class TfrmMPEGInfo : public media_info_dialog {
     Q_OBJECT
 public:
     explicit TfrmMPEGInfo(mpeg_info_class &analyser, QWidget *parent = nullptr);
-
-    // The file to show, as the program passed it (UTF-8 bytes).
-    void setPath(const QByteArray &path) { m_path = path; }
 
     QLineEdit *txtMPEGFileName;
     QLabel *lblTitle, *lblArtist, *lblAlbum, *lblYear, *lblGenre, *lblComment;
@@ -30,14 +25,10 @@ public:
     QPlainTextEdit *MPEGInfoString;
     QPushButton *cmdOK;
 
-protected:
-    void showEvent(QShowEvent *event) override;
-
 private:
-    void FormShow();
+    void FormShow() override;
 
     mpeg_info_class &m_mpeg;
-    QByteArray m_path;
 };
 
 } // namespace resource

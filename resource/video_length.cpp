@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <limits>
 
 namespace resource {
 namespace {
@@ -52,9 +51,12 @@ bool isList(const media_file &file, const Chunk &chunk, const char *type)
            file.readAt(chunk.data, listType, 4) == 4 && std::memcmp(listType, type, 4) == 0;
 }
 
+// Up to 2^74 before the division, so the arithmetic is done in 128 bits.
+using wide = unsigned __int128;
+
 // The stream header of the first video stream in the header list, as
 // length x scale x 1000 / rate milliseconds.
-bool firstVideoStreamMs(const media_file &file, const Chunk &headerList, uint64_t &ms)
+bool firstVideoStreamMs(const media_file &file, const Chunk &headerList, wide &ms)
 {
     ChunkWalker streams(file, headerList.data + 4, headerList.data + headerList.size);
     Chunk stream;
@@ -76,9 +78,7 @@ bool firstVideoStreamMs(const media_file &file, const Chunk &headerList, uint64_
         const uint32_t length = le32(strh + 32);
         if (rate == 0)
             return false;
-        // Up to 2^74 before the division: computed in 128 bits.
-        const unsigned __int128 product = (unsigned __int128)length * scale * 1000u;
-        ms = uint64_t(product / rate);
+        ms = wide(length) * scale * 1000u / rate;
         return true;
     }
     return false;
@@ -103,10 +103,11 @@ int32_t aviLengthSeconds(const char *path)
     while (top.next(chunk)) {
         if (!isList(file, chunk, "hdrl"))
             continue;
-        uint64_t ms = 0;
+        wide ms = 0;
         if (!firstVideoStreamMs(file, chunk, ms))
             return 0;
-        return int32_t(std::min<uint64_t>(ms / 1000, uint64_t(std::numeric_limits<int32_t>::max())));
+        const wide seconds = ms / 1000;
+        return clampToInt32(seconds > wide(INT32_MAX) ? INT32_MAX : int64_t(seconds));
     }
     return 0;
 }

@@ -2,9 +2,7 @@
 
 #include "media_file.h"
 
-#include <algorithm>
 #include <cstring>
-#include <limits>
 
 namespace resource {
 namespace {
@@ -89,8 +87,7 @@ void wave_info_class::analyse(const char *path)
     if (!findChunk(in, "data", dataChunkId, dataChunkSize))
         return;
     if (bytesPerSecond != 0)
-        duration = int32_t(std::min<uint32_t>(riffSize / bytesPerSecond,
-                                              uint32_t(std::numeric_limits<int32_t>::max())));
+        duration = clampToInt32(riffSize / bytesPerSecond);
 }
 
 } // namespace resource

@@ -8,14 +8,13 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QShowEvent>
 
 namespace resource {
 
 using namespace dialog_style;
 
 Twav_info_form::Twav_info_form(wave_info_class &analyser, QWidget *parent)
-    : QDialog(parent), m_wave(analyser)
+    : media_info_dialog(parent), m_wave(analyser)
 {
     setObjectName(QStringLiteral("wav_info_form"));
     setUp(this, QStringLiteral("WAV File Info box"), 265, 201, false);
@@ -26,13 +25,6 @@ Twav_info_form::Twav_info_form(wave_info_class &analyser, QWidget *parent)
     DataFormatBox = group(this, "DataFormatBox", QStringLiteral(" Data Format "), 8, 56, 249, 108);
     wav_data_format = memo(DataFormatBox, "wav_data_format", 9, 17, 232, 82);
     cmdOK = closeButton(this, "cmdOK", QStringLiteral("OK"), 200, 171, 57, 25);
-}
-
-void Twav_info_form::showEvent(QShowEvent *event)
-{
-    if (!event->spontaneous())
-        FormShow();
-    QDialog::showEvent(event);
 }
 
 void Twav_info_form::FormShow()

@@ -362,7 +362,7 @@ QImage backdrop()
     glow.setColorAt(1.0, QColor(0x4A, 0x7C, 0xD8, 0));
     p.fillRect(image.rect(), glow);
 
-    // sound waves: arcs round the lower right corner, fading inwards
+    // sound waves: arcs round the lower right corner, fainter as they spread
     const QPointF source(w + 6, h + 4);
     for (int i = 0; i < 14; ++i) {
         const double r = 22 + i * 10.5;
