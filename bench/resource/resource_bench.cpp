@@ -125,7 +125,7 @@ void BM_MpegDuration(benchmark::State &state)
     for (auto _ : state)
         benchmark::DoNotOptimize(resource::mediaDuration(path.c_str()));
 }
-BENCHMARK(BM_MpegDuration)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MpegDuration)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 void BM_WaveDuration(benchmark::State &state)
 {
@@ -135,7 +135,7 @@ void BM_WaveDuration(benchmark::State &state)
     for (auto _ : state)
         benchmark::DoNotOptimize(resource::mediaDuration(path.c_str()));
 }
-BENCHMARK(BM_WaveDuration)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WaveDuration)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 void BM_FrameSearchWithoutHeader(benchmark::State &state)
 {
@@ -151,6 +151,6 @@ void BM_FrameSearchWithoutHeader(benchmark::State &state)
     state.SetLabel(filler == Filler::Random ? "random bytes" : filler == Filler::Zeros ? "zeros"
                                                                                         : "sync every 16 bytes");
 }
-BENCHMARK(BM_FrameSearchWithoutHeader)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FrameSearchWithoutHeader)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
