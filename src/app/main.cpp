@@ -21,7 +21,8 @@ int main(int argc, char **argv)
         tarvo::QtPrompts prompts;
         tarvo::TfrmMain mainForm(folder, prompts);
         prompts.setParent(&mainForm);
-        tarvo::TfrmAbout about;
+        tarvo::TfrmAbout about(mainForm.state().resources.playerNames,
+                               mainForm.state().resources.playerHomePages);
         tarvo::TfrmOptions options;
         tarvo::TfrmPlayerControl playerControl;
         mainForm.setPlayerControl(&playerControl);
