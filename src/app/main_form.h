@@ -22,6 +22,8 @@ class QTreeWidget;
 namespace tarvo {
 
 class ActiveLabel;
+class Mixer;
+class TStatusIcon;
 class PlaylistModel;
 class PlaylistView;
 class Players;
@@ -267,6 +269,26 @@ public:
 
     // ---- skin, menus, volume and tray (main_form_skin.cpp)
     void wireSkin();
+    // The system volume control (tests give a fake one).
+    void setMixer(std::unique_ptr<Mixer> mixer);
+    // Draws the bar at percent and writes the label; with setSystem, sets
+    // the system volume too.
+    void showVolume(int percent, bool setSystem);
+    int volumePercent() const { return m_volume; }
+    void imgVolumeMouseDown(QPoint pos);
+    void imgVolumeMouseMove(QPoint pos);
+    void imgVolumeMouseUp();
+    // Minimise (ToolbarMin) and restore (tray icon, "Show Tarvo").
+    void ToolbarMinClick();
+    void restoreFromTray();
+    // Mode 0 task bar only, 1 tray only, 2 both; anything else changes nothing.
+    void applyShowIn(const QString &mode);
+    void setTaskbarVisible(bool visible);
+    bool taskbarVisible() const { return m_taskbarVisible; }
+    TStatusIcon *IconTray = nullptr;
+    QMenu *IconTrayMenu = nullptr;
+    QAction *mnuShow = nullptr; // "Show Tarvo" (default item)
+    QAction *mnuExit = nullptr; // "Exit Tarvo"
 
 
 private:
@@ -275,6 +297,10 @@ private:
     bool m_terminateRequested = false;
     QPixmap m_background;
     int m_backgroundMode = -1;
+    std::unique_ptr<Mixer> m_mixer;
+    int m_volume = 0;
+    bool m_volumeDragging = false;
+    bool m_taskbarVisible = true;
 };
 
 } // namespace tarvo

@@ -1,8 +1,113 @@
-// Main window handlers of the skin, menus, volume and tray.
+// Main window handlers of the skin: volume bar, tray icon and show-in modes.
 #include "app/main_form.h"
+
+#include "mainwindow/active_label.h"
+#include "mainwindow/status_icon.h"
+#include "mainwindow/volume.h"
+#include "platform/mixer.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
 
 namespace tarvo {
 
-void TfrmMain::wireSkin() {}
+void TfrmMain::wireSkin()
+{
+    m_mixer = createSystemMixer();
+
+    connect(imgVolume, &ActiveLabel::mouseDown, this,
+            [this](Qt::MouseButton, QPoint pos, QPoint) { imgVolumeMouseDown(pos); });
+    connect(imgVolume, &ActiveLabel::mouseMoved, this,
+            [this](QPoint pos, Qt::MouseButtons) { imgVolumeMouseMove(pos); });
+    connect(imgVolume, &ActiveLabel::mouseUp, this, [this](Qt::MouseButton, QPoint) { imgVolumeMouseUp(); });
+
+    IconTrayMenu = new QMenu(this);
+    IconTrayMenu->setObjectName(QStringLiteral("IconTrayMenu"));
+    mnuShow = IconTrayMenu->addAction(QStringLiteral("Show Tarvo"));
+    QFont bold = mnuShow->font();
+    bold.setBold(true);
+    mnuShow->setFont(bold); // the default item
+    mnuExit = IconTrayMenu->addAction(QStringLiteral("Exit Tarvo"));
+    connect(mnuShow, &QAction::triggered, this, &TfrmMain::restoreFromTray);
+    connect(mnuExit, &QAction::triggered, this, &TfrmMain::ToolbarExitClick);
+
+    IconTray = new TStatusIcon(this);
+    IconTray->setSystrayIcons(iconTray);
+    IconTray->setHint(QStringLiteral("Tarvo v3.6 Plena"));
+    IconTray->setShowHint(true);
+    IconTray->setPopupMenu(IconTrayMenu);
+    IconTray->setTaskbarHandler([this](bool visible) { setTaskbarVisible(visible); });
+    connect(IconTray, &TStatusIcon::OnClick, this, &TfrmMain::restoreFromTray);
+}
+
+void TfrmMain::setMixer(std::unique_ptr<Mixer> mixer) { m_mixer = std::move(mixer); }
+
+void TfrmMain::showVolume(int percent, bool setSystem)
+{
+    m_volume = percent;
+    imgVolume->setPixmap(QPixmap::fromImage(volume::drawBar(imgVolume->size(), percent,
+                                                            m_state.settings.colours)));
+    lblVolume->setText(QString::number(percent) + u'%');
+    lblVolume->adjustSize();
+    if (setSystem)
+        volume::set(m_mixer.get(), percent);
+}
+
+void TfrmMain::imgVolumeMouseDown(QPoint pos)
+{
+    m_volumeDragging = true;
+    showVolume(volume::percentFromMouse(pos.x()), true);
+}
+
+void TfrmMain::imgVolumeMouseMove(QPoint pos)
+{
+    if (m_volumeDragging)
+        showVolume(volume::percentFromMouse(pos.x()), true);
+}
+
+void TfrmMain::imgVolumeMouseUp() { m_volumeDragging = false; }
+
+void TfrmMain::ToolbarMinClick()
+{
+    showMinimized();
+    applyShowIn(QString::number(m_state.settings.showIn.toInt()));
+}
+
+void TfrmMain::restoreFromTray()
+{
+    show();
+    showNormal();
+    activateWindow();
+    applyShowIn(QString::number(m_state.settings.showIn.toInt()));
+}
+
+void TfrmMain::applyShowIn(const QString &mode)
+{
+    if (mode == QLatin1String("0")) {
+        IconTray->setEnabled(false);
+        IconTray->setHideApplication(false);
+    } else if (mode == QLatin1String("1")) {
+        IconTray->setEnabled(true);
+        IconTray->setHideApplication(true);
+    } else if (mode == QLatin1String("2")) {
+        IconTray->setEnabled(true);
+        IconTray->setHideApplication(false);
+    }
+}
+
+void TfrmMain::setTaskbarVisible(bool visible)
+{
+    if (visible == m_taskbarVisible)
+        return;
+    m_taskbarVisible = visible;
+    // A tool window has no task bar button; changing the kind re-creates the
+    // window, so it is shown again as it was.
+    const bool wasVisible = isVisible();
+    const bool wasMinimized = isMinimized();
+    setWindowFlag(Qt::Tool, !visible);
+    if (wasVisible)
+        wasMinimized ? showMinimized() : show();
+}
 
 } // namespace tarvo
