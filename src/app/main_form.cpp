@@ -321,6 +321,7 @@ void TfrmMain::applyColours()
     QPalette ver = lblMP3PluginVer->palette();
     ver.setColor(QPalette::WindowText, winColor(c.miscForeOff));
     lblMP3PluginVer->setPalette(ver);
+    drawSkinControls();
     // The volume bar takes the colours and the system's level.
     showVolume(volume::read(m_mixer.get()), false);
 }

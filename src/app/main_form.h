@@ -285,6 +285,9 @@ public:
     void applyShowIn(const QString &mode);
     void setTaskbarVisible(bool visible);
     bool taskbarVisible() const { return m_taskbarVisible; }
+    // Tree mode buttons in their rest or hover state.
+    void drawTreeModeButton(ActiveLabel *button, bool on);
+    void drawSkinControls();
     TStatusIcon *IconTray = nullptr;
     QMenu *IconTrayMenu = nullptr;
     QAction *mnuShow = nullptr; // "Show Tarvo" (default item)
