@@ -23,6 +23,7 @@ int main(int argc, char **argv)
         prompts.setParent(&mainForm);
         tarvo::TfrmAbout about(mainForm.state().resources.playerNames,
                                mainForm.state().resources.playerHomePages);
+        mainForm.setAboutForm(&about);
         tarvo::TfrmOptions options;
         tarvo::TfrmPlayerControl playerControl;
         mainForm.setPlayerControl(&playerControl);

@@ -5,7 +5,9 @@
 
 #include <QIcon>
 #include <QVector>
+#include <QUrl>
 #include <QWidget>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -168,6 +170,19 @@ public:
 
     // ---- virtual playlist (main_form_playlist.cpp)
     void wirePlaylist();
+    QAction *mnuShowFileInfo = nullptr; // "Show File Info" Ctrl+I
+    QAction *mnuAbout = nullptr;        // "About Tarvo."
+    QAction *mnuExitTarvo = nullptr;    // "Exit" Ctrl+X
+    QAction *mnu_tarvo_home_page = nullptr;
+    QAction *mnu_tarvo_features = nullptr;
+    QAction *mnu_tarvo_download = nullptr;
+    // The About box shown by picAbout and "About Tarvo." (not owned).
+    void setAboutForm(QWidget *about) { m_about = about; }
+    void showAbout();
+    // "Show File Info": the plug-in's dialog for the focused selected entry.
+    void mnuShowFileInfoClick();
+    // Where web pages go (the desktop's handler unless a test says otherwise).
+    void setUrlOpener(std::function<void(const QUrl &)> opener) { m_openUrl = std::move(opener); }
 
     // ---- adding media (main_form_adding.cpp)
     void wireAdding();
@@ -301,6 +316,8 @@ private:
     QPixmap m_background;
     int m_backgroundMode = -1;
     std::unique_ptr<Mixer> m_mixer;
+    QWidget *m_about = nullptr;
+    std::function<void(const QUrl &)> m_openUrl;
     int m_volume = 0;
     bool m_volumeDragging = false;
     bool m_taskbarVisible = true;
