@@ -21,9 +21,12 @@ int main(int argc, char **argv)
         tarvo::QtPrompts prompts;
         tarvo::TfrmMain mainForm(folder, prompts);
         prompts.setParent(&mainForm);
-        tarvo::TfrmAbout about;
+        tarvo::TfrmAbout about(mainForm.state().resources.playerNames,
+                               mainForm.state().resources.playerHomePages);
+        mainForm.setAboutForm(&about);
         tarvo::TfrmOptions options;
         tarvo::TfrmPlayerControl playerControl;
+        mainForm.setPlayerControl(&playerControl);
         if (mainForm.terminateRequested())
             return 0;
         mainForm.show();
