@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QThread>
 #include <map>
 #include <benchmark/benchmark.h>
 
@@ -38,6 +39,8 @@ const QStringList &libraryPaths(int folders)
         QFile(path).open(QIODevice::WriteOnly);
         paths << path;
     }
+    // A library's folders were last changed long ago, not a moment ago.
+    QThread::sleep(3);
     return paths;
 }
 

@@ -231,9 +231,7 @@ public:
     void mnuSelectAllClick();
     void mnuInvertSelectionClick();
     void LstMusicListDblClick();
-    // The parts of the double-click action that belong to the players:
-    // enqueue the focused entry in WinAMP or NAD (action 0), "Play Selected"
-    // (action 1).
+    // The parts of the double-click action that belong to the players.
     void doubleClickEnqueue();
     void doubleClickPlay();
     void picUpMouseDown(Qt::MouseButton button);

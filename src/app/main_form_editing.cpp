@@ -2,6 +2,8 @@
 #include "app/main_form.h"
 
 #include "mainwindow/active_label.h"
+#include "players/player_commands.h"
+#include "players/player_drivers.h"
 #include "playlist/editing.h"
 #include "playlist/playlist_view.h"
 
@@ -116,13 +118,28 @@ void TfrmMain::LstMusicListDblClick()
     }
 }
 
-// The player commands arrive with the players subsystem: with WinAMP (or
-// NAD) selected, enqueue the focused entry, stopping the player first when
-// its window is not there.
-void TfrmMain::doubleClickEnqueue() {}
+// Action 0: the focused entry goes into WinAMP's or NAD's queue, whichever
+// is selected; when its window is not there the Stop command runs first.
+void TfrmMain::doubleClickEnqueue()
+{
+    const int focus = m_state.playlist.selection().focused();
+    if (focus < 0 || focus >= m_state.playlist.count())
+        return;
+    const QString path = m_state.playlist.list().pathAt(focus);
+    Players &p = players();
+    if (isWinampSelected(m_state, p)) {
+        if (!playerWindowExists(p, kWinampWindowClass))
+            stopPlayer(m_state, p);
+        enqueueInWinamp(p, path);
+    } else if (isNadSelected(m_state, p)) {
+        if (!playerWindowExists(p, kNadWindowClass))
+            stopPlayer(m_state, p);
+        enqueueInNad(p, path);
+    }
+}
 
-// "Play Selected" of the players subsystem.
-void TfrmMain::doubleClickPlay() {}
+// Action 1: "Play Selected".
+void TfrmMain::doubleClickPlay() { playSelected(m_state, players()); }
 
 void TfrmMain::picUpMouseDown(Qt::MouseButton button)
 {

@@ -22,12 +22,6 @@ void TfrmMain::wireOrdering()
     connect(cmdSort, &ActiveLabel::clicked, this, &TfrmMain::cmdSortClick);
     connect(cmdSortza, &ActiveLabel::clicked, this, &TfrmMain::cmdSortzaClick);
     connect(cmdRandom, &ActiveLabel::clicked, this, &TfrmMain::cmdRandomClick);
-    const std::pair<ActiveLabel *, int> hoverTexts[] = {{cmdSort, 23}, {cmdSortza, 24}, {cmdRandom, 22}};
-    for (const auto &[button, text] : hoverTexts) {
-        connect(button, &ActiveLabel::mouseEnter, this,
-                [this, text = text] { setMessage(m_state.lang.text(text)); });
-        connect(button, &ActiveLabel::mouseExit, this, [this] { setMessage(QString()); });
-    }
     connect(LstMusicList, &PlaylistView::headerClicked, this, &TfrmMain::LstMusicListColumnClick);
 
     connect(txtSearch, &QLineEdit::textChanged, this, &TfrmMain::txtSearchChange);

@@ -40,7 +40,7 @@ void refillFromSnapshot(AppState &state, const std::vector<int> &indices)
     playlist.list().reserve(int(indices.size()));
     playlist.displayNames().reserve(qsizetype(indices.size()));
     {
-        ExistenceScope existence(state, paths);
+        ExistenceScope existence(state, paths, search.listings.get());
         FlagScope rebuilding(state.search.rebuildFlag);
         for (int i : indices) {
             const int before = playlist.count();
@@ -194,6 +194,7 @@ void changeSearchMode(AppState &state)
     case 2:
         refillFromSnapshot(state, allSnapshotEntries(search));
         search.clearSnapshot();
+        search.listings->clear();
         playlist.list().clearOrigins();
         search.mode = 0;
         runSearchSuspended(state);
