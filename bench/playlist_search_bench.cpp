@@ -2,8 +2,6 @@
 // with every file's existence verified (files on disk, warm cache).
 #include "app/app_state.h"
 #include "playlist/search.h"
-#include "playlist/ordering.h"
-#include "platform/file_existence.h"
 
 #include <QDir>
 #include <QFile>
@@ -86,37 +84,3 @@ BENCHMARK(BM_FilterKeystrokeCleared)->ArgName("folders")->Arg(100)->Arg(10000)->
 
 } // namespace
 
-namespace {
-void BM_ScratchExistence(benchmark::State &state)
-{
-    const QStringList &paths = libraryPaths(int(state.range(0)));
-    for (auto _ : state) {
-        tarvo::FileExistenceBatch batch(paths);
-        benchmark::DoNotOptimize(&batch);
-    }
-}
-BENCHMARK(BM_ScratchExistence)->Arg(100)->Arg(10000)->Unit(benchmark::kMillisecond);
-void BM_ScratchKeys(benchmark::State &state)
-{
-    const QStringList &paths = libraryPaths(10000);
-    for (auto _ : state) {
-        int n = 0;
-        for (const QString &p : paths)
-            n += tarvo::upperKey(p, true).contains(QStringLiteral("T"));
-        benchmark::DoNotOptimize(n);
-    }
-}
-BENCHMARK(BM_ScratchKeys)->Unit(benchmark::kMillisecond);
-void BM_ScratchDisplayNames(benchmark::State &state)
-{
-    const QStringList &paths = libraryPaths(10000);
-    tarvo::DisplayNameRules rules;
-    for (auto _ : state) {
-        QStringList names;
-        for (const QString &p : paths)
-            names.append(tarvo::displayName(p, rules));
-        benchmark::DoNotOptimize(names);
-    }
-}
-BENCHMARK(BM_ScratchDisplayNames)->Unit(benchmark::kMillisecond);
-}
