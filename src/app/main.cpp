@@ -22,7 +22,7 @@ int main(int argc, char **argv)
         tarvo::TfrmMain mainForm(folder, prompts);
         prompts.setParent(&mainForm);
         tarvo::TfrmAbout about;
-        tarvo::TfrmOptions options;
+        tarvo::TfrmOptions options(mainForm);
         tarvo::TfrmPlayerControl playerControl;
         mainForm.setPlayerControl(&playerControl);
         if (mainForm.terminateRequested())
