@@ -191,6 +191,12 @@ TfrmOptions::TfrmOptions(OptionsHost host, QWidget *parent)
     QFont font(QStringLiteral("MS Sans Serif"));
     font.setPixelSize(11);
     setFont(font);
+    // Etched frames without a fill of their own, so that the check boxes'
+    // background is the dialog's on every page.
+    setStyleSheet(QStringLiteral(
+        "QGroupBox { border: 1px solid palette(mid); border-radius: 2px; margin-top: 6px;"
+        " font-size: 11px; }"
+        "QGroupBox::title { subcontrol-origin: margin; left: 6px; padding: 0 2px; }"));
 
     // 1. the tree's font; the settings file path is the program's
     createControls();
@@ -286,12 +292,12 @@ void TfrmOptions::createInterfacePage()
     auto swatches = [this](QGroupBox *box, std::initializer_list<Swatch> rows) {
         int i = 0;
         for (const Swatch &s : rows) {
-            const int x = 10 + (i % 2) * 162;
+            const int x = 8 + (i % 2) * 173;
             const int y = 22 + (i / 2) * 26;
-            *s.sample = place<ColourSample>(box, s.name, x, y, 24, 16);
+            *s.sample = place<ColourSample>(box, s.name, x, y, 22, 16);
             ColourSample *sample = *s.sample;
             sample->onRelease = [this, sample] { colourSampleRelease(sample); };
-            label(box, s.labelName, s.caption, x + 30, y, 128);
+            label(box, s.labelName, s.caption, x + 27, y, i % 2 ? 128 : 143);
             ++i;
         }
     };
@@ -360,8 +366,8 @@ void TfrmOptions::createPreferencesPage()
         radio(page, "rdoSystrayTaskbar", "Show in the System Tray and the Taskbar.", 10, 194);
     m_showIn = radioGroup(this, {rdoShowTaskBar, rdoShowSysTray, rdoSystrayTaskbar});
 
-    label(page, "lblTrayIcon", "System Tray Icon:", 10, 222, 100);
-    IconTrackBar = place<QSlider>(page, "IconTrackBar", 110, 218, 180, 24);
+    label(page, "lblTrayIcon", "System Tray Icon:", 10, 222, 110);
+    IconTrackBar = place<QSlider>(page, "IconTrackBar", 122, 218, 170, 24);
     IconTrackBar->setOrientation(Qt::Horizontal);
     IconTrackBar->setRange(0, 9);
     IconTrackBar->setPageStep(1);
@@ -370,8 +376,8 @@ void TfrmOptions::createPreferencesPage()
     connect(IconTrackBar, &QSlider::valueChanged, this, &TfrmOptions::updateTrayPreview);
 
     auto *randomize = groupBox(page, "GroupBoxRandomize", " Randomize Settings ", {8, 248, 336, 50});
-    label(randomize, "lblRandomize", "Randomze my playlist this many times:", 10, 22, 230);
-    RandomizeTimes = place<QLineEdit>(randomize, "RandomizeTimes", 246, 19, 40, 21);
+    label(randomize, "lblRandomize", "Randomze my playlist this many times:", 10, 22, 244);
+    RandomizeTimes = place<QLineEdit>(randomize, "RandomizeTimes", 258, 19, 40, 21);
     keepWholeNumber(RandomizeTimes, settings::RandomizeTimes.intDefault);
 
     cmdDesktopIcon = button(page, "cmdDesktopIcon", "Add Desktop Icon", 10, 310, 155, 25);
@@ -399,15 +405,15 @@ void TfrmOptions::createAdvancedIPage()
         menu->popup(lstExtensions->viewport()->mapToGlobal(pos));
     });
 
-    auto *dbl = groupBox(page, "GroupBoxDblClick", " Double Clicking ", {8, 226, 336, 150});
+    auto *dbl = groupBox(page, "GroupBoxDblClick", " Double Clicking ", {6, 226, 340, 150});
     label(dbl, "lblDblClick",
           "When I double click on an entry in the \"Virtual Playlist\" I want the following action "
           "to occur:",
           8, 16, 320, 28);
-    rdoEnqueue = radio(dbl, "rdoEnqueue", "Enqueue (Only when WinAMP and NAD is running).", 8, 48);
-    rdoPlay = radio(dbl, "rdoPlay", "Play the selected File.", 8, 68);
-    rdoRemove = radio(dbl, "rdoRemove", "Remove selected entry from Playlist.", 8, 88);
-    rdoSelectAll = radio(dbl, "rdoSelectAll", "Select All entries from Playlist.", 8, 108);
+    rdoEnqueue = radio(dbl, "rdoEnqueue", "Enqueue (Only when WinAMP and NAD is running).", 6, 48, 332);
+    rdoPlay = radio(dbl, "rdoPlay", "Play the selected File.", 6, 68, 332);
+    rdoRemove = radio(dbl, "rdoRemove", "Remove selected entry from Playlist.", 6, 88, 332);
+    rdoSelectAll = radio(dbl, "rdoSelectAll", "Select All entries from Playlist.", 6, 108, 332);
     m_doubleClick = radioGroup(this, {rdoEnqueue, rdoPlay, rdoRemove, rdoSelectAll});
     m_pages.append(page);
 }
