@@ -37,6 +37,11 @@ constexpr NamedMember kUnnamedActions[] = {
     {"mnuSaveFavorite", &TfrmMain::mnuSaveFavorite},
     {"mnuSaveAs", &TfrmMain::mnuSaveAs},
     {"mnuDisplayAllSavedPlaylists", &TfrmMain::mnuDisplayAllSavedPlaylists},
+    {"mnuShowFileInfo", &TfrmMain::mnuShowFileInfo},
+    {"mnuAbout", &TfrmMain::mnuAbout},
+    {"mnuExitTarvo", &TfrmMain::mnuExitTarvo},
+    {"mnuShow", &TfrmMain::mnuShow},
+    {"mnuExit", &TfrmMain::mnuExit},
 };
 
 // Every control of the window that a language row names: labels, actions

@@ -131,6 +131,11 @@ TEST_F(MainWindowPlugins, FullMainListChangesEveryCaptionOfBothTables)
     EXPECT_EQ(w->mnuSaveAs->text(), "main 89");
     EXPECT_EQ(w->mnuDisplayAllSavedPlaylists->text(), "main 113");
     EXPECT_EQ(w->mnuPlaySelectedTemp->text(), "main 97");
+    EXPECT_EQ(w->mnuAbout->text(), "main 79");
+    EXPECT_EQ(w->mnuShow->text(), "main 103");
+    EXPECT_EQ(w->mnuExit->text(), "main 104");
+    EXPECT_EQ(w->mnuShowFileInfo->text(), "main 108");
+    EXPECT_EQ(w->mnuExitTarvo->text(), "main 111");
     EXPECT_EQ(w->lblLength->text(), "main 92");
     EXPECT_EQ(listNameCaption(*w), "main 114");
     // The play command's caption and its hint are the same text.
