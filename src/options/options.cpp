@@ -31,6 +31,7 @@
 #include <QScreen>
 #include <QSlider>
 #include <QTreeWidget>
+#include <tuple>
 
 namespace tarvo {
 namespace {
@@ -109,12 +110,6 @@ void keepWholeNumber(QLineEdit *edit, int fallback)
         if (normal != text)
             edit->setText(normal);
     });
-}
-
-// Edit boxes show whole-number keys as their text, defaults included.
-QString readAsText(const IniDocument &doc, const Key &key)
-{
-    return doc.readString(key.section, key.keyName(), QString::number(key.intDefault));
 }
 
 // Two boxes of which exactly one is ticked: a click on either ticks it and
@@ -630,6 +625,54 @@ void TfrmOptions::showOptions()
     activateWindow();
 }
 
+// The controls that stand for one key each, in one place for Load, Save
+// and Restore Defaults.
+struct TfrmOptions::KeyedControls {
+    std::vector<std::pair<ColourSample *, const Key *>> colours;
+    std::vector<std::pair<CoolComboBox *, const Key *>> checks;
+    // Pairs: the first box holds the value, the second its opposite.
+    std::vector<std::tuple<CoolComboBox *, CoolComboBox *, const Key *>> pairs;
+    std::vector<std::pair<QButtonGroup *, const Key *>> radios;
+    std::vector<std::pair<QLineEdit *, const Key *>> texts;   // written as typed
+};
+
+TfrmOptions::KeyedControls TfrmOptions::keyedControls() const
+{
+    return {
+        {{BackColor, &MainBackColor},
+         {ForeColor, &MainForeColor},
+         {PanelColor, &settings::PanelColor},
+         {PanelBorderColor, &settings::PanelBorderColor},
+         {MiscBackColorOn, &settings::MiscBackColorOn},
+         {MiscBackColorOff, &settings::MiscBackColorOff},
+         {MiscForeColorOn, &settings::MiscForeColorOn},
+         {MiscForeColorOff, &settings::MiscForeColorOff}},
+        {{chkEnhancedWinamp, &EnhancedWinamp},
+         {chkEnhancedNAD, &EnhancedNAD},
+         {chkUnderscore, &UnderscoreWithSpace},
+         {chkPrctWithSpace, &Percent20WithSpace},
+         {chkDotWithSpace, &DotWithSpace},
+         {chkShowExtension, &ShowFileExtension},
+         {chkRemoveBracket, &RemoveBrackets},
+         {chkVeryfiyMP3, &VerifyOnStartup},
+         {chkDragNDrop_Rnd, &DragNDropRnd},
+         {chkEnableAutoPlayliser, &AutoEnabled},
+         {chkEnqueue, &AutoEnqueue},
+         {chkAddCurrPlaylist, &AutoAddCurrPlaylist},
+         {chkAddSavedPlaylist, &AutoAddSavedPlaylist}},
+        {{chkAddPlaylistContents, chkAddPlaylist, &AddPlaylistType},
+         {chkSearchFileName, chkSearchFullPath, &SearchType},
+         {chkSortFileName, chkSortFullPath, &SortType}},
+        {{m_backImageType, &BackImageType},
+         {m_showIn, &ShowIn},
+         {m_doubleClick, &DoubleClick},
+         {m_dropPosition, &DragNDrop}},
+        {{FontSize, &PlsFontSize},
+         {RandomizeTimes, &settings::RandomizeTimes},
+         {txtAutoPlaylister, &AutoDir}},
+    };
+}
+
 void TfrmOptions::load()
 {
     AppState &state = *m_host.state;
@@ -643,52 +686,33 @@ void TfrmOptions::load()
     if (lstMP3Players->currentRow() >= 0)
         txtLocation->setText(state.settings.playerLocations.value(lstMP3Players->currentRow()));
 
-    BackColor->setColour(readColour(doc, MainBackColor));
-    ForeColor->setColour(readColour(doc, MainForeColor));
-    PanelColor->setColour(readColour(doc, settings::PanelColor));
-    PanelBorderColor->setColour(readColour(doc, settings::PanelBorderColor));
-    MiscBackColorOn->setColour(readColour(doc, settings::MiscBackColorOn));
-    MiscBackColorOff->setColour(readColour(doc, settings::MiscBackColorOff));
-    MiscForeColorOn->setColour(readColour(doc, settings::MiscForeColorOn));
-    MiscForeColorOff->setColour(readColour(doc, settings::MiscForeColorOff));
+    const KeyedControls c = keyedControls();
+    for (const auto &[sample, key] : c.colours)
+        sample->setColour(readColour(doc, *key));
+    for (const auto &[box, key] : c.checks)
+        box->setChecked(readBool(doc, *key));
+    for (const auto &[first, second, key] : c.pairs)
+        setPair(first, second, readBool(doc, *key));
+    for (const auto &[group, key] : c.radios)
+        selectRadio(group, readInteger(doc, *key));
+    // Number boxes show the stored text, defaults included.
+    for (const auto &[edit, key] : c.texts)
+        edit->setText(doc.readString(key->section, key->keyName(),
+                                     key->type == KeyType::Text ? QString::fromLatin1(key->textDefault)
+                                                                : QString::number(key->intDefault)));
 
     QString image = readText(doc, BackImage);
     if (!QFileInfo(image).isFile())
         image.clear();
     txtBackgroundImage->setText(image);
-    selectRadio(m_backImageType, readInteger(doc, BackImageType));
-    FontSize->setText(readAsText(doc, PlsFontSize));
-
-    chkEnhancedWinamp->setChecked(readBool(doc, EnhancedWinamp));
-    chkEnhancedNAD->setChecked(readBool(doc, EnhancedNAD));
-    chkUnderscore->setChecked(readBool(doc, UnderscoreWithSpace));
-    chkPrctWithSpace->setChecked(readBool(doc, Percent20WithSpace));
-    chkDotWithSpace->setChecked(readBool(doc, DotWithSpace));
-    chkShowExtension->setChecked(readBool(doc, ShowFileExtension));
-    chkRemoveBracket->setChecked(readBool(doc, RemoveBrackets));
-    chkVeryfiyMP3->setChecked(readBool(doc, VerifyOnStartup));
-    selectRadio(m_showIn, readInteger(doc, ShowIn));
     IconTrackBar->setValue(readInteger(doc, SystemTrayIcon));
     updateTrayPreview();
-    RandomizeTimes->setText(readAsText(doc, settings::RandomizeTimes));
 
     const QStringList &types = state.resources.fileTypes;
     for (int i = 0; i < lstExtensions->count() && i < types.size(); ++i)
         lstExtensions->item(i)->setCheckState(readFileTypeEnabled(doc, types[i]) ? Qt::Checked
                                                                                   : Qt::Unchecked);
-    selectRadio(m_doubleClick, readInteger(doc, DoubleClick));
 
-    selectRadio(m_dropPosition, readInteger(doc, DragNDrop));
-    chkDragNDrop_Rnd->setChecked(readBool(doc, DragNDropRnd));
-    setPair(chkAddPlaylistContents, chkAddPlaylist, readBool(doc, AddPlaylistType));
-    setPair(chkSearchFileName, chkSearchFullPath, readBool(doc, SearchType));
-    setPair(chkSortFileName, chkSortFullPath, readBool(doc, SortType));
-
-    chkEnableAutoPlayliser->setChecked(readBool(doc, AutoEnabled));
-    txtAutoPlaylister->setText(readText(doc, AutoDir));
-    chkEnqueue->setChecked(readBool(doc, AutoEnqueue));
-    chkAddCurrPlaylist->setChecked(readBool(doc, AutoAddCurrPlaylist));
-    chkAddSavedPlaylist->setChecked(readBool(doc, AutoAddSavedPlaylist));
     const QString saved = readText(doc, AutoSavedPlaylist);
     int chosen = -1;
     for (int i = 0; i < cmbPlaylists->count() && chosen < 0; ++i)
@@ -708,50 +732,26 @@ void TfrmOptions::save()
     for (int i = 0; i < players.size(); ++i)
         writePlayerLocation(ini, players[i], state.settings.playerLocations.value(i));
 
-    writeColour(ini, MainBackColor, BackColor->colour());
-    writeColour(ini, MainForeColor, ForeColor->colour());
-    writeColour(ini, settings::PanelColor, PanelColor->colour());
-    writeColour(ini, settings::PanelBorderColor, PanelBorderColor->colour());
-    writeColour(ini, settings::MiscBackColorOn, MiscBackColorOn->colour());
-    writeColour(ini, settings::MiscBackColorOff, MiscBackColorOff->colour());
-    writeColour(ini, settings::MiscForeColorOn, MiscForeColorOn->colour());
-    writeColour(ini, settings::MiscForeColorOff, MiscForeColorOff->colour());
+    const KeyedControls c = keyedControls();
+    for (const auto &[sample, key] : c.colours)
+        writeColour(ini, *key, sample->colour());
+    for (const auto &[box, key] : c.checks)
+        writeBool(ini, *key, box->checked());
+    for (const auto &[first, second, key] : c.pairs)
+        writeBool(ini, *key, first->checked());
+    // A group without a choice writes nothing, but the drop position then
+    // writes the end of the list.
+    for (const auto &[group, key] : c.radios)
+        if (group->checkedId() >= 0 || key == &DragNDrop)
+            writeInteger(ini, *key, std::max(0, group->checkedId()));
+    for (const auto &[edit, key] : c.texts)
+        writeText(ini, *key, edit->text());
+
     writeText(ini, BackImage, txtBackgroundImage->text());
-    if (m_backImageType->checkedId() >= 0)
-        writeInteger(ini, BackImageType, m_backImageType->checkedId());
-    writeText(ini, PlsFontSize, FontSize->text());
-
-    writeBool(ini, EnhancedWinamp, chkEnhancedWinamp->checked());
-    writeBool(ini, EnhancedNAD, chkEnhancedNAD->checked());
-    writeBool(ini, UnderscoreWithSpace, chkUnderscore->checked());
-    writeBool(ini, Percent20WithSpace, chkPrctWithSpace->checked());
-    writeBool(ini, DotWithSpace, chkDotWithSpace->checked());
-    writeBool(ini, ShowFileExtension, chkShowExtension->checked());
-    writeBool(ini, RemoveBrackets, chkRemoveBracket->checked());
-    writeBool(ini, VerifyOnStartup, chkVeryfiyMP3->checked());
-    if (m_showIn->checkedId() >= 0)
-        writeInteger(ini, ShowIn, m_showIn->checkedId());
     writeInteger(ini, SystemTrayIcon, IconTrackBar->value());
-    writeText(ini, settings::RandomizeTimes, RandomizeTimes->text());
-
     const QStringList &types = state.resources.fileTypes;
     for (int i = 0; i < lstExtensions->count() && i < types.size(); ++i)
         writeFileTypeEnabled(ini, types[i], lstExtensions->item(i)->checkState() == Qt::Checked);
-    if (m_doubleClick->checkedId() >= 0)
-        writeInteger(ini, DoubleClick, m_doubleClick->checkedId());
-
-    // The drop position is always written: nothing chosen means the end.
-    writeInteger(ini, DragNDrop, std::max(0, m_dropPosition->checkedId()));
-    writeBool(ini, DragNDropRnd, chkDragNDrop_Rnd->checked());
-    writeBool(ini, AddPlaylistType, chkAddPlaylistContents->checked());
-    writeBool(ini, SearchType, chkSearchFileName->checked());
-    writeBool(ini, SortType, chkSortFileName->checked());
-
-    writeBool(ini, AutoEnabled, chkEnableAutoPlayliser->checked());
-    writeText(ini, AutoDir, txtAutoPlaylister->text());
-    writeBool(ini, AutoEnqueue, chkEnqueue->checked());
-    writeBool(ini, AutoAddCurrPlaylist, chkAddCurrPlaylist->checked());
-    writeBool(ini, AutoAddSavedPlaylist, chkAddSavedPlaylist->checked());
     writeText(ini, AutoSavedPlaylist,
               cmbPlaylists->currentIndex() >= 0 ? cmbPlaylists->currentText() : QString());
 }
@@ -773,15 +773,8 @@ void TfrmOptions::cmdCancelClick() { hide(); }
 
 void TfrmOptions::cmdRestoreDefaultsClick()
 {
-    auto reset = [](ColourSample *sample, const Key &key) { sample->setColour(uint32_t(key.intDefault)); };
-    reset(BackColor, MainBackColor);
-    reset(ForeColor, MainForeColor);
-    reset(PanelColor, settings::PanelColor);
-    reset(PanelBorderColor, settings::PanelBorderColor);
-    reset(MiscBackColorOn, settings::MiscBackColorOn);
-    reset(MiscBackColorOff, settings::MiscBackColorOff);
-    reset(MiscForeColorOn, settings::MiscForeColorOn);
-    reset(MiscForeColorOff, settings::MiscForeColorOff);
+    for (const auto &[sample, key] : keyedControls().colours)
+        sample->setColour(uint32_t(key->intDefault));
 }
 
 // ---- Media Players page

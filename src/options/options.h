@@ -201,6 +201,8 @@ public:
     QPushButton *cmdAbout = nullptr;
 
 private:
+    struct KeyedControls;
+    KeyedControls keyedControls() const;
     void createControls();
     void createPlayersPage();
     void createInterfacePage();
