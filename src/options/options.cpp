@@ -82,6 +82,14 @@ QRadioButton *radio(QWidget *parent, const char *name, const char *text, int x, 
     return r;
 }
 
+CoolComboBox *checkBox(QWidget *parent, const char *name, const char *caption, int x, int y,
+                       int w = 320)
+{
+    auto *box = place<CoolComboBox>(parent, name, x, y, w, 15);
+    box->setCaption(QString::fromUtf8(caption));
+    return box;
+}
+
 // Buttons in the order of the numbers they stand for.
 QButtonGroup *radioGroup(QObject *owner, std::initializer_list<QRadioButton *> buttons)
 {
@@ -241,21 +249,12 @@ void TfrmOptions::createControls()
     connect(cmdCancel, &QPushButton::clicked, this, &TfrmOptions::cmdCancelClick);
     connect(cmdApply, &QPushButton::clicked, this, &TfrmOptions::apply);
 
-    // Every check box toggles when clicked (CoolComboBox's own behaviour);
-    // some add to that below.
+    // One look for all check boxes. Each toggles on a click by itself; the
+    // auto playlister's and the paired boxes add to that.
     for (CoolComboBox *box : findChildren<CoolComboBox *>()) {
         box->setBoxColor(kCheckBoxColour);
         box->setBackColor(toWinColor(palette().color(QPalette::Window)));
     }
-}
-
-// Check boxes are made here so that all share one look.
-static CoolComboBox *checkBox(QWidget *parent, const char *name, const char *caption, int x, int y,
-                              int w = 320)
-{
-    auto *box = place<CoolComboBox>(parent, name, x, y, w, 15);
-    box->setCaption(QString::fromUtf8(caption));
-    return box;
 }
 
 void TfrmOptions::createPlayersPage()
