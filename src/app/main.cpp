@@ -24,7 +24,7 @@ int main(int argc, char **argv)
         tarvo::TfrmAbout about(mainForm.state().resources.playerNames,
                                mainForm.state().resources.playerHomePages);
         mainForm.setAboutForm(&about);
-        tarvo::TfrmOptions options;
+        tarvo::TfrmOptions options(mainForm);
         tarvo::TfrmPlayerControl playerControl;
         mainForm.setPlayerControl(&playerControl);
         if (mainForm.terminateRequested())

@@ -104,12 +104,13 @@ void TfrmMain::formCreate()
     m_state.headerSortAscendingNext = true;
 
     // 3. language texts
-    loadMainLanguage(m_state.paths.languagePlugin, m_state.lang);
+    loadLanguage();
 
     // 4. resource plug-in
     bindResourcePlugin();
 
-    // 5. export plug-ins: their menu is built with the command map
+    // 5. export plug-ins
+    loadExportPlugins();
 
     // 6. nothing selected yet
     Selected_Image->setPixmap(Selected_Nothing);

@@ -321,6 +321,24 @@ public:
 
     // ---- plug-ins (main_form_plugins.cpp)
     void wirePlugins();
+    // Creation step 3: the language plug-in's main list, as language texts
+    // and as the captions of the controls it names.
+    void loadLanguage();
+    void applyMainLanguage(const QStringList &list);
+    // Creation step 5: the export plug-ins and one "Export To" item each.
+    void loadExportPlugins();
+    const class ExportPlugins &exportPlugins() const { return *m_exportPlugins; }
+    // Items of the "Export To" submenu, after its M3U and PLS items: one per
+    // export plug-in, captioned with its menu name.
+    QList<QAction *> exportToItems;
+    void exportToClick(QAction *item);
+    // The options button shows the Options dialog (not modal).
+    void setOptionsDialog(class TfrmOptions *dialog) { m_options = dialog; }
+    void cmdOptionsClick();
+private:
+    std::shared_ptr<class ExportPlugins> m_exportPlugins;
+    class TfrmOptions *m_options = nullptr; // not owned
+public:
 
     // ---- auto playlister (main_form_autoplaylister.cpp)
     void wireAutoPlaylister();
