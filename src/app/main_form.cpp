@@ -376,7 +376,6 @@ void TfrmMain::applyFonts()
 
 void TfrmMain::markDoubleClickDefault() {}
 void TfrmMain::applyTrayIcon() {}
-void TfrmMain::applyAutoPlaylister() {}
 
 void TfrmMain::showButtonPictures()
 {
