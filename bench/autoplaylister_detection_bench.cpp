@@ -137,7 +137,8 @@ void BM_NewFileToPlaylist(benchmark::State &state)
     QTimer giveUp;
     giveUp.setSingleShot(true);
     QObject::connect(&giveUp, &QTimer::timeout, &loop, &QEventLoop::quit);
-    QThread::msleep(200); // the worker watches every folder
+    while (!program.watcher.thread()->isWatching()) // every folder is watched
+        QThread::msleep(1);
     double overheadTotal = 0;
     double overheadMax = 0;
     double scanTotal = 0;

@@ -1,8 +1,10 @@
 // Main window handlers of the auto playlister.
 #include "app/main_form.h"
 
+#include "app/error_report.h"
 #include "autoplaylister/auto_playlister.h"
 #include "autoplaylister/fsnotify.h"
+#include "platform/errors.h"
 
 namespace tarvo {
 
@@ -24,7 +26,12 @@ void TfrmMain::applyAutoPlaylister()
 
 void TfrmMain::AutoPlaylisterChangeChange(QObject *)
 {
-    m_autoPlaylister->detectionScan(m_state, players());
+    // A failure ends this scan only; the watcher goes on.
+    try {
+        m_autoPlaylister->detectionScan(m_state, players());
+    } catch (const TarvoError &e) {
+        showErrorReport(e.message());
+    }
 }
 
 } // namespace tarvo

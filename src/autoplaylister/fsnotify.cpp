@@ -113,6 +113,7 @@ void TThNotifyWalker::run()
     ChangeNotification notification(m_settings.path, m_settings.subTree,
                                     notifyFilterFlags(m_settings.filters), options);
     bool active = notification.isValid();
+    m_watching = true;
     if (m_settings.first)
         raise(Kind::Change);
 

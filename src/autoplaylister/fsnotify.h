@@ -68,6 +68,10 @@ public:
     void requestStop();
     bool stopRequested() const;
 
+    // The watch has been opened (or found impossible): changes from now on
+    // are reported.
+    bool isWatching() const { return m_watching.load(); }
+
     int errorNumber() const { return m_errorNumber; }
     const QString &errorText() const { return m_errorText; }
 
@@ -92,6 +96,7 @@ private:
     const Settings m_settings;
     std::shared_ptr<Channel> m_channel;
     WakeUpSignal m_wake;
+    std::atomic<bool> m_watching{false};
     int m_errorNumber = 0;
     QString m_errorText;
     uint64_t m_posted = 0; // worker: serial of the last hand-over

@@ -130,7 +130,7 @@ struct AutoPlaylisterTest : ::testing::Test {
     {
         state.settings.autoPlaylister = std::move(values);
         autoPlaylister.settingsLoad(state, watcher);
-        QThread::msleep(50); // the worker opens its watch
+        ASSERT_TRUE(untilWatching(watcher));
     }
     static AutoPlaylisterSettings watching(const QString &dir)
     {
@@ -259,8 +259,9 @@ TEST_F(AutoPlaylisterTest, EnqueueGoesOnlyToAHighlightedWinampOrNad)
         EXPECT_EQ(scanNow(), QStringList{song});
         EXPECT_EQ(bus.winampPaths(), c.winamp ? QStringList{song} : QStringList());
         EXPECT_EQ(bus.nadPaths(), c.nad ? QStringList{song} : QStringList());
-        if (!c.winamp && !c.nad)
+        if (!c.winamp && !c.nad) {
             EXPECT_TRUE(bus.lookups.isEmpty());
+        }
         EXPECT_TRUE(app.paths().isEmpty());
     }
     EXPECT_TRUE(app.prompts.asked.isEmpty());
@@ -292,8 +293,9 @@ TEST_F(AutoPlaylisterTest, NewFilesJoinTheNamedSavedPlaylistWhenItExists)
         SCOPED_TRACE(c.name.toStdString());
         QDir(playlists).removeRecursively();
         QDir().mkpath(playlists);
-        if (c.exists)
+        if (c.exists) {
             ASSERT_TRUE(writeM3UFile(playlists + c.name + ".m3u", {"/music/earlier.mp3"}));
+        }
         AutoPlaylisterSettings s = watching(dir);
         s.addCurrentPlaylist = false;
         s.addSavedPlaylist = true;

@@ -51,8 +51,7 @@ struct Watcher : ::testing::Test {
     void start()
     {
         watcher->setActive(true);
-        // Give the worker time to open its watch before the test changes things.
-        QThread::msleep(50);
+        ASSERT_TRUE(untilWatching(*watcher));
     }
     QString touch(const QString &relative) const { return folder.write("watched/" + relative, "x"); }
 };
@@ -140,7 +139,7 @@ TEST_F(Watcher, ChangingPathOrFiltersWhileActiveStartsAFreshWorker)
     EXPECT_TRUE(watcher->active());
     EXPECT_NE(watcher->thread(), old.data());
     EXPECT_TRUE(pumpUntil([&] { return old.isNull(); })) << "the old worker ends by itself";
-    QThread::msleep(50);
+    ASSERT_TRUE(untilWatching(*watcher));
     touch("in_old_folder.mp3");
     pumpFor(kQuiet);
     EXPECT_EQ(events.changes, 0);
@@ -149,7 +148,7 @@ TEST_F(Watcher, ChangingPathOrFiltersWhileActiveStartsAFreshWorker)
 
     events.changes = 0;
     watcher->setFilters(cDirName);
-    QThread::msleep(50);
+    ASSERT_TRUE(untilWatching(*watcher));
     folder.write("other/another.mp3");
     pumpFor(kQuiet);
     EXPECT_EQ(events.changes, 0);

@@ -35,7 +35,7 @@ struct MainWindowAutoPlaylister : ::testing::Test {
     {
         writeSettings(enabled);
         auto form = std::make_unique<TfrmMain>(program.path(), prompts);
-        QThread::msleep(50); // the worker opens its watch
+        EXPECT_TRUE(untilWatching(*form->AutoPlaylisterChange));
         return form;
     }
     void writeSettings(bool enabled)

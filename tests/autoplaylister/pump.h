@@ -29,4 +29,10 @@ inline void pumpFor(int ms)
     pumpUntil([] { return false; }, ms);
 }
 
+// Waits until the watcher's worker has opened its watch.
+template <typename Watcher> bool untilWatching(const Watcher &watcher)
+{
+    return pumpUntil([&] { return !watcher.thread() || watcher.thread()->isWatching(); });
+}
+
 } // namespace tarvo::testing

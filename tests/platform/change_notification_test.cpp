@@ -33,8 +33,9 @@ QByteArray enc(const QString &path) { return QFile::encodeName(path); }
 Wait next(ChangeNotification &n, uint32_t timeout = kPatience)
 {
     const Wait w = n.wait(timeout);
-    if (w == Wait::Signalled)
+    if (w == Wait::Signalled) {
         EXPECT_TRUE(n.rearm());
+    }
     return w;
 }
 
