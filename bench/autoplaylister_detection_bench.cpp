@@ -137,7 +137,7 @@ void BM_NewFileToPlaylist(benchmark::State &state)
     QTimer giveUp;
     giveUp.setSingleShot(true);
     QObject::connect(&giveUp, &QTimer::timeout, &loop, &QEventLoop::quit);
-    while (!program.watcher.thread()->isWatching()) // every folder is watched
+    while (!program.watcher.worker()->isWatching()) // every folder is watched
         QThread::msleep(1);
     double overheadTotal = 0;
     double overheadMax = 0;

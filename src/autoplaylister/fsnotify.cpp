@@ -72,7 +72,12 @@ private:
 TThNotifyWalker::TThNotifyWalker(Settings settings)
     : m_settings(std::move(settings)), m_channel(std::make_shared<Channel>())
 {
-    connect(this, &QThread::finished, this, &TThNotifyWalker::releaseIfDone);
+    // Queued to the main thread; the run is over by then, though the thread
+    // may still be winding down (the destructor waits for that).
+    connect(this, &QThread::finished, this, [this] {
+        m_ended = true;
+        releaseIfDone();
+    });
 }
 
 TThNotifyWalker::~TThNotifyWalker()
@@ -101,7 +106,7 @@ void TThNotifyWalker::releaseWhenDone()
 
 void TThNotifyWalker::releaseIfDone()
 {
-    if (m_release && m_handling == 0 && isFinished())
+    if (m_release && m_handling == 0 && (m_ended || isFinished()))
         deleteLater();
 }
 

@@ -102,6 +102,7 @@ private:
     uint64_t m_posted = 0; // worker: serial of the last hand-over
     int m_handling = 0;
     bool m_release = false;
+    bool m_ended = false; // main thread: the finished signal has arrived
 };
 
 // Watches one folder (optionally with its sub-folders) and raises OnChange
@@ -130,7 +131,7 @@ public:
     void setSubTree(bool subTree) { m_subTree = subTree; }
 
     // The worker of the current activation, if any.
-    TThNotifyWalker *thread() const { return m_thread; }
+    TThNotifyWalker *worker() const { return m_thread; }
     // Most folders one worker may watch (-1: as many as the system allows).
     void setWatchLimit(int limit) { m_watchLimit = limit; }
 

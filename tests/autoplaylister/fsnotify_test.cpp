@@ -90,7 +90,7 @@ TEST_F(Watcher, AFolderThatCannotBeWatchedRaisesExactlyOneError)
             pumpFor(kQuiet);
             EXPECT_EQ(events.errors, QStringList{"1|Not a Continued notify  " + path});
             EXPECT_EQ(events.changes, first ? 1 : 0);
-            EXPECT_EQ(events.senders.last(), watcher->thread());
+            EXPECT_EQ(events.senders.last(), watcher->worker());
             EXPECT_TRUE(watcher->active()); // until it is set again
         }
     }
@@ -134,10 +134,10 @@ TEST_F(Watcher, ChangingPathOrFiltersWhileActiveStartsAFreshWorker)
 {
     const QString other = folder.mkdir("other");
     start();
-    QPointer<TThNotifyWalker> old = watcher->thread();
+    QPointer<TThNotifyWalker> old = watcher->worker();
     watcher->setPath(other);
     EXPECT_TRUE(watcher->active());
-    EXPECT_NE(watcher->thread(), old.data());
+    EXPECT_NE(watcher->worker(), old.data());
     EXPECT_TRUE(pumpUntil([&] { return old.isNull(); })) << "the old worker ends by itself";
     ASSERT_TRUE(untilWatching(*watcher));
     touch("in_old_folder.mp3");
@@ -160,10 +160,10 @@ TEST_F(Watcher, ChangingPathOrFiltersWhileActiveStartsAFreshWorker)
 TEST_F(Watcher, DeactivationEndsTheWorkerAtOnceAndRaisesNothingMore)
 {
     start();
-    QPointer<TThNotifyWalker> worker = watcher->thread();
+    QPointer<TThNotifyWalker> worker = watcher->worker();
     watcher->setActive(false);
     EXPECT_FALSE(watcher->active());
-    EXPECT_EQ(watcher->thread(), nullptr);
+    EXPECT_EQ(watcher->worker(), nullptr);
     // Ended with no change to wake it.
     EXPECT_TRUE(pumpUntil([&] { return worker.isNull(); }, 2000));
     touch("song.mp3");
@@ -258,7 +258,7 @@ TEST_F(Watcher, NoHandlerMeansNoEvent)
     watcher->setOnError({});
     watcher->setPath(folder.path() + "missing");
     start();
-    QPointer<TThNotifyWalker> worker = watcher->thread();
+    QPointer<TThNotifyWalker> worker = watcher->worker();
     worker->wait(2000);
     EXPECT_TRUE(worker->isFinished());
     EXPECT_EQ(worker->errorNumber(), 1);

@@ -79,7 +79,7 @@ TEST_F(MainWindowAutoPlaylister, ANewFileAppearsInThePlaylist)
 TEST_F(MainWindowAutoPlaylister, ClosingWhileAnEventWaitsForTheWindowIsClean)
 {
     auto form = open(true);
-    QPointer<TThNotifyWalker> worker = form->AutoPlaylisterChange->thread();
+    QPointer<TThNotifyWalker> worker = form->AutoPlaylisterChange->worker();
     ASSERT_TRUE(worker);
     downloads.write("song.mp3", "x");
     // The worker hands the change over and waits; the window is not

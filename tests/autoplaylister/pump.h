@@ -32,7 +32,7 @@ inline void pumpFor(int ms)
 // Waits until the watcher's worker has opened its watch.
 template <typename Watcher> bool untilWatching(const Watcher &watcher)
 {
-    return pumpUntil([&] { return !watcher.thread() || watcher.thread()->isWatching(); });
+    return pumpUntil([&] { return !watcher.worker() || watcher.worker()->isWatching(); });
 }
 
 } // namespace tarvo::testing
