@@ -390,7 +390,6 @@ void TfrmMain::applyTrayIcon()
     setWindowIcon(IconTray->currentIcon());
     applyShowIn(m_state.settings.showIn);
 }
-void TfrmMain::applyAutoPlaylister() {}
 
 void TfrmMain::showButtonPictures()
 {

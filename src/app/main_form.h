@@ -342,6 +342,10 @@ public:
 
     // ---- auto playlister (main_form_autoplaylister.cpp)
     void wireAutoPlaylister();
+    class TFSNotify *AutoPlaylisterChange = nullptr; // the folder watcher, a child of the window
+    class AutoPlaylister &autoPlaylister() { return *m_autoPlaylister; }
+    void AutoPlaylisterChangeChange(QObject *sender);
+    std::shared_ptr<class AutoPlaylister> m_autoPlaylister;
 
     // ---- skin, menus, volume and tray (main_form_skin.cpp)
     void wireSkin();
