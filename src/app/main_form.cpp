@@ -382,7 +382,19 @@ void TfrmMain::applyFonts()
     update();
 }
 
-void TfrmMain::markDoubleClickDefault() {}
+void TfrmMain::markDoubleClickDefault()
+{
+    // The item a double click runs is shown as its submenu's default (bold).
+    QAction *items[] = {mnuEnqueueSelected, mnuPlaySelected, RemoveAllSelected, mnuSelectAll};
+    const int action = m_state.settings.doubleClickAction;
+    for (int i = 0; i < 4; ++i) {
+        if (!items[i])
+            continue;
+        QFont font = items[i]->font();
+        font.setBold(i == action);
+        items[i]->setFont(font);
+    }
+}
 void TfrmMain::applyTrayIcon()
 {
     // The chosen icon is the tray's and the window's.
@@ -423,6 +435,15 @@ void TfrmMain::makePassive(QWidget *widget)
 
 bool TfrmMain::eventFilter(QObject *watched, QEvent *event)
 {
+    if (mnuAdd && watched == LstMusicListAll->viewport()) {
+        // A right press on the file list opens the add menu there.
+        if (event->type() == QEvent::MouseButtonPress &&
+            static_cast<QMouseEvent *>(event)->button() == Qt::RightButton) {
+            openAddMenu(static_cast<QMouseEvent *>(event)->globalPosition().toPoint());
+            return true;
+        }
+        return false;
+    }
     if (event->type() == QEvent::MouseButtonPress) {
         // A press on a passive part of the window moves the window, as a
         // title bar would.

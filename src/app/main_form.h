@@ -368,6 +368,25 @@ public:
     // Tree mode buttons in their rest or hover state.
     void drawTreeModeButton(ActiveLabel *button, bool on);
     void drawSkinControls();
+    // The command map (main_form_menus.cpp): the pop-up menus.
+    void buildMenus();
+    // Opens a menu centred horizontally on the point, as every menu here does.
+    void popupCentred(QMenu *menu, QPoint globalPos);
+    // The add menu as the file list and My Computer open it (tag 0, no
+    // "Add New Media CD").
+    void openAddMenu(QPoint globalPos);
+    QMenu *mnuCommands = nullptr;
+    QMenu *mnuPlay = nullptr;
+    QMenu *mnuDelete = nullptr;
+    QMenu *mnuMove = nullptr;
+    QMenu *mnuSelect = nullptr;
+    QMenu *ExportTo = nullptr;
+    QMenu *mnuSendTo = nullptr;
+    QMenu *mnuOnline = nullptr;
+    QMenu *mnuSave = nullptr;
+    QMenu *AddPlaylistFile = nullptr;
+    QMenu *mnuAdd = nullptr;
+    QMenu *mnuMP3CD = nullptr;
     TStatusIcon *IconTray = nullptr;
     QMenu *IconTrayMenu = nullptr;
     QAction *mnuShow = nullptr; // "Show Tarvo" (default item)

@@ -93,6 +93,8 @@ void TfrmMain::wireSkin()
     IconTray->setPopupMenu(IconTrayMenu);
     IconTray->setTaskbarHandler([this](bool visible) { setTaskbarVisible(visible); });
     connect(IconTray, &TStatusIcon::OnClick, this, &TfrmMain::restoreFromTray);
+
+    buildMenus();
 }
 
 void TfrmMain::drawTreeModeButton(ActiveLabel *button, bool on)
