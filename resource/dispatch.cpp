@@ -1,9 +1,33 @@
 #include "dispatch.h"
 
-#include <cctype>
+#include "analysers.h"
+#include "module_info_form.h"
+#include "mpeg_info_form.h"
+#include "video_length.h"
+#include "wave_info_form.h"
+
+#include <QApplication>
+#include <QByteArray>
 #include <cstring>
 
 namespace resource {
+namespace {
+
+// Created as the library loads, destroyed as it unloads.
+analyser_set g_analysers;
+
+// Every call has a dialog of its own, destroyed when it has been closed.
+template <typename Dialog, typename... Analysers>
+void runDialog(const char *path, Analysers &...analysers)
+{
+    Dialog dialog(analysers...);
+    dialog.setPath(QByteArray(path));
+    dialog.exec();
+}
+
+} // namespace
+
+analyser_set &analysers() { return g_analysers; }
 
 std::string upperExtension(const char *path)
 {
@@ -15,18 +39,64 @@ std::string upperExtension(const char *path)
     if (!dot)
         return {};
     std::string ext(dot);
+    // ASCII only: the bytes of a UTF-8 name must not be touched.
     for (char &c : ext)
-        c = char(std::toupper(static_cast<unsigned char>(c)));
+        if (c >= 'a' && c <= 'z')
+            c = char(c - 'a' + 'A');
     return ext;
+}
+
+media_kind kindOf(const std::string &ext)
+{
+    if (ext == ".MP3" || ext == ".MP2" || ext == ".MP1")
+        return media_kind::mpeg;
+    if (ext == ".WAV")
+        return media_kind::wave;
+    if (ext == ".XM" || ext == ".S3M")
+        return media_kind::module;
+    if (ext == ".AVI")
+        return media_kind::video;
+    if (ext == ".CDA")
+        return media_kind::cd_track;
+    return media_kind::other;
 }
 
 int mediaDuration(const char *path)
 {
-    // The analysers answer here once they exist; every type reads 0 until then.
-    (void)upperExtension(path);
+    switch (kindOf(upperExtension(path))) {
+    case media_kind::mpeg:
+        analysers().mpeg.analyse(path);
+        return analysers().mpeg.duration;
+    case media_kind::wave:
+        analysers().wave.analyse(path);
+        return analysers().wave.duration;
+    case media_kind::video:
+        return aviLengthSeconds(path);
+    case media_kind::cd_track:
+        return analysers().cd.lengthOf(path);
+    case media_kind::module: // module lengths are not computed
+    case media_kind::other:
+        break;
+    }
     return 0;
 }
 
-void showMediaInfo(const char *) {}
+void showMediaInfo(const char *path)
+{
+    // Dialogs need the program's widget application; without one (a host
+    // that is no GUI program) there is nothing to show them in.
+    if (!path || !qobject_cast<QApplication *>(QCoreApplication::instance()))
+        return;
+    switch (kindOf(upperExtension(path))) {
+    case media_kind::mpeg: runDialog<TfrmMPEGInfo>(path, analysers().mpeg); break;
+    case media_kind::wave: runDialog<Twav_info_form>(path, analysers().wave); break;
+    case media_kind::module:
+        runDialog<TfrmModuleInfo>(path, analysers().xm, analysers().s3m);
+        break;
+    case media_kind::video:
+    case media_kind::cd_track:
+    case media_kind::other: break;
+    }
+}
 
 } // namespace resource

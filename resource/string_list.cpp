@@ -3,15 +3,16 @@
 namespace resource {
 namespace {
 
-struct OwnedList {
-    tarvo_string_list list; // first member: the program sees only this
+// The program sees the C list; the texts it points into live beside it and
+// go with it when the program releases it.
+struct OwnedList : tarvo_string_list {
     std::vector<std::string> texts;
     std::vector<const char *> pointers;
 };
 
 void releaseList(tarvo_string_list *self)
 {
-    delete reinterpret_cast<OwnedList *>(self);
+    delete static_cast<OwnedList *>(self);
 }
 
 } // namespace
@@ -23,10 +24,10 @@ tarvo_string_list *newStringList(const std::vector<std::string> &items)
     owned->pointers.reserve(owned->texts.size());
     for (const std::string &text : owned->texts)
         owned->pointers.push_back(text.c_str());
-    owned->list.count = int32_t(owned->pointers.size());
-    owned->list.items = owned->pointers.data();
-    owned->list.release = &releaseList;
-    return &owned->list;
+    owned->count = int32_t(owned->pointers.size());
+    owned->items = owned->pointers.data();
+    owned->release = &releaseList;
+    return owned;
 }
 
 } // namespace resource

@@ -24,6 +24,7 @@ int main(int argc, char **argv)
         tarvo::TfrmAbout about;
         tarvo::TfrmOptions options;
         tarvo::TfrmPlayerControl playerControl;
+        mainForm.setPlayerControl(&playerControl);
         if (mainForm.terminateRequested())
             return 0;
         mainForm.show();

@@ -373,8 +373,6 @@ void TfrmMain::applyFonts()
     update();
 }
 
-void TfrmMain::restorePlayerSelection() {}
-void TfrmMain::applyControllerFlags() {}
 void TfrmMain::markDoubleClickDefault() {}
 void TfrmMain::applyTrayIcon() {}
 void TfrmMain::applyAutoPlaylister() {}

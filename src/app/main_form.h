@@ -24,8 +24,10 @@ namespace tarvo {
 class ActiveLabel;
 class PlaylistModel;
 class PlaylistView;
+class Players;
 class Prompts;
 class RoundedShape;
+class TfrmPlayerControl;
 
 // The main window. It owns the program's state (AppState) and its controls;
 // its event handlers call the commands of the subsystems. Handlers are kept in
@@ -266,6 +268,29 @@ public:
 
     // ---- players (main_form_players.cpp)
     void wirePlayers();
+    Players &players() { return *m_players; }
+    // The control window that hovering a running player's label opens.
+    void setPlayerControl(TfrmPlayerControl *window) { m_playerControl = window; }
+    void lblPlayerClick(int label);
+    void lblPlayerMouseMove(int label);
+    void cmbPlayersChange(int index);
+    void imgComboDownClick();
+    void showPlayerLabels();
+    void drawPlayerBox();
+    void cmdPlayClick();
+    void cmdStopClick();
+    void mnuPlaySelectedTempClick();
+    QAction *mnuPlaySelected = nullptr;               // F6
+    QAction *mnuPlayCurrentPlaylist = nullptr;        // F7
+    QAction *mnuEnqueueSelected = nullptr;            // F8
+    QAction *mnuEnqueuePlaylist = nullptr;            // F9
+    QAction *mnuPlayAllPlaylists = nullptr;           // F10
+    QAction *mnuPlayAllPlaylistsRandomized = nullptr; // F11
+    QAction *mnuPlayThisPath = nullptr;
+    QAction *mnuPlaySelectedTemp = nullptr;
+    Players *m_players = nullptr;                     // owned as a child
+    TfrmPlayerControl *m_playerControl = nullptr;     // not owned
+    bool m_playerNamesShown = false;
 
     // ---- plug-ins (main_form_plugins.cpp)
     void wirePlugins();

@@ -1,0 +1,18 @@
+// The wave analyser over any bytes: it must end, stay in bounds and only
+// give a duration for PCM data.
+#include "fuzz_file.h"
+#include "wave_info.h"
+
+using namespace resource;
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    static FuzzFile file;
+    static wave_info_class wave;
+    wave.analyse(file.hold(data, size));
+    FUZZ_CHECK(wave.duration >= 0);
+    FUZZ_CHECK(wave.duration == 0 || wave.formatTag == 1);
+    FUZZ_CHECK(wave.duration == 0 || wave.bytesPerSecond != 0);
+    (void)wave.formatName();
+    return 0;
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDialog>
+
+class QShowEvent;
+
+namespace resource {
+
+// What the three information dialogs share: the path they are given before
+// they are shown, and an analysis run each time they are shown.
+class media_info_dialog : public QDialog {
+    Q_OBJECT
+public:
+    // The file to show, as the program passed it (UTF-8 bytes).
+    void setPath(const QByteArray &path) { m_path = path; }
+
+protected:
+    explicit media_info_dialog(QWidget *parent) : QDialog(parent) {}
+    void showEvent(QShowEvent *event) override;
+    // Analyses the path and fills the controls.
+    virtual void FormShow() = 0;
+
+    QByteArray m_path;
+};
+
+} // namespace resource

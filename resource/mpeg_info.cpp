@@ -1,0 +1,247 @@
+#include "mpeg_info.h"
+
+#include "media_file.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace resource {
+namespace {
+
+// Sampling rates by version code (1..3) and bits 11-10.
+constexpr int32_t kSamplingRates[4][4] = {
+    {0, 0, 0, 0},
+    {44100, 48000, 32000, 0}, // MPEG-1
+    {22050, 24000, 16000, 0}, // MPEG-2
+    {11025, 12000, 8000, 0},  // MPEG-2.5
+};
+
+// Bit rates in kbit/s by table and bits 15-12; indices 0 and 15 are 0.
+constexpr int32_t kBitRates[5][16] = {
+    {0, 32, 64, 96, 128, 160, 192, 224, 256, 288, 320, 352, 384, 416, 448, 0}, // MPEG-1 Layer I
+    {0, 32, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 384, 0},    // MPEG-1 Layer II
+    {0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 0},     // MPEG-1 Layer III
+    {0, 32, 48, 56, 64, 80, 96, 112, 128, 144, 160, 176, 192, 224, 256, 0},    // MPEG-2/2.5 Layer I
+    {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160, 0},         // MPEG-2/2.5 Layers II, III
+};
+
+int bitRateTable(int32_t version, int32_t layer)
+{
+    if (version == 1)
+        return layer - 1;
+    return layer == 1 ? 3 : 4;
+}
+
+// Whether the second and third header bytes can belong to a valid header:
+// sync completed, version not reserved, layer not reserved; bit-rate index
+// neither free nor forbidden, sampling-rate index not reserved. With a
+// version and a layer that are not reserved, every bit-rate index 1..14 has
+// a rate, so these two bytes and a leading 0xFF decide validity exactly as
+// the full decoding does.
+struct ByteTables {
+    bool second[256];
+    bool third[256];
+    constexpr ByteTables() : second(), third()
+    {
+        for (int b = 0; b < 256; ++b) {
+            second[b] = (b & 0xE0) == 0xE0 && ((b >> 3) & 3) != 1 && ((b >> 1) & 3) != 0;
+            const int rate = b >> 4;
+            third[b] = rate != 0 && rate != 15 && ((b >> 2) & 3) != 3;
+        }
+    }
+};
+constexpr ByteTables kByteTables;
+
+const std::array<const char *, 111> kGenres = {
+    "Blues", "Classic Rock", "Country", "Dance", "Disco", "Funk", "Grunge", "Hip-Hop", "Jazz",
+    "Metal", "New Age", "Oldies", "Other", "Pop", "R&B", "Rap", "Reggae", "Rock", "Techno",
+    "Industrial", "Alternative", "Ska", "Death Metal", "Pranks", "Soundtrack", "Euro-Techno",
+    "Ambient", "Trip-Hop", "Vocal", "Jazz Funk", "Fusion", "Trance", "Classical", "Instrumental",
+    "Acid", "House", "Game", "Sound Clip", "Gospel", "Noise", "Alt.Rock", "Bass", "Soul", "Punk",
+    "Space", "Meditative", "Instrumental Pop", "Instrumental Rock", "Ethnic", "Gothic",
+    "Darkwave", "Techno-Industrial", "Electronic", "Pop-Folk", "Eurodance", "Dream",
+    "Southern Rock", "Comedy", "Cult", "Gangsta", "Top 40", "Christian Rap", "Pop/Funk",
+    "Jungle", "Native American", "Cabaret", "New Wave", "Psychadelic", "Rave", "Showtunes",
+    "Trailer", "Lo-Fi", "Tribal", "Acid Punk", "Acid Jazz", "Polka", "Retro", "Musical",
+    "Rock & Roll", "Hard Rock", "Folk", "Folk/Rock", "National Folk", "Swing", "Fusion", "Bebob",
+    "Latin", "Revival", "Celtic", "Bluegrass", "Avantgarde", "Gothic Rock", "Progressive Rock",
+    "Psychedelic Rock", "Symphonic Rock", "Slow Rock", "Big Band", "Chorus", "Easy Listening",
+    "Acoustic", "Humour", "Speech", "Chanson", "Opera", "Chamber Music", "Sonata", "Symphony",
+    "Booty Bass", "Primus", "Porn Groove", "Satire",
+};
+
+} // namespace
+
+const std::array<const char *, 111> &id3GenreTable() { return kGenres; }
+
+bool decodeMpegHeader(uint32_t h, int64_t fileSize, mpeg_header &out)
+{
+    out = mpeg_header();
+    if ((h & 0xFFE00000u) != 0xFFE00000u)
+        return false;
+    switch ((h >> 19) & 3) {
+    case 0: out.version = 3; break;
+    case 1: return false; // reserved
+    case 2: out.version = 2; break;
+    default: out.version = 1; break;
+    }
+    out.layer = 4 - int32_t((h >> 17) & 3);
+    if (out.layer == 4)
+        out.layer = 0;
+    out.samplingRate = kSamplingRates[out.version][(h >> 10) & 3];
+    out.protection = uint8_t((h >> 16) & 1);
+    out.copyright = uint8_t((h >> 3) & 1);
+    out.original = uint8_t((h >> 2) & 1);
+    out.channelMode = uint8_t((h >> 6) & 3);
+    out.padding = uint8_t((h >> 9) & 1);
+    if (out.layer > 0)
+        out.bitRate = kBitRates[bitRateTable(out.version, out.layer)][(h >> 12) & 15];
+    if (out.bitRate > 0 && fileSize > 0)
+        out.duration = clampToInt32(fileSize * 8 / (int64_t(out.bitRate) * 1000));
+    if (out.samplingRate > 0)
+        out.frameLength = 144000 * out.bitRate / out.samplingRate + out.padding;
+    return fileSize >= 6 && out.version > 0 && out.layer > 0 && out.bitRate > 0 &&
+           out.samplingRate > 0;
+}
+
+int64_t findMpegHeader(const unsigned char *data, size_t length)
+{
+    if (length < 4)
+        return -1;
+    const size_t lastStart = length - 4;
+    size_t i = 0;
+    while (i <= lastStart) {
+        const void *hit = std::memchr(data + i, 0xFF, lastStart + 1 - i);
+        if (!hit)
+            return -1;
+        i = size_t(static_cast<const unsigned char *>(hit) - data);
+        if (kByteTables.second[data[i + 1]] && kByteTables.third[data[i + 2]])
+            return int64_t(i);
+        ++i;
+    }
+    return -1;
+}
+
+void mpeg_info_class::clear()
+{
+    std::vector<std::string> names = std::move(genreNames);
+    static_cast<TMPEG_DATA &>(*this) = TMPEG_DATA();
+    genreNames = std::move(names);
+}
+
+void mpeg_info_class::setReadSizes(size_t first, size_t maximum)
+{
+    m_firstRead = std::max<size_t>(first, 1);
+    m_maxRead = std::max(maximum, m_firstRead);
+}
+
+bool mpeg_info_class::analyse(const char *path)
+{
+    clear();
+    media_file file;
+    if (file.open(path) == media_file::open_result::missing)
+        return false;
+    this->path = path; // a file that cannot be opened reads as empty
+    const int64_t size = file.size();
+    fileSize = clampToInt32(size);
+    if (size <= 5)
+        return true;
+
+    uint32_t word = 0;
+    const int64_t at = searchFrame(file, size, word);
+    mpeg_header header;
+    if (at >= 0 && decodeMpegHeader(word, size, header) &&
+        size - at - header.frameLength + 2 * header.protection >= 1) {
+        duration = header.duration;
+        version = header.version;
+        layer = header.layer;
+        samplingRate = header.samplingRate;
+        bitRate = header.bitRate;
+        channelMode = header.channelMode;
+        copyright = header.copyright;
+        original = header.original;
+        protection = header.protection;
+        padding = header.padding;
+        frameLength = header.frameLength;
+    }
+    readTag(file, size);
+    return true;
+}
+
+int64_t mpeg_info_class::searchFrame(const media_file &file, int64_t size, uint32_t &word)
+{
+    // Windows that span two reads are kept by carrying the last three bytes
+    // of each piece over to the next.
+    constexpr size_t carry = 3;
+    size_t want = m_firstRead;
+    int64_t base = 0; // file offset of m_buffer[0]
+    size_t have = 0;
+    for (;;) {
+        const int64_t readPos = base + int64_t(have);
+        if (readPos >= size)
+            return -1;
+        const size_t count = size_t(std::min<int64_t>(int64_t(want), size - readPos));
+        if (m_buffer.size() < have + count)
+            m_buffer.resize(have + count);
+        const size_t got = file.readAt(readPos, m_buffer.data() + have, count);
+        have += got;
+        const int64_t hit = findMpegHeader(m_buffer.data(), have);
+        if (hit >= 0) {
+            const unsigned char *p = m_buffer.data() + hit;
+            word = uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
+            return base + hit;
+        }
+        if (got < count)
+            return -1; // the file ended early (it shrank, or a read failed)
+        const size_t keep = std::min(have, carry);
+        std::memmove(m_buffer.data(), m_buffer.data() + have - keep, keep);
+        base += int64_t(have - keep);
+        have = keep;
+        want = std::min(want * 4, m_maxRead);
+    }
+}
+
+void mpeg_info_class::readTag(const media_file &file, int64_t size)
+{
+    if (size < 128)
+        return;
+    unsigned char tag[128];
+    if (file.readAt(size - 128, tag, sizeof tag) != sizeof tag)
+        return;
+    if (std::memcmp(tag, "TAG", 3) != 0)
+        return;
+    title = fixedText(tag + 3, 30);
+    artist = fixedText(tag + 33, 30);
+    album = fixedText(tag + 63, 30);
+    year = fixedText(tag + 93, 4);
+    comment = fixedText(tag + 97, 30);
+    genre = tag[127];
+}
+
+void mpeg_info_class::fillGenreNames()
+{
+    genreNames.assign(kGenres.begin(), kGenres.end());
+}
+
+std::string mpeg_info_class::layerText() const { return std::to_string(layer); }
+
+std::string mpeg_info_class::versionText() const
+{
+    static const char *const names[] = {"Unknown", "1.0", "2.0", "2.5"};
+    return version >= 0 && version <= 3 ? names[version] : names[0];
+}
+
+std::string mpeg_info_class::channelModeText() const
+{
+    static const char *const names[] = {"Stereo", "Joint Stereo", "Dual Channel", "Single Channel"};
+    return channelMode <= 3 ? names[channelMode] : "Unknown";
+}
+
+std::string mpeg_info_class::genreName() const
+{
+    if (genre < 0 || size_t(genre) >= genreNames.size())
+        return {};
+    return genreNames[size_t(genre)];
+}
+
+} // namespace resource

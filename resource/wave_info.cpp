@@ -1,0 +1,93 @@
+#include "wave_info.h"
+
+#include "media_file.h"
+
+#include <cstring>
+
+namespace resource {
+namespace {
+
+// Reads chunk headers into id and size until one is named want; each other
+// chunk is skipped by exactly its size. False when the file ends first.
+bool findChunk(sequential_reader &in, const char *want, char (&id)[4], uint32_t &size)
+{
+    for (;;) {
+        unsigned char header[8];
+        if (!in.read(header, sizeof header))
+            return false;
+        std::memcpy(id, header, 4);
+        size = le32(header + 4);
+        if (std::memcmp(id, want, 4) == 0)
+            return true;
+        // Every turn moves on by at least the 8 header bytes, so a chain of
+        // chunks always reaches the end of the file.
+        if (!in.skip(int64_t(size)))
+            return false;
+    }
+}
+
+} // namespace
+
+std::string wave_info_class::formatNameOf(int16_t tag)
+{
+    switch (tag) {
+    case 1: return "PCM";
+    case 2: return "Microsoft ADPCM";
+    case 6: return "ITU G7.11 A-Law";
+    case 7: return "ITU G7.11 u-Law";
+    case 17: return "IMA ADPCM";
+    case 20: return "ITU G.723 ADPCM";
+    case 49: return "GSM 6.10";
+    case 64: return "ITU G.721 ADPCM";
+    case 80: return "MPEG";
+    case -1: return "Experimental";
+    default: return "Not Recogonized";
+    }
+}
+
+void wave_info_class::analyse(const char *path)
+{
+    static_cast<wave_record &>(*this) = wave_record();
+    media_file file;
+    const media_file::open_result opened = file.open(path);
+    if (opened == media_file::open_result::missing)
+        return;
+    this->path = path;
+    if (opened != media_file::open_result::opened)
+        return;
+    sequential_reader in(file);
+
+    unsigned char head[12];
+    if (!in.read(head, sizeof head))
+        return;
+    std::memcpy(riffId, head, 4);
+    riffSize = le32(head + 4);
+    std::memcpy(formType, head + 8, 4);
+    if (std::memcmp(riffId, "RIFF", 4) != 0 && std::memcmp(formType, "WAVE", 4) != 0)
+        return;
+
+    if (!findChunk(in, "fmt ", chunkId, formatChunkSize))
+        return;
+    unsigned char format[16];
+    if (!in.read(format, sizeof format))
+        return;
+    formatTag = int16_t(le16(format));
+    channels = le16(format + 2);
+    samplesPerSecond = le32(format + 4);
+    bytesPerSecond = le32(format + 8);
+    blockAlign = le16(format + 12);
+    bitsPerSample = le16(format + 14);
+    // A format chunk shorter than its 16 fixed bytes cannot be skipped
+    // backwards into: the file is malformed and the analysis ends here.
+    if (formatChunkSize < 16 || !in.skip(int64_t(formatChunkSize) - 16))
+        return;
+    if (formatTag != 1)
+        return;
+
+    if (!findChunk(in, "data", dataChunkId, dataChunkSize))
+        return;
+    if (bytesPerSecond != 0)
+        duration = clampToInt32(riffSize / bytesPerSecond);
+}
+
+} // namespace resource

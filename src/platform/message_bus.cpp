@@ -1,0 +1,410 @@
+#include "platform/message_bus.h"
+
+#include <QFile>
+#include <QtEndian>
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+namespace tarvo {
+
+namespace {
+
+template <typename T> void putLE(QByteArray &out, T value)
+{
+    char bytes[sizeof(T)];
+    qToLittleEndian<T>(value, bytes);
+    out.append(bytes, sizeof(T));
+}
+
+template <typename T> T getLE(const char *at) { return qFromLittleEndian<T>(at); }
+
+QString withSlash(QString folder)
+{
+    if (!folder.endsWith(u'/'))
+        folder += u'/';
+    return folder;
+}
+
+// The socket address of a class, or false when the path does not fit.
+bool socketAddress(const QString &folder, const QString &windowClass, sockaddr_un &addr,
+                   QByteArray *pathOut = nullptr)
+{
+    const QByteArray path = QFile::encodeName(withSlash(folder) + windowClass);
+    std::memset(&addr, 0, sizeof addr);
+    addr.sun_family = AF_UNIX;
+    if (size_t(path.size()) >= sizeof addr.sun_path)
+        return false;
+    std::memcpy(addr.sun_path, path.constData(), size_t(path.size()));
+    if (pathOut)
+        *pathOut = path;
+    return true;
+}
+
+int connectTo(const sockaddr_un &addr)
+{
+    // Non-blocking, so a window that no longer takes connections counts as
+    // missing instead of stalling the caller.
+    const int fd = ::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (fd < 0)
+        return -1;
+    int rc;
+    do {
+        rc = ::connect(fd, reinterpret_cast<const sockaddr *>(&addr), sizeof addr);
+    } while (rc < 0 && errno == EINTR);
+    if (rc < 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+using Clock = std::chrono::steady_clock;
+
+int remainingMs(Clock::time_point deadline)
+{
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+    return left.count() > 0 ? int(left.count()) : 0;
+}
+
+class SocketLink : public WindowLink {
+public:
+    SocketLink(int fd, int timeoutMs) : m_fd(fd), m_timeoutMs(timeoutMs) {}
+    ~SocketLink() override { closeLink(); }
+
+    bool post(uint32_t msg, int64_t wparam, int64_t lparam, QByteArrayView data) override
+    {
+        const auto deadline = Clock::now() + std::chrono::milliseconds(m_timeoutMs);
+        return write(BusPacket::Posted, msg, wparam, lparam, data, deadline);
+    }
+
+    std::optional<int64_t> send(uint32_t msg, int64_t wparam, int64_t lparam,
+                                QByteArrayView data) override
+    {
+        const auto deadline = Clock::now() + std::chrono::milliseconds(m_timeoutMs);
+        if (!write(BusPacket::Sent, msg, wparam, lparam, data, deadline))
+            return std::nullopt;
+        char reply[16];
+        for (;;) {
+            pollfd p{m_fd, POLLIN, 0};
+            const int rc = ::poll(&p, 1, remainingMs(deadline));
+            if (rc < 0 && errno == EINTR)
+                continue;
+            if (rc <= 0)
+                break; // no answer in time: the window counts as not responding
+            const ssize_t n = ::recv(m_fd, reply, sizeof reply, MSG_DONTWAIT);
+            if (n < 0 && (errno == EINTR || errno == EAGAIN))
+                continue;
+            if (n <= 0)
+                break;
+            if (const std::optional<int64_t> result = decodeBusReply(QByteArrayView(reply, n)))
+                return result;
+            break;
+        }
+        // A late reply must not be taken for the answer to a later message.
+        closeLink();
+        return std::nullopt;
+    }
+
+private:
+    bool write(uint32_t kind, uint32_t msg, int64_t wparam, int64_t lparam, QByteArrayView data,
+               Clock::time_point deadline)
+    {
+        if (m_fd < 0)
+            return false;
+        BusPacket packet;
+        packet.kind = kind;
+        packet.msg = msg;
+        packet.wparam = wparam;
+        packet.lparam = lparam;
+        packet.data = data.toByteArray();
+        const QByteArray bytes = encodeBusPacket(packet);
+        for (;;) {
+            const ssize_t n = ::send(m_fd, bytes.constData(), size_t(bytes.size()),
+                                     MSG_NOSIGNAL | MSG_DONTWAIT);
+            if (n == bytes.size())
+                return true;
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0 && errno == EAGAIN) {
+                // The receiver's queue is full: wait for room, within the limit.
+                pollfd p{m_fd, POLLOUT, 0};
+                const int rc = ::poll(&p, 1, remainingMs(deadline));
+                if (rc > 0 || (rc < 0 && errno == EINTR))
+                    continue;
+            }
+            closeLink();
+            return false;
+        }
+    }
+
+    void closeLink()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+        m_fd = -1;
+    }
+
+    int m_fd;
+    int m_timeoutMs;
+};
+
+} // namespace
+
+// ---- packets
+
+QByteArray encodeBusPacket(const BusPacket &packet)
+{
+    QByteArray out;
+    out.reserve(kBusHeaderSize + packet.data.size());
+    putLE<uint32_t>(out, packet.kind);
+    putLE<uint32_t>(out, packet.msg);
+    putLE<int64_t>(out, packet.wparam);
+    putLE<int64_t>(out, packet.lparam);
+    putLE<uint32_t>(out, uint32_t(packet.data.size()));
+    out.append(packet.data);
+    return out;
+}
+
+std::optional<BusPacket> decodeBusPacket(QByteArrayView bytes)
+{
+    if (bytes.size() < kBusHeaderSize)
+        return std::nullopt;
+    const char *p = bytes.data();
+    BusPacket packet;
+    packet.kind = getLE<uint32_t>(p);
+    packet.msg = getLE<uint32_t>(p + 4);
+    packet.wparam = getLE<int64_t>(p + 8);
+    packet.lparam = getLE<int64_t>(p + 16);
+    const uint32_t length = getLE<uint32_t>(p + 24);
+    if (packet.kind != BusPacket::Posted && packet.kind != BusPacket::Sent)
+        return std::nullopt;
+    if (uint64_t(bytes.size()) != uint64_t(kBusHeaderSize) + length)
+        return std::nullopt;
+    packet.data = QByteArray(p + kBusHeaderSize, qsizetype(length));
+    return packet;
+}
+
+QByteArray encodeBusReply(int64_t result)
+{
+    QByteArray out;
+    putLE<int64_t>(out, result);
+    return out;
+}
+
+std::optional<int64_t> decodeBusReply(QByteArrayView bytes)
+{
+    if (bytes.size() != 8)
+        return std::nullopt;
+    return getLE<int64_t>(bytes.data());
+}
+
+// ---- the folder
+
+QString defaultBusFolder()
+{
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (!runtime.isEmpty())
+        return withSlash(runtime) + QStringLiteral("tarvo-windows/");
+    return QStringLiteral("/tmp/tarvo-windows-%1/").arg(::geteuid());
+}
+
+bool prepareBusFolder(const QString &folder, QString *error)
+{
+    auto fail = [&](const QString &why) {
+        if (error)
+            *error = folder + QStringLiteral(": ") + why;
+        return false;
+    };
+    QByteArray path = QFile::encodeName(folder);
+    while (path.size() > 1 && path.endsWith('/'))
+        path.chop(1);
+    if (path.isEmpty())
+        return fail(QStringLiteral("no folder"));
+    struct stat st;
+    if (::lstat(path.constData(), &st) != 0) {
+        if (errno != ENOENT)
+            return fail(QString::fromLocal8Bit(std::strerror(errno)));
+        if (::mkdir(path.constData(), 0700) != 0 && errno != EEXIST)
+            return fail(QString::fromLocal8Bit(std::strerror(errno)));
+        if (::lstat(path.constData(), &st) != 0)
+            return fail(QString::fromLocal8Bit(std::strerror(errno)));
+    }
+    if (!S_ISDIR(st.st_mode))
+        return fail(QStringLiteral("not a folder"));
+    if (st.st_uid != ::geteuid())
+        return fail(QStringLiteral("owned by another user"));
+    if ((st.st_mode & 077) != 0)
+        return fail(QStringLiteral("open to other users"));
+    return true;
+}
+
+bool isValidWindowClass(const QString &windowClass)
+{
+    return !windowClass.isEmpty() && windowClass != QStringLiteral(".") &&
+           windowClass != QStringLiteral("..") && !windowClass.contains(u'/') &&
+           !windowClass.contains(QChar(0));
+}
+
+// ---- sender
+
+SocketWindowBus::SocketWindowBus(QString folder, int sendTimeoutMs)
+    : m_folder(withSlash(std::move(folder))), m_timeoutMs(sendTimeoutMs)
+{
+}
+
+std::unique_ptr<WindowLink> SocketWindowBus::findWindow(const QString &windowClass)
+{
+    // A folder another user could have planted sockets in is never trusted.
+    sockaddr_un addr;
+    if (!isValidWindowClass(windowClass) || !prepareBusFolder(m_folder) ||
+        !socketAddress(m_folder, windowClass, addr))
+        return nullptr;
+    const int fd = connectTo(addr);
+    if (fd < 0)
+        return nullptr;
+    return std::make_unique<SocketLink>(fd, m_timeoutMs);
+}
+
+// ---- receiver
+
+BusWindow::BusWindow(QString folder, QString windowClass)
+    : m_folder(withSlash(std::move(folder))), m_class(std::move(windowClass))
+{
+}
+
+BusWindow::~BusWindow()
+{
+    for (int fd : m_clients)
+        ::close(fd);
+    if (m_listenFd >= 0) {
+        ::close(m_listenFd);
+        ::unlink(m_socketPath.constData());
+    }
+}
+
+bool BusWindow::listen(QString *error)
+{
+    auto fail = [&](const QString &why) {
+        if (error)
+            *error = why;
+        return false;
+    };
+    if (m_listenFd >= 0)
+        return true;
+    if (!isValidWindowClass(m_class))
+        return fail(QStringLiteral("invalid window class"));
+    if (!prepareBusFolder(m_folder, error))
+        return false;
+    sockaddr_un addr;
+    QByteArray path;
+    if (!socketAddress(m_folder, m_class, addr, &path))
+        return fail(QStringLiteral("socket path too long"));
+
+    struct stat st;
+    if (::lstat(path.constData(), &st) == 0) {
+        if (!S_ISSOCK(st.st_mode))
+            return fail(QStringLiteral("%1 is not a socket").arg(QFile::decodeName(path)));
+        const int probe = connectTo(addr);
+        if (probe >= 0) {
+            ::close(probe);
+            return fail(QStringLiteral("a window of class %1 exists").arg(m_class));
+        }
+        ::unlink(path.constData()); // left behind by a window that ended
+    }
+
+    const int fd = ::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (fd < 0)
+        return fail(QString::fromLocal8Bit(std::strerror(errno)));
+    if (::bind(fd, reinterpret_cast<const sockaddr *>(&addr), sizeof addr) != 0 ||
+        ::listen(fd, 64) != 0) {
+        const QString why = QString::fromLocal8Bit(std::strerror(errno));
+        ::close(fd);
+        return fail(why);
+    }
+    m_listenFd = fd;
+    m_socketPath = path;
+    return true;
+}
+
+void BusWindow::acceptPending()
+{
+    for (;;) {
+        const int fd = ::accept4(m_listenFd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+        if (fd < 0) {
+            if (errno == EINTR || errno == ECONNABORTED)
+                continue;
+            return;
+        }
+        ucred cred{};
+        socklen_t len = sizeof cred;
+        if (::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &len) != 0 || cred.uid != ::geteuid()) {
+            ::close(fd);
+            ++m_rejected;
+            continue;
+        }
+        m_clients.push_back(fd);
+    }
+}
+
+bool BusWindow::drain(int fd, const Handler &handler)
+{
+    if (m_buffer.isEmpty())
+        m_buffer = QByteArray(kBusHeaderSize + kBusMaxData, Qt::Uninitialized);
+    for (;;) {
+        iovec iov{m_buffer.data(), size_t(m_buffer.size())};
+        msghdr msg{};
+        msg.msg_iov = &iov;
+        msg.msg_iovlen = 1;
+        const ssize_t n = ::recvmsg(fd, &msg, MSG_DONTWAIT);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return errno == EAGAIN || errno == EWOULDBLOCK;
+        }
+        if (n == 0)
+            return false; // the sender closed its end
+        if (msg.msg_flags & MSG_TRUNC)
+            continue;
+        const auto packet = decodeBusPacket(QByteArrayView(m_buffer.constData(), n));
+        if (!packet)
+            continue;
+        const std::optional<int64_t> result = handler(*packet);
+        if (packet->kind == BusPacket::Sent && result) {
+            const QByteArray reply = encodeBusReply(*result);
+            ::send(fd, reply.constData(), size_t(reply.size()), MSG_NOSIGNAL | MSG_DONTWAIT);
+        }
+    }
+}
+
+void BusWindow::processEvents(int timeoutMs, const Handler &handler)
+{
+    if (m_listenFd < 0)
+        return;
+    std::vector<pollfd> fds;
+    fds.push_back({m_listenFd, POLLIN, 0});
+    for (int fd : m_clients)
+        fds.push_back({fd, POLLIN, 0});
+    if (::poll(fds.data(), fds.size(), timeoutMs) <= 0)
+        return;
+    acceptPending();
+    // Oldest connection first, each emptied before the next, so that what
+    // one sender queued is handled before what it sends on a later link.
+    std::vector<int> open;
+    for (int fd : m_clients) {
+        if (drain(fd, handler))
+            open.push_back(fd);
+        else
+            ::close(fd);
+    }
+    m_clients = std::move(open);
+}
+
+} // namespace tarvo

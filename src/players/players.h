@@ -1,0 +1,43 @@
+#pragma once
+
+#include "players/player_drivers.h"
+#include "players/player_selection.h"
+
+#include <QObject>
+#include <memory>
+
+namespace tarvo {
+
+class ProcessLauncher;
+class WindowBus;
+
+// What the main window keeps for the players: the selection and its own
+// drivers, over one message bus and one process launcher.
+class Players : public QObject {
+    Q_OBJECT
+public:
+    // The real bus (the user's bus folder) and launcher.
+    explicit Players(QObject *parent = nullptr);
+    // Tests bring their own (not owned).
+    Players(WindowBus &bus, ProcessLauncher &launcher, QObject *parent = nullptr);
+    ~Players() override;
+
+    WindowBus &bus() { return m_bus; }
+    ProcessLauncher &launcher() { return m_launcher; }
+
+private:
+    Players(std::unique_ptr<WindowBus> bus, std::unique_ptr<ProcessLauncher> launcher, QObject *parent);
+
+    std::unique_ptr<WindowBus> m_ownBus;
+    std::unique_ptr<ProcessLauncher> m_ownLauncher;
+    WindowBus &m_bus;
+    ProcessLauncher &m_launcher;
+
+public:
+    PlayerSelection selection;
+    WinampDriver winamp;
+    NadDriver nad;
+    sonique_class sonique;
+};
+
+} // namespace tarvo

@@ -1,0 +1,324 @@
+#include "platform/message_bus.h"
+
+#include "players/stand_in.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstring>
+#include <mutex>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <sys/fsuid.h>
+#include <thread>
+#include <unistd.h>
+
+using namespace tarvo;
+using namespace tarvo::testing;
+
+namespace {
+
+// A receiving window served on a thread of its own; records every packet.
+class ServedWindow {
+public:
+    ServedWindow(const QString &folder, const QString &windowClass, std::optional<int64_t> reply = 7)
+        : m_window(folder, windowClass), m_reply(reply)
+    {
+        m_listening = m_window.listen(&m_error);
+        if (m_listening)
+            m_thread = std::thread([this] {
+                while (!m_stop)
+                    m_window.processEvents(20, [this](const BusPacket &p) {
+                        std::lock_guard lock(m_mutex);
+                        m_packets.push_back(p);
+                        return m_reply;
+                    });
+            });
+    }
+    ~ServedWindow()
+    {
+        m_stop = true;
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+    bool listening() const { return m_listening; }
+    const QString &error() const { return m_error; }
+    int rejected() const { return m_window.rejectedConnections(); }
+    std::vector<BusPacket> packets()
+    {
+        std::lock_guard lock(m_mutex);
+        return m_packets;
+    }
+
+private:
+    BusWindow m_window;
+    std::optional<int64_t> m_reply;
+    bool m_listening = false;
+    QString m_error;
+    std::atomic<bool> m_stop{false};
+    std::mutex m_mutex;
+    std::vector<BusPacket> m_packets;
+    std::thread m_thread;
+};
+
+QByteArray bytes(std::initializer_list<int> values)
+{
+    QByteArray out;
+    for (int v : values)
+        out.append(char(v));
+    return out;
+}
+
+mode_t modeOf(const QString &path)
+{
+    struct stat st {};
+    ::lstat(QFile::encodeName(path).constData(), &st);
+    return st.st_mode & 07777;
+}
+
+} // namespace
+
+TEST(BusPacket, LayoutIsFixedLittleEndian)
+{
+    BusPacket p;
+    p.kind = BusPacket::Sent;
+    p.msg = winmsg::CopyData;
+    p.wparam = -2;
+    p.lparam = 0x0102030405060708;
+    p.data = "ab";
+    const QByteArray expected = bytes({2, 0, 0, 0, 74, 0, 0, 0,                          // kind, msg
+                                       0xFE, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,   // wparam
+                                       8, 7, 6, 5, 4, 3, 2, 1,                           // lparam
+                                       2, 0, 0, 0, 'a', 'b'});                           // length, data
+    EXPECT_EQ(encodeBusPacket(p), expected);
+    EXPECT_EQ(decodeBusPacket(expected), p);
+    EXPECT_EQ(encodeBusReply(-1), bytes({0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}));
+    EXPECT_EQ(decodeBusReply(bytes({5, 0, 0, 0, 0, 0, 0, 0})), 5);
+}
+
+TEST(BusPacket, MalformedPacketsAreRefused)
+{
+    BusPacket p;
+    p.data = "abc";
+    const QByteArray good = encodeBusPacket(p);
+    struct Case {
+        const char *what;
+        QByteArray bytes;
+    } cases[] = {
+        {"short header", good.left(kBusHeaderSize - 1)},
+        {"data shorter than its length", good.left(good.size() - 1)},
+        {"data longer than its length", good + 'x'},
+        {"unknown kind", QByteArray(good).replace(0, 1, "\x03")},
+        {"kind 0", QByteArray(good).replace(0, 1, QByteArray(1, '\0'))},
+    };
+    for (const Case &c : cases)
+        EXPECT_FALSE(decodeBusPacket(c.bytes)) << c.what;
+    EXPECT_FALSE(decodeBusReply(bytes({1, 0, 0, 0, 0, 0, 0})));
+    EXPECT_FALSE(decodeBusReply(bytes({1, 0, 0, 0, 0, 0, 0, 0, 0})));
+}
+
+TEST(BusFolder, DefaultFollowsTheRuntimeFolder)
+{
+    const QByteArray saved = qgetenv("XDG_RUNTIME_DIR");
+    qputenv("XDG_RUNTIME_DIR", "/run/user/1234");
+    EXPECT_EQ(defaultBusFolder(), "/run/user/1234/tarvo-windows/");
+    qunsetenv("XDG_RUNTIME_DIR");
+    EXPECT_EQ(defaultBusFolder(), QStringLiteral("/tmp/tarvo-windows-%1/").arg(::geteuid()));
+    qputenv("XDG_RUNTIME_DIR", "");
+    EXPECT_EQ(defaultBusFolder(), QStringLiteral("/tmp/tarvo-windows-%1/").arg(::geteuid()));
+    if (saved.isNull())
+        qunsetenv("XDG_RUNTIME_DIR");
+    else
+        qputenv("XDG_RUNTIME_DIR", saved);
+}
+
+TEST(BusFolder, CreatedPrivateAndRefusedWhenOthersCouldUseIt)
+{
+    QTemporaryDir dir;
+    const QString fresh = dir.path() + "/fresh/";
+    ASSERT_TRUE(prepareBusFolder(fresh));
+    EXPECT_EQ(modeOf(dir.path() + "/fresh"), 0700u);
+    EXPECT_TRUE(prepareBusFolder(fresh)); // again: already fine
+
+    const QString open = dir.path() + "/open";
+    QDir().mkdir(open);
+    ::chmod(QFile::encodeName(open).constData(), 0755);
+    QString why;
+    EXPECT_FALSE(prepareBusFolder(open, &why));
+    EXPECT_TRUE(why.contains("open to other users")) << why.toStdString();
+
+    const QString link = dir.path() + "/link";
+    QFile::link(dir.path() + "/fresh", link);
+    EXPECT_FALSE(prepareBusFolder(link));
+
+    const QString file = dir.path() + "/file";
+    QFile(file).open(QIODevice::WriteOnly);
+    EXPECT_FALSE(prepareBusFolder(file));
+
+    // Nothing can be found or registered in a refused folder.
+    ::chmod(QFile::encodeName(dir.path() + "/fresh").constData(), 0750);
+    BusWindow window(fresh, "Winamp v1.x");
+    EXPECT_FALSE(window.listen());
+    EXPECT_FALSE(SocketWindowBus(fresh).findWindow("Winamp v1.x"));
+}
+
+TEST(BusFolder, FolderOfAnotherUserIsRefused)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to give a folder away";
+    QTemporaryDir dir;
+    const QString other = dir.path() + "/other";
+    QDir().mkdir(other);
+    ::chmod(QFile::encodeName(other).constData(), 0700);
+    ASSERT_EQ(::chown(QFile::encodeName(other).constData(), 65534, 65534), 0);
+    QString why;
+    EXPECT_FALSE(prepareBusFolder(other, &why));
+    EXPECT_TRUE(why.contains("another user")) << why.toStdString();
+}
+
+TEST(MessageBus, FindsOnlyListeningWindows)
+{
+    BusFolder folder;
+    SocketWindowBus bus(folder.path());
+    EXPECT_FALSE(bus.findWindow("Winamp v1.x"));
+    {
+        ServedWindow window(folder.path(), "Winamp v1.x");
+        ASSERT_TRUE(window.listening()) << window.error().toStdString();
+        EXPECT_TRUE(bus.windowExists("Winamp v1.x"));
+        EXPECT_FALSE(bus.windowExists("NadMainWindow"));
+        // A second window of the same class is refused while the first lives.
+        BusWindow twin(folder.path(), "Winamp v1.x");
+        EXPECT_FALSE(twin.listen());
+    }
+    EXPECT_FALSE(bus.windowExists("Winamp v1.x"));
+
+    for (const char *bad : {"", ".", "..", "../Winamp v1.x", "a/b"}) {
+        EXPECT_FALSE(bus.findWindow(bad)) << bad;
+        EXPECT_FALSE(BusWindow(folder.path(), bad).listen()) << bad;
+    }
+}
+
+TEST(MessageBus, StaleSocketOfAnEndedWindowIsReplaced)
+{
+    BusFolder folder;
+    ASSERT_TRUE(prepareBusFolder(folder.path()));
+    // A socket file nobody listens on any more.
+    const int fd = ::socket(AF_UNIX, SOCK_SEQPACKET, 0);
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    const QByteArray path = QFile::encodeName(folder.path() + "NadMainWindow");
+    std::memcpy(addr.sun_path, path.constData(), size_t(path.size()));
+    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr *>(&addr), sizeof addr), 0);
+    ::close(fd);
+    EXPECT_FALSE(SocketWindowBus(folder.path()).windowExists("NadMainWindow"));
+
+    ServedWindow window(folder.path(), "NadMainWindow");
+    EXPECT_TRUE(window.listening()) << window.error().toStdString();
+    EXPECT_TRUE(SocketWindowBus(folder.path()).windowExists("NadMainWindow"));
+}
+
+TEST(MessageBus, PostedAndSentMessagesArriveInOrderWithTheirResult)
+{
+    BusFolder folder;
+    ServedWindow window(folder.path(), "Winamp v1.x", 42);
+    ASSERT_TRUE(window.listening());
+    SocketWindowBus bus(folder.path());
+    auto link = bus.findWindow("Winamp v1.x");
+    ASSERT_TRUE(link);
+    // More posts than the socket queues at once: the sender waits for room.
+    for (int i = 0; i < 500; ++i)
+        ASSERT_TRUE(link->post(winmsg::User, i, 100));
+    EXPECT_EQ(link->send(winmsg::CopyData, 0, 1, "path"), 42);
+
+    const std::vector<BusPacket> got = window.packets();
+    ASSERT_EQ(got.size(), 501u);
+    for (int i = 0; i < 500; ++i) {
+        EXPECT_EQ(got[i].kind, BusPacket::Posted);
+        EXPECT_EQ(got[i].wparam, i);
+    }
+    EXPECT_EQ(got[500], (BusPacket{BusPacket::Sent, winmsg::CopyData, 0, 1, "path"}));
+}
+
+TEST(MessageBus, UnansweredSendGivesUpAndClosesTheLink)
+{
+    BusFolder folder;
+    ServedWindow window(folder.path(), "NadMainWindow", std::nullopt);
+    ASSERT_TRUE(window.listening());
+    SocketWindowBus bus(folder.path(), 200);
+    auto link = bus.findWindow("NadMainWindow");
+    ASSERT_TRUE(link);
+    EXPECT_EQ(link->send(winmsg::Command, 40011, 0), std::nullopt);
+    // The link is done with: a late answer is never taken for another's.
+    EXPECT_FALSE(link->post(winmsg::User, 0, 100));
+    EXPECT_EQ(link->send(winmsg::Command, 40011, 0), std::nullopt);
+    EXPECT_EQ(window.packets().size(), 1u);
+}
+
+TEST(MessageBus, GoneWindowMakesSendsFail)
+{
+    BusFolder folder;
+    auto window = std::make_unique<ServedWindow>(folder.path(), "Winamp v1.x");
+    ASSERT_TRUE(window->listening());
+    auto link = SocketWindowBus(folder.path()).findWindow("Winamp v1.x");
+    ASSERT_TRUE(link);
+    window.reset();
+    EXPECT_EQ(link->send(winmsg::Command, 40047, 0), std::nullopt);
+}
+
+TEST(MessageBus, ConnectionsOfOtherUsersAreDropped)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to connect as another user";
+    BusFolder folder;
+    ServedWindow window(folder.path(), "Winamp v1.x");
+    ASSERT_TRUE(window.listening());
+    const QByteArray path = QFile::encodeName(folder.path() + "Winamp v1.x");
+    const QByteArray packet = encodeBusPacket({BusPacket::Posted, winmsg::User, 'x', 100, {}});
+
+    const pid_t child = ::fork();
+    if (child == 0) {
+        // Another user who can still reach the socket: the peer credentials
+        // carry the effective user, the path lookup the file-system user.
+        if (::setegid(65534) != 0 || ::seteuid(65534) != 0)
+            ::_exit(3);
+        ::setfsuid(0);
+        const int fd = ::socket(AF_UNIX, SOCK_SEQPACKET, 0);
+        sockaddr_un addr{};
+        addr.sun_family = AF_UNIX;
+        std::memcpy(addr.sun_path, path.constData(), size_t(path.size()));
+        if (::connect(fd, reinterpret_cast<sockaddr *>(&addr), sizeof addr) != 0)
+            ::_exit(4);
+        ::send(fd, packet.constData(), size_t(packet.size()), MSG_NOSIGNAL);
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_EQ(WEXITSTATUS(status), 0);
+    ASSERT_TRUE(waitUntil([&] { return window.rejected() == 1; }));
+
+    // The same packet from this user is taken.
+    ASSERT_TRUE(SocketWindowBus(folder.path()).findWindow("Winamp v1.x")->send(winmsg::Null, 0, 0));
+    const std::vector<BusPacket> got = window.packets();
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].msg, winmsg::Null);
+}
+
+TEST(MessageBus, StandInPlayerLogsWhatItReceives)
+{
+    BusFolder folder;
+    StandInPlayer player(folder.path(), "Winamp v1.x", {"--reply", "9"});
+    ASSERT_TRUE(player.ready());
+    auto link = SocketWindowBus(folder.path()).findWindow("Winamp v1.x");
+    ASSERT_TRUE(link);
+    link->post(winmsg::User, -61, 100);
+    EXPECT_EQ(link->send(winmsg::CopyData, 0, 1, QByteArray("a b\0c", 5)), 9);
+    EXPECT_EQ(player.messages(),
+              (QList<LoggedMessage>{postedMessage(winmsg::User, -61, 100),
+                                    sentMessage(winmsg::CopyData, 0, 1, QByteArray("a b\0c", 5))}));
+}

@@ -1,0 +1,251 @@
+#include "player_fixture.h"
+
+#include "library/m3u.h"
+#include "library/saved_playlists.h"
+#include "platform/errors.h"
+#include "platform/process_launcher.h"
+#include "players/player_commands.h"
+#include "players/player_drivers.h"
+
+#include <algorithm>
+
+using namespace tarvo;
+using namespace tarvo::testing;
+
+namespace {
+
+class Commands : public PlayerFixture {
+protected:
+    QString temp() const { return state.paths.tempPlaylist; }
+    RecordingLauncher::Start startedWithTempPlaylist() const
+    {
+        return {players.selection.selectedExecutable(), {temp()}};
+    }
+};
+
+QStringList sorted(QStringList list)
+{
+    list.sort();
+    return list;
+}
+
+// Draws the given numbers in turn.
+RandomSource scripted(std::vector<uint32_t> draws)
+{
+    return [draws = std::move(draws), i = size_t(0)]() mutable { return draws.at(i++); };
+}
+
+} // namespace
+
+TEST_F(Commands, PlayCurrentPlaylist)
+{
+    selectPlayer(7); // MM Jukebox
+    playCurrentPlaylist(state, players);
+    EXPECT_EQ(prompts.messages(), QStringList{"There is nothing in your playlist."});
+    EXPECT_FALSE(tempPlaylistExists());
+    EXPECT_TRUE(launcher.starts.isEmpty());
+
+    setPlaylist({"/m/one.mp3", "/m/two words.mp3"});
+    playCurrentPlaylist(state, players);
+    EXPECT_EQ(tempPlaylist(), "/m/one.mp3\r\n/m/two words.mp3\r\n");
+    EXPECT_EQ(launcher.starts, QList{startedWithTempPlaylist()});
+}
+
+TEST_F(Commands, PlaySelectedTakesTheSelectedEntriesInListOrder)
+{
+    selectPlayer(7);
+    setPlaylist({"/m/a.mp3", "/m/b.mp3", "/m/c.mp3"});
+    playSelected(state, players);
+    EXPECT_EQ(prompts.messages(), QStringList{"There is Nothing Selected."});
+    EXPECT_TRUE(launcher.starts.isEmpty());
+
+    state.playlist.selection().setSelected(2, true);
+    state.playlist.selection().setSelected(0, true);
+    playSelected(state, players);
+    EXPECT_EQ(tempPlaylist(), "/m/a.mp3\r\n/m/c.mp3\r\n");
+    EXPECT_EQ(launcher.starts, QList{startedWithTempPlaylist()});
+}
+
+TEST_F(Commands, PlaySelectedFilesTakesFileListRowsInListOrder)
+{
+    selectPlayer(7);
+    for (const char *path : {"/d/1.mp3", "/d/2.mp3", "/d/3.mp3"})
+        state.playlist.list().appendFileListPath(path);
+    playSelectedFiles(state, players, {2, 0});
+    EXPECT_EQ(tempPlaylist(), "/d/1.mp3\r\n/d/3.mp3\r\n");
+    EXPECT_EQ(launcher.starts.size(), 1);
+}
+
+TEST_F(Commands, PlayThisFolderTakesEnabledTypesOnlyFromTheWholeTree)
+{
+    selectPlayer(7);
+    state.settings.enabledTypes = {"MP3"};
+    const QString lower = program.write("music/lower.mp3");
+    const QString upper = program.write("music/sub/UPPER.MP3");
+    program.write("music/notes.txt");
+    program.write("music/wave.wav");
+    program.write("music/mp3"); // no extension at all
+    state.currentFolder = program.path() + "music/";
+    playThisPath(state, players);
+    EXPECT_EQ(sorted(decodeM3U(tempPlaylist())), sorted({lower, upper}));
+    EXPECT_EQ(launcher.starts, QList{startedWithTempPlaylist()});
+}
+
+TEST_F(Commands, PlayAllPlaylistsInTheStoreOrderAndShuffled)
+{
+    selectPlayer(7);
+    program.write("Playlists/a.m3u", "/p/a1.mp3\r\n/p/a2.mp3\r\n");
+    program.write("Playlists/b.m3u", "");
+    program.write("Playlists/c.m3u", "/p/c1.mp3\r\n/p/c2.mp3\r\n/p/c3.mp3\r\n");
+    program.write("temp_playlist.m3u", "/old/entry.mp3\r\n");
+    QStringList expected;
+    for (const QString &name : savedPlaylistNames(state))
+        expected += readSavedPlaylist(state, name);
+    ASSERT_EQ(expected.size(), 5);
+
+    playAllPlaylists(state, players, false);
+    EXPECT_EQ(decodeM3U(tempPlaylist()), expected);
+
+    playAllPlaylists(state, players, true);
+    EXPECT_EQ(sorted(decodeM3U(tempPlaylist())), sorted(expected)); // each exactly once
+    EXPECT_EQ(launcher.starts, QList<RecordingLauncher::Start>(2, startedWithTempPlaylist()));
+}
+
+TEST(Shuffle, DrawsAgainUntilAPositionIsFree)
+{
+    // A lands on 1, B draws 1 (taken) then 0, C draws 4 -> 1 (taken) then 2.
+    EXPECT_EQ(shuffleEntries({"A", "B", "C"}, scripted({1, 1, 0, 4, 2})), (QStringList{"B", "A", "C"}));
+    EXPECT_TRUE(shuffleEntries({}, scripted({})).isEmpty());
+}
+
+TEST(Shuffle, ListsLongerThanTheOldTableAreShuffledWhole)
+{
+    QStringList entries;
+    for (int i = 0; i < 40000; ++i)
+        entries.append(QString::number(i));
+    const QStringList shuffled = shuffleEntries(entries, {});
+    EXPECT_NE(shuffled, entries);
+    EXPECT_EQ(sorted(shuffled), sorted(entries));
+}
+
+TEST_F(Commands, StopWithWinampOrNadSendsOneStopCommandAndWritesNothing)
+{
+    struct Case {
+        int player;
+        QString windowClass;
+        int stopId;
+    } cases[] = {{kWinampPlayer, kWinampWindowClass, 40047}, {kNadPlayer, kNadWindowClass, 40011}};
+    for (const Case &c : cases) {
+        StandInPlayer player(busFolder.path(), c.windowClass);
+        ASSERT_TRUE(player.ready());
+        selectPlayer(c.player);
+        stopPlayer(state, players);
+        EXPECT_EQ(player.messages(), QList{sentMessage(winmsg::Command, c.stopId, 0)});
+    }
+    EXPECT_FALSE(tempPlaylistExists());
+    EXPECT_TRUE(launcher.starts.isEmpty());
+}
+
+TEST_F(Commands, StopWithSoniqueStartsItWithTheStopSwitch)
+{
+    const QString sonique = installPlayer(kSoniquePlayer);
+    selectPlayer(kSoniquePlayer);
+    stopPlayer(state, players);
+    EXPECT_EQ(launcher.starts, (QList<RecordingLauncher::Start>{{sonique, {"-stop"}}}));
+    EXPECT_FALSE(tempPlaylistExists());
+}
+
+TEST_F(Commands, StopWithAnyOtherPlayerHandsItAnEmptyPlaylist)
+{
+    selectPlayer(7); // MM Jukebox
+    stopPlayer(state, players);
+    EXPECT_TRUE(tempPlaylistExists());
+    EXPECT_TRUE(tempPlaylist().isEmpty());
+    EXPECT_EQ(launcher.starts, QList{startedWithTempPlaylist()});
+}
+
+TEST_F(Commands, StopWithNoPlayerWritesTheEmptyPlaylistAndStartsNothing)
+{
+    stopPlayer(state, players);
+    EXPECT_TRUE(tempPlaylistExists());
+    EXPECT_EQ(launcher.starts, (QList<RecordingLauncher::Start>{{QString(), {temp()}}}));
+    EXPECT_TRUE(prompts.asked.isEmpty());
+}
+
+TEST_F(Commands, UnwritableTemporaryPlaylistIsReported)
+{
+    selectPlayer(7);
+    setPlaylist({"/m/a.mp3"});
+    state.paths.tempPlaylist = program.path() + "no such folder/temp_playlist.m3u";
+    EXPECT_THROW(playCurrentPlaylist(state, players), TarvoError);
+    EXPECT_TRUE(launcher.starts.isEmpty());
+}
+
+TEST_F(Commands, EnqueueIntoARunningWinampOrNad)
+{
+    StandInPlayer winamp(busFolder.path(), kWinampWindowClass);
+    StandInPlayer nad(busFolder.path(), kNadWindowClass);
+    ASSERT_TRUE(winamp.ready() && nad.ready());
+    setPlaylist({"/a.mp3", "/b.mp3", "/c.mp3"}, {1});
+
+    selectPlayer(kWinampPlayer);
+    enqueuePlaylist(state, players);
+    QList<LoggedMessage> expected;
+    for (const char *path : {"/a.mp3", "/b.mp3", "/c.mp3"}) {
+        for (char c : QByteArray(path))
+            expected.append(postedMessage(winmsg::User, c, 100));
+        expected.append(postedMessage(winmsg::User, 0, 100));
+    }
+    EXPECT_EQ(winamp.messages(), expected);
+
+    selectPlayer(kNadPlayer);
+    enqueueSelected(state, players);
+    EXPECT_EQ(nad.messages(), QList{sentMessage(winmsg::CopyData, 0, 1, "/b.mp3")});
+    EXPECT_EQ(winamp.messages().size(), expected.size());
+    EXPECT_TRUE(prompts.asked.isEmpty());
+}
+
+TEST_F(Commands, EnqueueIntoSoniqueStartsItOncePerEntry)
+{
+    LaunchLog log;
+    QtProcessLauncher realLauncher;
+    Players realPlayers(bus, realLauncher);
+    realPlayers.selection.bindNames(kShippedPlayers);
+    StandInPlayer sonique(busFolder.path(), kSoniqueWindowClass);
+    ASSERT_TRUE(sonique.ready());
+    installPlayer(kSoniquePlayer, standInPlayerPath());
+    ASSERT_TRUE(realPlayers.selection.selectByLabel(state, kSoniquePlayer));
+
+    const QString awkward = "/My Music/it's \"x\"; $(rm -rf ~) `id`.mp3";
+    setPlaylist({"/m/a.mp3", awkward, "/m/c.mp3"}, {0, 1});
+    enqueueSelected(state, realPlayers);
+    QList<QStringList> got = log.waitFor(2);
+    std::sort(got.begin(), got.end());
+    QList<QStringList> expected = {{"-appendonly", "/m/a.mp3"}, {"-appendonly", awkward}};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(got, expected);
+    EXPECT_TRUE(prompts.asked.isEmpty());
+    EXPECT_TRUE(sonique.messages().isEmpty());
+}
+
+TEST_F(Commands, EnqueueWithoutASuitableRunningPlayerSaysSo)
+{
+    const QString selectedText =
+        "This feature only works when WinAMP or NAD is running and must be selected.";
+    const QString playlistText =
+        "This feature only works when WinAMP or NAD is running and is selected.";
+    setPlaylist({"/a.mp3"}, {0});
+    enqueuePlaylist(state, players); // nothing highlighted
+    enqueueSelected(state, players);
+    EXPECT_EQ(prompts.messages(), (QStringList{playlistText, selectedText}));
+
+    selectPlayer(kWinampPlayer); // selected, not running
+    enqueueSelected(state, players);
+    StandInPlayer sonique(busFolder.path(), kSoniqueWindowClass);
+    ASSERT_TRUE(sonique.ready());
+    selectPlayer(kSoniquePlayer);
+    QFile::remove(state.settings.playerLocations[kSoniquePlayer]); // running, but its program is gone
+    enqueueSelected(state, players);
+    EXPECT_EQ(prompts.messages(), (QStringList{playlistText, selectedText, selectedText, selectedText}));
+    EXPECT_TRUE(launcher.starts.isEmpty());
+}

@@ -1,0 +1,163 @@
+#include "players/player_drivers.h"
+
+#include "platform/errors.h"
+#include "platform/process_launcher.h"
+#include "recording_launcher.h"
+#include "stand_in.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace tarvo;
+using namespace tarvo::testing;
+
+namespace {
+
+class Drivers : public ::testing::Test {
+protected:
+    // A stand-in registered as the main window of that class.
+    std::unique_ptr<StandInPlayer> run(const QString &windowClass)
+    {
+        auto player = std::make_unique<StandInPlayer>(busFolder.path(), windowClass);
+        EXPECT_TRUE(player->ready()) << windowClass.toStdString();
+        return player;
+    }
+
+    BusFolder busFolder;
+    SocketWindowBus bus{busFolder.path()};
+};
+
+} // namespace
+
+TEST_F(Drivers, WinampEnqueuePostsOneMessagePerByteThenZero)
+{
+    auto winamp = run(kWinampWindowClass);
+    WinampDriver(bus).enqueue("/a/b.mp3"); // eight characters: nine messages
+    QList<LoggedMessage> expected;
+    for (char c : QByteArray("/a/b.mp3"))
+        expected.append(postedMessage(winmsg::User, c, 100));
+    expected.append(postedMessage(winmsg::User, 0, 100));
+    EXPECT_EQ(winamp->messages(), expected);
+
+    // Bytes above 127 arrive as negative numbers.
+    WinampDriver(bus).enqueue(QString::fromUtf8("/\u00e9")); // 2F C3 A9
+    expected += {postedMessage(winmsg::User, '/', 100), postedMessage(winmsg::User, -61, 100),
+                 postedMessage(winmsg::User, -87, 100), postedMessage(winmsg::User, 0, 100)};
+    EXPECT_EQ(winamp->messages(), expected);
+}
+
+TEST_F(Drivers, NadEnqueueIsOneCopyDataRecordWithoutTheZero)
+{
+    auto nad = run(kNadWindowClass);
+    NadDriver(bus).enqueue("/x/song.mp3!"); // twelve characters
+    const QList<LoggedMessage> got = nad->messages();
+    ASSERT_EQ(got.size(), 1);
+    EXPECT_EQ(got[0], sentMessage(winmsg::CopyData, 0, 1, "/x/song.mp3!"));
+    EXPECT_EQ(got[0].data.size(), 12);
+}
+
+TEST_F(Drivers, CommandsGoToTheLocatedWindow)
+{
+    struct Case {
+        QString windowClass;
+        std::function<std::unique_ptr<WindowDriver>()> make;
+        QList<int> ids; // play, pause, stop, previous, next
+    } cases[] = {
+        {kWinampWindowClass, [&] { return std::make_unique<WinampDriver>(bus); },
+         {40045, 40046, 40047, 40044, 40048}},
+        {kNadWindowClass, [&] { return std::make_unique<NadDriver>(bus); },
+         {40010, 40012, 40011, 40014, 40013}},
+    };
+    for (const Case &c : cases) {
+        auto player = run(c.windowClass);
+        auto driver = c.make();
+        // Nothing located yet: play, pause and stop go nowhere.
+        driver->play();
+        driver->stop();
+        EXPECT_TRUE(player->messages().isEmpty());
+
+        ASSERT_TRUE(driver->locate());
+        driver->play();
+        driver->pause();
+        driver->stop();
+        driver->previous(); // previous and next locate by themselves
+        driver->next();
+        QList<LoggedMessage> expected;
+        for (int id : c.ids)
+            expected.append(sentMessage(winmsg::Command, id, 0));
+        EXPECT_EQ(player->messages(), expected) << c.windowClass.toStdString();
+    }
+}
+
+TEST_F(Drivers, PlayersThatAreNotRunningGetNothing)
+{
+    auto nad = run(kNadWindowClass); // only NAD runs
+    WinampDriver winamp(bus);
+    EXPECT_FALSE(winamp.locate());
+    winamp.enqueue("/a.mp3");
+    winamp.next();
+    EXPECT_FALSE(winamp.hasWindow());
+    EXPECT_TRUE(nad->messages().isEmpty());
+
+    // A player that quit after the lookup: the command is lost quietly.
+    NadDriver driver(bus);
+    ASSERT_TRUE(driver.locate());
+    nad->stop();
+    driver.stop();
+    EXPECT_FALSE(NadDriver(bus).locate());
+}
+
+TEST(SoniqueDriver, EachOperationStartsTheExecutableWithItsSwitch)
+{
+    RecordingLauncher launcher;
+    sonique_class sonique(launcher);
+    sonique.play(); // no executable yet: nothing
+    EXPECT_TRUE(launcher.starts.isEmpty());
+
+    sonique.setExecutable("/opt/sonique/sonique");
+    sonique.stop();
+    sonique.play();
+    sonique.pause();
+    sonique.next();
+    sonique.previous();
+    sonique.enqueue("/My Music/a b.mp3");
+    const QString exe = "/opt/sonique/sonique";
+    EXPECT_EQ(launcher.starts, (QList<RecordingLauncher::Start>{
+                                   {exe, {"-stop"}},
+                                   {exe, {"-play"}},
+                                   {exe, {"-pause"}},
+                                   {exe, {"-seeknext"}},
+                                   {exe, {"-seekprev"}},
+                                   {exe, {"-appendonly", "/My Music/a b.mp3"}}}));
+}
+
+TEST(TempPlaylist, PathsOnePerLineWithCrLf)
+{
+    QTemporaryDir dir;
+    const QString temp = dir.path() + "/temp_playlist.m3u";
+    writeTempPlaylist(temp, {"/a/one.mp3", "/b/two three.mp3"});
+    QFile file(temp);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), "/a/one.mp3\r\n/b/two three.mp3\r\n");
+    file.close();
+
+    writeTempPlaylist(temp, {}); // an empty list leaves an empty file
+    EXPECT_TRUE(QFile::exists(temp));
+    EXPECT_EQ(QFile(temp).size(), 0);
+
+    EXPECT_THROW(writeTempPlaylist(dir.path() + "/missing/temp_playlist.m3u", {"/a.mp3"}), TarvoError);
+}
+
+TEST(Launcher, TheTemporaryPlaylistIsOneArgument)
+{
+    LaunchLog log;
+    QTemporaryDir dir;
+    const QString temp = dir.path() + "/Program Files; $(x)/temp_playlist.m3u";
+    QtProcessLauncher launcher;
+    launchWithTempPlaylist(launcher, standInPlayerPath(), temp);
+    EXPECT_EQ(log.waitFor(1), (QList<QStringList>{{temp}}));
+
+    // No player chosen: nothing starts and nothing is said.
+    launchWithTempPlaylist(launcher, QString(), temp);
+}

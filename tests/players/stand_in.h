@@ -1,0 +1,193 @@
+#pragma once
+
+// Helpers for tests that run tarvo-test-player as a separate process.
+
+#include "platform/message_bus.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <cstdint>
+#include <ostream>
+
+namespace tarvo::testing {
+
+inline QString standInPlayerPath()
+{
+    return QStringLiteral(TARVO_TEST_BIN_DIR "/tarvo-test-player");
+}
+
+// The environment variable that makes the stand-in record its command line.
+inline constexpr const char *kArgsLogVariable = "TARVO_TEST_ARGS_LOG";
+
+// Waits, handling events, until pred() holds; false when it never did.
+template <typename Pred> bool waitUntil(Pred pred, int timeoutMs = 10000)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!pred()) {
+        if (timer.elapsed() > timeoutMs)
+            return false;
+        QCoreApplication::processEvents();
+        QThread::msleep(5);
+    }
+    return true;
+}
+
+// One message as the stand-in logged it.
+struct LoggedMessage {
+    uint32_t kind = 0;
+    uint32_t msg = 0;
+    int64_t wparam = 0;
+    int64_t lparam = 0;
+    QByteArray data;
+    friend bool operator==(const LoggedMessage &, const LoggedMessage &) = default;
+    friend std::ostream &operator<<(std::ostream &os, const LoggedMessage &m)
+    {
+        return os << "{kind " << m.kind << ", msg " << m.msg << ", " << m.wparam << ", " << m.lparam
+                  << ", \"" << m.data.toStdString() << "\"}";
+    }
+};
+
+inline LoggedMessage postedMessage(uint32_t msg, int64_t w, int64_t l, QByteArray data = {})
+{
+    return {BusPacket::Posted, msg, w, l, std::move(data)};
+}
+
+inline LoggedMessage sentMessage(uint32_t msg, int64_t w, int64_t l, QByteArray data = {})
+{
+    return {BusPacket::Sent, msg, w, l, std::move(data)};
+}
+
+// A bus folder of the test's own, so parallel tests never meet.
+class BusFolder {
+public:
+    QString path() const { return m_dir.path() + QStringLiteral("/bus/"); }
+    QString scratch() const { return m_dir.path() + QLatin1Char('/'); }
+
+private:
+    QTemporaryDir m_dir;
+};
+
+// A stand-in player process registered as a window of one class.
+class StandInPlayer {
+public:
+    StandInPlayer(const QString &busFolder, const QString &windowClass, const QStringList &extra = {})
+        : m_bus(busFolder), m_class(windowClass)
+    {
+        m_log = m_logDir.path() + QStringLiteral("/messages.log");
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove(QString::fromLatin1(kArgsLogVariable));
+        m_process.setProcessEnvironment(env);
+        m_process.start(standInPlayerPath(), QStringList{QStringLiteral("--bus"), busFolder,
+                                                         QStringLiteral("--class"), windowClass,
+                                                         QStringLiteral("--log"), m_log} + extra);
+        m_ready = m_process.waitForStarted(10000) &&
+                  waitUntil([this] {
+                      m_process.waitForReadyRead(50);
+                      m_output += m_process.readAllStandardOutput();
+                      return m_output.contains("ready") || m_process.state() == QProcess::NotRunning;
+                  }) &&
+                  m_output.contains("ready");
+    }
+
+    ~StandInPlayer() { stop(); }
+
+    bool ready() const { return m_ready; }
+
+    void stop()
+    {
+        if (m_process.state() == QProcess::NotRunning)
+            return;
+        m_process.terminate();
+        if (!m_process.waitForFinished(5000)) {
+            m_process.kill();
+            m_process.waitForFinished(5000);
+        }
+    }
+
+    // Everything received so far. A ping on a new connection is answered
+    // only after what earlier connections queued has been handled, so no
+    // message sent before this call is missed. Pings are left out.
+    QList<LoggedMessage> messages() const
+    {
+        SocketWindowBus bus(m_bus);
+        if (auto link = bus.findWindow(m_class))
+            link->send(winmsg::Null, 0, 0);
+        QList<LoggedMessage> out;
+        QFile file(m_log);
+        if (!file.open(QIODevice::ReadOnly))
+            return out;
+        for (const QByteArray &line : file.readAll().split('\n')) {
+            const QList<QByteArray> f = line.split(' ');
+            if (f.size() != 5)
+                continue;
+            LoggedMessage m{f[0].toUInt(), f[1].toUInt(), f[2].toLongLong(), f[3].toLongLong(),
+                            f[4] == "-" ? QByteArray() : QByteArray::fromHex(f[4])};
+            if (m.msg != winmsg::Null)
+                out.append(m);
+        }
+        return out;
+    }
+
+private:
+    QString m_bus;
+    QString m_class;
+    QTemporaryDir m_logDir;
+    QString m_log;
+    QProcess m_process;
+    QByteArray m_output;
+    bool m_ready = false;
+};
+
+// The command lines the stand-in recorded, one list of arguments per start.
+inline QList<QStringList> recordedLaunches(const QString &logFile)
+{
+    QList<QStringList> out;
+    QFile file(logFile);
+    if (!file.open(QIODevice::ReadOnly))
+        return out;
+    for (const QByteArray &line : file.readAll().split('\n')) {
+        if (line.isEmpty())
+            continue;
+        QStringList args;
+        for (const QJsonValue &v : QJsonDocument::fromJson(line).array())
+            args.append(v.toString());
+        out.append(args);
+    }
+    return out;
+}
+
+// Waits until count starts are recorded (the started programs run on their
+// own) and returns them.
+inline QList<QStringList> waitForLaunches(const QString &logFile, int count)
+{
+    waitUntil([&] { return recordedLaunches(logFile).size() >= count; });
+    return recordedLaunches(logFile);
+}
+
+// Points the stand-ins started by the code under test at a launch log for
+// the lifetime of the object.
+class LaunchLog {
+public:
+    LaunchLog() : m_path(m_dir.path() + QStringLiteral("/launches.log"))
+    {
+        qputenv(kArgsLogVariable, QFile::encodeName(m_path));
+    }
+    ~LaunchLog() { qunsetenv(kArgsLogVariable); }
+    const QString &path() const { return m_path; }
+    QList<QStringList> waitFor(int count) const { return waitForLaunches(m_path, count); }
+    QList<QStringList> launches() const { return recordedLaunches(m_path); }
+
+private:
+    QTemporaryDir m_dir;
+    QString m_path;
+};
+
+} // namespace tarvo::testing

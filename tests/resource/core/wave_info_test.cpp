@@ -1,0 +1,158 @@
+#include "media_fixtures.h"
+#include "wave_info.h"
+
+#include <gtest/gtest.h>
+
+
+using namespace resource;
+using namespace resource::fixtures;
+
+namespace {
+
+WaveFormat pcm16Stereo() { return WaveFormat{}; }
+
+WaveFormat pcm8Mono()
+{
+    WaveFormat f;
+    f.channels = 1;
+    f.bytesPerSecond = 44100;
+    f.blockAlign = 1;
+    f.bitsPerSample = 8;
+    return f;
+}
+
+WaveFormat adpcm()
+{
+    WaveFormat f;
+    f.formatTag = 2;
+    f.bytesPerSecond = 22311;
+    f.blockAlign = 1024;
+    f.bitsPerSample = 4;
+    return f;
+}
+
+struct WaveCase {
+    const char *what;
+    QByteArray bytes;
+    int duration;
+    int formatTag;        // 0: the format chunk was not reached
+    const char *dataId;   // the last chunk read looking for "data"; "" none
+};
+
+TEST(WaveAnalysis, WalksTheChunksAsTheFileHasThem)
+{
+    const QByteArray fmt = fmtChunk(pcm16Stereo());
+    const QByteArray data = chunk("data", QByteArray(176400, '\0'));
+    const std::vector<WaveCase> cases = {
+        {"16-bit stereo, 176400 data bytes", waveFile(pcm16Stereo(), 176400), 1, 1, "data"},
+        {"8-bit mono, same RIFF size", riffFile("WAVE", {fmtChunk(pcm8Mono()), data}), 4, 1, "data"},
+        {"ADPCM keeps its format, no duration", waveFile(adpcm(), 176400), 0, 2, ""},
+        {"LIST chunk between fmt and data",
+         riffFile("WAVE", {fmt, chunk("LIST", QByteArray("INFOISFT\x04\0\0\0abc", 15)), data}), 1, 1, "data"},
+        {"odd chunk before fmt skipped by exactly its size",
+         riffFile("WAVE", {chunk("junk", "abc"), fmt, data}), 1, 1, "data"},
+        {"longer fmt chunk: the rest is skipped",
+         riffFile("WAVE", {fmtChunk(pcm16Stereo(), 2), data}), 1, 1, "data"},
+        {"RIFF AVI: no fmt chunk at the top", aviFile({AviStream{}}), 0, 0, ""},
+        {"WAVE without RIFF is taken",
+         QByteArray("RIFX") + waveFile(pcm16Stereo(), 176400).mid(4), 1, 1, "data"},
+        {"neither RIFF nor WAVE", QByteArray("RIFXxxxxAVI ") + fmt + data, 0, 0, ""},
+        {"no data chunk", riffFile("WAVE", {fmt}), 0, 1, ""},
+        {"chunk size 0xFFFFFFFF before fmt", riffFile("WAVE", {chunk("junk", "abcd", 0xFFFFFFFF), fmt}), 0, 0, ""},
+        {"chunk size 0xFFFFFFFF before data",
+         riffFile("WAVE", {fmt, chunk("junk", "abcd", 0xFFFFFFFF), data}), 0, 1, "junk"},
+        {"format chunk cut short", waveFile(pcm16Stereo(), 0).left(30), 0, 0, ""},
+        {"header only", QByteArray("RIFF\x04\0\0\0WAVE", 12), 0, 0, ""},
+        {"eleven bytes", QByteArray("RIFF\x04\0\0\0WAV", 11), 0, 0, ""},
+        {"empty file", QByteArray(), 0, 0, ""},
+        {"zero bytes per second", riffFile("WAVE", {fmtChunk([] {
+                                                         WaveFormat f;
+                                                         f.bytesPerSecond = 0;
+                                                         return f;
+                                                     }()),
+                                                     data}),
+         0, 1, "data"},
+    };
+    MediaFolder folder;
+    wave_info_class wave;
+    for (const WaveCase &c : cases) {
+        const std::string path = folder.write("case.wav", c.bytes);
+        wave.analyse(path.c_str());
+        EXPECT_EQ(wave.duration, c.duration) << c.what;
+        EXPECT_EQ(wave.formatTag, c.formatTag) << c.what;
+        const std::string dataId = *c.dataId ? std::string(c.dataId, 4) : std::string(4, '\0');
+        EXPECT_EQ(std::string(wave.dataChunkId, 4), dataId) << c.what;
+        EXPECT_EQ(wave.path, path) << c.what;
+    }
+}
+
+TEST(WaveAnalysis, FillsTheFormatFields)
+{
+    MediaFolder folder;
+    wave_info_class wave;
+    wave.analyse(folder.write("a.wav", waveFile(adpcm(), 1000)).c_str());
+    EXPECT_EQ(std::string(wave.riffId, 4), "RIFF");
+    EXPECT_EQ(wave.riffSize, 1036u);
+    EXPECT_EQ(std::string(wave.formType, 4), "WAVE");
+    EXPECT_EQ(std::string(wave.chunkId, 4), "fmt ");
+    EXPECT_EQ(wave.formatChunkSize, 16u);
+    EXPECT_EQ(wave.channels, 2);
+    EXPECT_EQ(wave.samplesPerSecond, 44100u);
+    EXPECT_EQ(wave.bytesPerSecond, 22311u);
+    EXPECT_EQ(wave.blockAlign, 1024);
+    EXPECT_EQ(wave.bitsPerSample, 4);
+    EXPECT_EQ(wave.formatName(), "Microsoft ADPCM");
+}
+
+TEST(WaveAnalysis, StartsEveryAnalysisEmpty)
+{
+    MediaFolder folder;
+    wave_info_class wave;
+    wave.analyse(folder.write("a.wav", waveFile(pcm16Stereo(), 176400)).c_str());
+    ASSERT_EQ(wave.duration, 1);
+    for (const std::string &other : {folder.path("missing.wav"), folder.path(""),
+                                     folder.write("b.wav", QByteArray("RIFF"))}) {
+        wave.analyse(other.c_str());
+        EXPECT_EQ(wave.duration, 0) << other;
+        EXPECT_EQ(wave.riffSize, 0u) << other;
+        EXPECT_EQ(wave.formatTag, 0) << other;
+        EXPECT_EQ(wave.bytesPerSecond, 0u) << other;
+    }
+    wave.analyse(nullptr);
+    EXPECT_EQ(wave.path, "");
+}
+
+TEST(WaveAnalysis, StopsAtAFormatChunkSmallerThanItsFields)
+{
+    // The 16 format bytes reach into the data chunk; going back is no skip.
+    MediaFolder folder;
+    wave_info_class wave;
+    QByteArray fmt = fmtChunk(pcm16Stereo());
+    putLe32(fmt, 4, 8);
+    wave.analyse(folder.write("a.wav", riffFile("WAVE", {fmt, chunk("data", QByteArray(64, 0))})).c_str());
+    EXPECT_EQ(wave.formatTag, 1);
+    EXPECT_EQ(wave.duration, 0);
+}
+
+TEST(WaveAnalysis, ClampsADurationBeyond32Bits)
+{
+    MediaFolder folder;
+    wave_info_class wave;
+    WaveFormat f;
+    f.bytesPerSecond = 1;
+    wave.analyse(folder.write("a.wav", riffFile("WAVE", {fmtChunk(f), chunk("data", "")}, 0xFFFFFFF0)).c_str());
+    EXPECT_EQ(wave.duration, INT32_MAX);
+}
+
+TEST(WaveFormatNames, CoverTheTable)
+{
+    const std::pair<int16_t, const char *> names[] = {
+        {1, "PCM"},           {2, "Microsoft ADPCM"}, {6, "ITU G7.11 A-Law"}, {7, "ITU G7.11 u-Law"},
+        {17, "IMA ADPCM"},    {20, "ITU G.723 ADPCM"}, {49, "GSM 6.10"},      {64, "ITU G.721 ADPCM"},
+        {80, "MPEG"},         {-1, "Experimental"},   {0, "Not Recogonized"}, {85, "Not Recogonized"},
+        {-2, "Not Recogonized"}};
+    for (const auto &[tag, name] : names)
+        EXPECT_EQ(wave_info_class::formatNameOf(tag), name) << tag;
+}
+
+} // namespace
