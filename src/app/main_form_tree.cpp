@@ -216,17 +216,15 @@ void TfrmMain::openOperationsMenu(OperationsMenu kind, const QPoint &globalPos, 
     switch (kind) {
     case OperationsMenu::MyComputer: {
         AddNewMediaCD1->setVisible(options.showAddNewMediaCd);
-        const bool hasRows = LstMusicListAll->rowCount() > 0;
-        mnuAdd_File->setEnabled(LstMusicListAll->selectionModel()->hasSelection());
-        mnuAdd_Files->setEnabled(hasRows);
-        for (QAction *item : {mnuAdd_File, mnuAdd_Directory, mnuAdd_Files, AddNewMediaCD1})
+        const bool hasSelection = LstMusicListAll->selectionModel()->hasSelection();
+        mnuAdd_File->setEnabled(hasSelection);
+        mnuPlaySelectedTemp->setEnabled(hasSelection);
+        mnuAdd_Files->setEnabled(LstMusicListAll->rowCount() > 0);
+        mnuPlayThisPath->setText(options.playThisCaption.isEmpty() ? QStringLiteral("Play This Drive.")
+                                                                   : options.playThisCaption);
+        for (QAction *item : {mnuAdd_File, mnuAdd_Directory, mnuAdd_Files, AddNewMediaCD1, mnuPlayThisPath,
+                              mnuPlaySelectedTemp})
             add(item);
-        if (auto *playThis = findChild<QAction *>(QStringLiteral("mnuPlayThisPath"))) {
-            playThis->setText(options.playThisCaption.isEmpty() ? QStringLiteral("Play This Drive.")
-                                                                : options.playThisCaption);
-            add(playThis);
-        }
-        add(findChild<QAction *>(QStringLiteral("mnuPlaySelectedTemp")));
         break;
     }
     case OperationsMenu::Playlists:

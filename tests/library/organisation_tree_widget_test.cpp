@@ -223,11 +223,15 @@ TEST_F(Tree, RightClicksOpenTheOperationsMenus)
     click(cdNode(), Qt::RightButton);
     EXPECT_EQ(form->state().currentFolder, cd);
     EXPECT_EQ(form->operationsMenuTag, 1);
-    EXPECT_EQ(menuItems(), QStringList({"Add Selected Files.", "Add Directory", "Add Files.", "Add New Media CD"}));
+    EXPECT_EQ(menuItems(), QStringList({"Add Selected Files.", "Add Directory", "Add Files.", "Add New Media CD",
+                                        "Play This Drive", "Play Selected"}));
 
+    hdNode()->setExpanded(true);
     click(child(hdNode(), "music"), Qt::RightButton);
-    EXPECT_EQ(menuItems(), QStringList({"Add Selected Files.", "Add Directory", "Add Files."}));
+    EXPECT_EQ(menuItems(),
+              QStringList({"Add Selected Files.", "Add Directory", "Add Files.", "Play This Folder", "Play Selected"}));
     EXPECT_FALSE(form->mnuAdd_File->isEnabled());
+    EXPECT_FALSE(form->mnuPlaySelectedTemp->isEnabled());
     EXPECT_TRUE(form->mnuAdd_Files->isEnabled());
 
     top(1)->setExpanded(true);
@@ -245,7 +249,8 @@ TEST_F(Tree, RightClicksOpenTheOperationsMenus)
     // The side buttons: tag 0, and never "Add New Media CD" in the add menu.
     emit form->cmdMyComputer->mouseDown(Qt::LeftButton, {}, {});
     EXPECT_EQ(form->operationsMenuTag, 0);
-    EXPECT_EQ(menuItems(), QStringList({"Add Selected Files.", "Add Directory", "Add Files."}));
+    EXPECT_EQ(menuItems(),
+              QStringList({"Add Selected Files.", "Add Directory", "Add Files.", "Play This Drive.", "Play Selected"}));
     emit form->picMP3CD->mouseDown(Qt::RightButton, {}, {});
     EXPECT_EQ(menuItems().size(), 4);
     emit form->cmdPlaylists->mouseDown(Qt::LeftButton, {}, {});
