@@ -208,6 +208,7 @@ public:
     QAction *RenameMediaCD = nullptr;               // "Rename Media CD"
     QAction *SaveMediaCD = nullptr;                 // "Save Media CD" (hidden)
     QAction *mnuDisplayAllMediaCDs = nullptr;       // "Display All Media CDs"
+    QAction *mnuAnotherFolder = nullptr;            // "Send To" -> "Another Folder" Ctrl+F
     // The tree's selected node is a saved playlist.
     bool treeSelectionIsPlaylist() const;
     // Rebuilds the "Send To" entries (one per saved playlist) of a menu.

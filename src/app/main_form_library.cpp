@@ -60,7 +60,10 @@ void TfrmMain::wireLibrary()
         m_state.listMode = ListModeAllMediaCds;
         displayAllMediaCds(m_state);
     });
-    for (auto [item, name] : {std::pair{AddNewMediaCD, "AddNewMediaCD"}, {AddNewMediaCD1, "AddNewMediaCD1"},
+    // "Send To" -> "Another Folder".
+    mnuAnotherFolder = action(QStringLiteral("Another Folder"), QKeySequence(Qt::CTRL | Qt::Key_F),
+                              [this] { sendSelectedToAnotherFolder(m_state); });
+    for (auto [item, name] : {std::pair{mnuAnotherFolder, "mnuAnotherFolder"}, {AddNewMediaCD, "AddNewMediaCD"}, {AddNewMediaCD1, "AddNewMediaCD1"},
                               {RemoveMediaCD, "RemoveMediaCD"}, {RenameMediaCD, "RenameMediaCD"},
                               {SaveMediaCD, "SaveMediaCD"}, {mnuDisplayAllMediaCDs, "mnuDisplayAllMediaCDs"}})
         item->setObjectName(QLatin1String(name));

@@ -10,8 +10,10 @@
 #include "playlist/adding.h"
 #include "playlist/search.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QSet>
 
 namespace tarvo {
 namespace {
@@ -121,9 +123,14 @@ void addNewMediaCd(AppState &state)
         return;
     }
     const float serial = volumeSerial(drive->root);
-    const auto name = askName(state, state.lang.text(56), volumeLabel(drive->root));
+    auto name = askName(state, state.lang.text(56), volumeLabel(drive->root));
     if (!name)
         return;
+    // A catalogue of that name is made again, under the spelling it has:
+    // the register does not tell names apart by case, so neither do files.
+    for (const QString &existing : mediaCdNames(state))
+        if (existing.compare(*name, Qt::CaseInsensitive) == 0)
+            name = existing;
     // An existing key of that name is overwritten: names are not made unique.
     MediaCdRegister(state.paths.mediaCdIndex).write(*name, serial);
     setCurrentMediaCd(state, *name);
@@ -247,8 +254,9 @@ void renameMediaCd(AppState &state)
     if (!answer)
         return;
     const mp3_cd_class store = mediaCdStore(state);
-    // Another catalogue of that name is never replaced.
-    if (store.exists(*answer) && answer->compare(current, Qt::CaseInsensitive) != 0) {
+    // Another catalogue of that name is never replaced. Names match without
+    // regard to case, as the register's keys do.
+    if (containsName(names, *answer) && answer->compare(current, Qt::CaseInsensitive) != 0) {
         tell(state, QStringLiteral("A Media CD called \"%1\" already exists; \"%2\" keeps its name.")
                         .arg(*answer, current));
         return;
@@ -258,6 +266,81 @@ void renameMediaCd(AppState &state)
     MediaCdRegister(state.paths.mediaCdIndex).move(current, *answer);
     setCurrentMediaCd(state, *answer);
     catalogueChanged(state);
+}
+
+namespace {
+
+// Where the entry's file is on the disc of media CD disc, if that disc is in
+// a CD-ROM drive: the catalogue line the path ends with, on each drive.
+QString findOnInsertedDisc(AppState &state, const QString &disc, const QString &path,
+                           QHash<QString, QStringList> &catalogues)
+{
+    mp3_cd_class store = mediaCdStore(state);
+    if (disc.isEmpty() || !store.exists(disc))
+        return {};
+    if (!catalogues.contains(disc))
+        catalogues.insert(disc, store.load(disc));
+    QString line;
+    for (const QString &candidate : catalogues.value(disc))
+        if (path.endsWith(candidate) && candidate.size() > line.size())
+            line = candidate;
+    if (line.isEmpty())
+        return {};
+    for (const Drive &drive : systemVolumes().cdromDrives()) {
+        const QString found = driveDesignator(drive.root) + line;
+        if (!drive.root.isEmpty() && QFileInfo(found).isFile())
+            return found;
+    }
+    return {};
+}
+
+} // namespace
+
+void sendSelectedToAnotherFolder(AppState &state)
+{
+    const RowSelection &selection = state.playlist.selection();
+    if (selection.selectedCount() == 0) {
+        tell(state, state.lang.text(102));
+        return;
+    }
+    QString target = state.prompts->browseFolder(QStringLiteral("Select Folder to Send."));
+    if (target.isEmpty())
+        return;
+    if (!target.endsWith(u'/'))
+        target += u'/';
+    const music_list_class &list = state.playlist.list();
+    QHash<QString, QStringList> catalogues;
+    QSet<QString> askedFor; // each disc is asked for once
+    QStringList notCopied;
+    for (int row = selection.nextSelected(0); row >= 0 && row < list.count(); row = selection.nextSelected(row + 1)) {
+        const QString path = list.pathAt(row);
+        QString source = path;
+        if (!QFileInfo(source).isFile()) {
+            const QString disc = list.listNameAt(row);
+            source = findOnInsertedDisc(state, disc, path, catalogues);
+            if (source.isEmpty() && !askedFor.contains(disc) && mediaCdStore(state).exists(disc)) {
+                askedFor.insert(disc);
+                const QString ask = QStringLiteral("Please insert the Media CD, Named: ") + disc;
+                if (state.prompts->messageBox(ask, kCaption, Prompts::Buttons::OkCancel) != Prompts::Answer::Ok)
+                    break;
+                source = findOnInsertedDisc(state, disc, path, catalogues);
+            }
+        }
+        const QString copy = target + QFileInfo(source.isEmpty() ? path : source).fileName();
+        if (source.isEmpty() || QFileInfo::exists(copy) || !QFile::copy(source, copy))
+            notCopied.append(path);
+    }
+    if (!notCopied.isEmpty()) {
+        constexpr int kShown = 20;
+        QString text = QStringLiteral("These files were not copied to %1 (missing, or a file of the same "
+                                      "name is already there):")
+                           .arg(target);
+        for (int i = 0; i < notCopied.size() && i < kShown; ++i)
+            text += u'\n' + notCopied[i];
+        if (notCopied.size() > kShown)
+            text += QStringLiteral("\n... and %1 more").arg(notCopied.size() - kShown);
+        tell(state, text);
+    }
 }
 
 void pollMediaCds(AppState &state)

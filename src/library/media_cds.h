@@ -57,6 +57,14 @@ void removeMediaCd(AppState &state, bool mediaCdNodeSelected);
 // "Rename Media CD": renames the current media CD.
 void renameMediaCd(AppState &state);
 
+// "Send To" -> "Another Folder": copies the files of the selected entries
+// into a folder the user chooses. An entry whose file is missing is looked
+// for on the CD-ROM drives through its media CD's catalogue, asking for that
+// disc once ("Please insert the Media CD, Named: <list name>"; Cancel stops).
+// Files of the same name already in the folder are never replaced; what was
+// not copied is reported at the end.
+void sendSelectedToAnotherFolder(AppState &state);
+
 // The media CD poll: marks which catalogued discs are inserted.
 void pollMediaCds(AppState &state);
 

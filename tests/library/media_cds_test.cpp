@@ -154,6 +154,21 @@ TEST_F(MediaCds, AddNewMediaCdCataloguesTheDiscAndRecognisesItByItsRoundedSerial
     EXPECT_FALSE(inserted("Jazz"));
 }
 
+TEST_F(MediaCds, AddingANameAgainRemakesThatCatalogue)
+{
+    writeCatalogue("Jazz", {"/old.mp3"});
+    registerSerial("Jazz", "1");
+    volumes.insert(cd1, 2);
+    burn(cd1, {"new.mp3"});
+    state.currentFolder = cd1;
+    prompts.inputs = {QStringLiteral("JAZZ")};
+    addNewMediaCd(state);
+    EXPECT_EQ(mediaCdNames(state), QStringList{"Jazz"});
+    EXPECT_EQ(catalogueBytes("Jazz"), QByteArray("/new.mp3\r\n"));
+    EXPECT_EQ(registered("Jazz"), "2");
+    EXPECT_EQ(state.currentMediaCdName, "Jazz");
+}
+
 TEST_F(MediaCds, TheLabelIsProposedCutToTenCharacters)
 {
     volumes.insert(cd1, 7, "A_VERY_LONG_LABEL");
@@ -411,6 +426,60 @@ TEST_F(MediaCds, DisplayAllKeepsTheStoredLines)
     EXPECT_EQ(listNames(), QStringList({"A", "A", "b"}));
     EXPECT_EQ(state.currentMediaCdName, "");
     EXPECT_EQ(state.panel.kind, SelectionPanel::MediaCd);
+}
+
+TEST_F(MediaCds, AnotherFolderCopiesTheSelectedFilesAndAsksForMissingDiscs)
+{
+    state.settings.verifyFiles = false;
+    sendSelectedToAnotherFolder(state);
+    EXPECT_EQ(prompts.messages().last(), "There is Nothing Selected.");
+
+    const QString a = media("music/a.mp3", "AAA");
+    const QString b = media("music/b.mp3", "BBB");
+    writeCatalogue("Jazz", {"/Albums/t.mp3"});
+    putEntries({a});
+    putEntries({"/Albums/t.mp3"}, "Jazz");
+    putEntries({b, "/nowhere/n.mp3"});
+    select({0, 1, 2, 3});
+    const QString target = folder.mkdir("target");
+    folder.write("target/b.mp3", "OLD");
+
+    // The disc is not in a drive: asked for once, then left out.
+    prompts.folderAnswers = {target};
+    prompts.answers = {Answer::Ok};
+    sendSelectedToAnotherFolder(state);
+    EXPECT_EQ(prompts.asked[prompts.asked.size() - 3].kind, "folder");
+    EXPECT_EQ(prompts.asked[prompts.asked.size() - 3].text, "Select Folder to Send.");
+    EXPECT_EQ(prompts.asked[prompts.asked.size() - 2].text, "Please insert the Media CD, Named: Jazz");
+    EXPECT_EQ(folder.read("target/a.mp3"), QByteArray("AAA"));
+    EXPECT_EQ(folder.read("target/b.mp3"), QByteArray("OLD")); // never replaced
+    const QString report = prompts.messages().last();
+    EXPECT_TRUE(report.contains("/Albums/t.mp3"));
+    EXPECT_TRUE(report.contains(b));
+    EXPECT_TRUE(report.contains("/nowhere/n.mp3"));
+    EXPECT_FALSE(report.contains(a));
+
+    // With the disc in the second drive the file is found without asking.
+    volumes.insert(cd2, 3);
+    burn(cd2, {"Albums/t.mp3"});
+    select({1});
+    prompts.folderAnswers = {target};
+    const int asked = int(prompts.asked.size());
+    sendSelectedToAnotherFolder(state);
+    EXPECT_EQ(prompts.asked.size(), asked + 1); // the folder only
+    EXPECT_TRUE(QFile::exists(target + "t.mp3"));
+
+    // Cancel when asked for the disc stops the copying there.
+    volumes.eject(cd2);
+    QFile::remove(target + "a.mp3");
+    QFile::remove(target + "t.mp3");
+    select({1, 0});
+    prompts.folderAnswers = {target};
+    prompts.answers = {Answer::Cancel};
+    sendSelectedToAnotherFolder(state);
+    EXPECT_TRUE(QFile::exists(target + "a.mp3")); // row 0 came first
+    EXPECT_FALSE(QFile::exists(target + "t.mp3"));
+    EXPECT_EQ(prompts.messages().last(), "Please insert the Media CD, Named: Jazz");
 }
 
 TEST_F(MediaCds, CatalogueNamesComeFromMcdFilesInAnyCase)

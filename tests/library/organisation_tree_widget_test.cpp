@@ -5,6 +5,7 @@
 #include "library/organisation_tree.h"
 #include "library/saved_playlists.h"
 #include "mainwindow/active_label.h"
+#include "playlist/playlist_view.h"
 
 #include "fake_volumes.h"
 #include "scripted_prompts.h"
@@ -184,8 +185,8 @@ TEST_F(Tree, FolderClicksChooseTheCurrentFolderAndFillTheFileList)
     EXPECT_TRUE(form->lblmycomputer->text().startsWith(hd.left(10)));
 
     // Clicking beside the node's label does nothing; My Computer does nothing.
-    const QRect r = tree()->visualItemRect(hdNode());
-    QTest::mouseClick(tree()->viewport(), Qt::LeftButton, {}, QPoint(r.right() - 2, r.center().y()));
+    const QRect r = tree()->visualItemRect(child(hdNode(), "apps"));
+    QTest::mouseClick(tree()->viewport(), Qt::LeftButton, {}, QPoint(r.left() + 80, r.center().y()));
     EXPECT_EQ(form->state().currentFolder, hd + "music/");
     const int mode = form->state().listMode;
     click(top(0));
