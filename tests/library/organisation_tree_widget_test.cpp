@@ -375,6 +375,24 @@ TEST_F(Tree, ExpansionStatesAndNewPlaylistsReachTheTree)
     EXPECT_TRUE(form->treeSelectionIsPlaylist());
 }
 
+TEST_F(Tree, TheStartRestoresAMediaCdFromTheDiscInTheDrive)
+{
+    folder.write("drives/cd/Albums/One/t.mp3", "x");
+    {
+        IniFile ini(folder.path() + "tarvo.ini");
+        ini.writeInteger("Settings", "PlaylistMode", 1);
+        ini.writeString("Settings", "playlist_name", "Jazz");
+    }
+    open();
+    EXPECT_EQ(form->state().listMode, ListModeMediaCd);
+    EXPECT_EQ(form->state().playlist.list().paths(), QStringList{cd + "Albums/One/t.mp3"});
+    EXPECT_EQ(form->SelectedName->text(), "Jazz");
+    EXPECT_TRUE(errors.isEmpty());
+    form->ToolbarExitClick();
+    EXPECT_EQ(settingsValue("PlaylistMode"), "1");
+    EXPECT_EQ(settingsValue("playlist_name"), "Jazz");
+}
+
 TEST_F(Tree, TheSelectionCaptionIsCutToThePanel)
 {
     open();
