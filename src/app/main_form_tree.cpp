@@ -50,6 +50,11 @@ bool onLabelOrIcon(const QTreeWidget *tree, QTreeWidgetItem *item, QPoint pos)
 void TfrmMain::wireTree()
 {
     m_organisationTree = std::make_shared<OrganisationTree>(m_state, MyTree, Explorer);
+    // Expansion marks are drawn in the window-text colour, which the skin
+    // makes light: keep the tree's own, dark on its white ground.
+    QPalette marks = MyTree->palette();
+    marks.setColor(QPalette::WindowText, marks.color(QPalette::Text));
+    MyTree->setPalette(marks);
     MyTree->setMouseTracking(true);
     MyTree->setDragEnabled(true);
     MyTree->setDragDropMode(QAbstractItemView::DragDrop);
