@@ -360,7 +360,11 @@ QVector<MountEntry> LinuxVolumes::userMounts() const
         text += chunk;
     QVector<MountEntry> mounts;
     for (const MountEntry &entry : parseMountInfo(text)) {
-        if (!isUserFileSystem(entry) || !QFileInfo(entry.mountPoint).isDir())
+        if (!isUserFileSystem(entry))
+            continue;
+        // Files bound over files (as containers do) are no drives. A network
+        // mount is never asked: a server that is gone would hold every poll.
+        if (!networkFileSystems().contains(entry.fsType) && !QFileInfo(entry.mountPoint).isDir())
             continue;
         // A later mount on the same point hides the earlier one.
         bool replaced = false;
@@ -429,7 +433,7 @@ QString LinuxVolumes::label(const QString &root)
         return probe.label;
     if (const QString name = udevName(QStringLiteral("by-label"), *mount); !name.isEmpty())
         return name;
-    return kernelLabel(mount->mountPoint);
+    return networkFileSystems().contains(mount->fsType) ? QString() : kernelLabel(mount->mountPoint);
 }
 
 std::optional<uint32_t> LinuxVolumes::serial(const QString &root)

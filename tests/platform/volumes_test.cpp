@@ -121,7 +121,8 @@ TEST(LinuxVolumes, DrivesFollowTheMountTable)
         "2 0 0:91 / %2 ro - iso9660 /dev/nowhere2 ro\n"
         "3 0 0:92 / %3 rw - tmpfs tmpfs rw\n"
         "4 0 0:93 / %1 rw - xfs /dev/nowhere3 rw\n"
-        "5 0 0:94 / %4/not-a-folder rw - ext4 /dev/x rw\n")
+        "5 0 0:94 / %4/not-a-folder rw - ext4 /dev/x rw\n"
+        "6 0 0:95 / %4unreachable rw - nfs4 srv:/x rw\n")
                                  .arg(hd.chopped(1), escaped.chopped(1), folder.path() + "tmp", folder.path())
                                  .toUtf8();
     QDir().mkpath(folder.path() + "tmp");
@@ -129,7 +130,11 @@ TEST(LinuxVolumes, DrivesFollowTheMountTable)
     LinuxVolumes volumes(tablePath);
 
     const QVector<Drive> drives = volumes.drives();
-    ASSERT_EQ(drives.size(), 2);
+    ASSERT_EQ(drives.size(), 3);
+    // A network mount is listed without being looked at.
+    EXPECT_EQ(drives[2].root, folder.path() + "unreachable/");
+    EXPECT_EQ(drives[2].type, DriveType::Network);
+    EXPECT_EQ(volumes.label(drives[2].root), "");
     EXPECT_EQ(drives[0].root, hd); // the later xfs mount hides the ext4 one, in its place
     EXPECT_EQ(drives[0].type, DriveType::Fixed);
     EXPECT_EQ(drives[1].root, disc);
