@@ -21,8 +21,10 @@ int main(int argc, char **argv)
         tarvo::QtPrompts prompts;
         tarvo::TfrmMain mainForm(folder, prompts);
         prompts.setParent(&mainForm);
-        tarvo::TfrmAbout about;
-        tarvo::TfrmOptions options;
+        tarvo::TfrmAbout about(mainForm.state().resources.playerNames,
+                               mainForm.state().resources.playerHomePages);
+        mainForm.setAboutForm(&about);
+        tarvo::TfrmOptions options(mainForm);
         tarvo::TfrmPlayerControl playerControl;
         mainForm.setPlayerControl(&playerControl);
         if (mainForm.terminateRequested())

@@ -10,6 +10,9 @@
 #include "mainwindow/active_label.h"
 #include "mainwindow/artwork.h"
 #include "mainwindow/rounded_shape.h"
+#include "mainwindow/status_icon.h"
+#include "mainwindow/volume.h"
+#include "platform/mixer.h"
 #include "platform/errors.h"
 #include "platform/prompts.h"
 #include "playlist/adding.h"
@@ -47,7 +50,7 @@ TfrmMain::TfrmMain(const QString &programFolder, Prompts &prompts, QWidget *pare
     connect(&m_state.events, &AppEvents::currentFolderChanged, this, &TfrmMain::showCurrentFolder);
     connect(&m_state.events, &AppEvents::endRequested, this, &TfrmMain::requestTermination);
     connect(ToolbarExit, &ActiveLabel::clicked, this, &TfrmMain::ToolbarExitClick);
-    connect(ToolbarMin, &ActiveLabel::clicked, this, &TfrmMain::showMinimized);
+    connect(ToolbarMin, &ActiveLabel::clicked, this, &TfrmMain::ToolbarMinClick);
 
     // Each subsystem connects its controls and commands.
     wirePlaylist();
@@ -104,12 +107,13 @@ void TfrmMain::formCreate()
     m_state.headerSortAscendingNext = true;
 
     // 3. language texts
-    loadMainLanguage(m_state.paths.languagePlugin, m_state.lang);
+    loadLanguage();
 
     // 4. resource plug-in
     bindResourcePlugin();
 
-    // 5. export plug-ins: their menu is built with the command map
+    // 5. export plug-ins
+    loadExportPlugins();
 
     // 6. nothing selected yet
     Selected_Image->setPixmap(Selected_Nothing);
@@ -264,6 +268,7 @@ WindowState TfrmMain::windowState() const
 void TfrmMain::ToolbarExitClick()
 {
     runStateSave(m_state, windowState());
+    IconTray->setEnabled(false);
     QCoreApplication::quit();
 }
 
@@ -316,6 +321,9 @@ void TfrmMain::applyColours()
     QPalette ver = lblMP3PluginVer->palette();
     ver.setColor(QPalette::WindowText, winColor(c.miscForeOff));
     lblMP3PluginVer->setPalette(ver);
+    drawSkinControls();
+    // The volume bar takes the colours and the system's level.
+    showVolume(volume::read(m_mixer.get()), false);
 }
 
 void TfrmMain::applyBackground()
@@ -374,7 +382,13 @@ void TfrmMain::applyFonts()
 }
 
 void TfrmMain::markDoubleClickDefault() {}
-void TfrmMain::applyTrayIcon() {}
+void TfrmMain::applyTrayIcon()
+{
+    // The chosen icon is the tray's and the window's.
+    IconTray->setIconIndex(m_state.settings.systemTrayIcon);
+    setWindowIcon(IconTray->currentIcon());
+    applyShowIn(m_state.settings.showIn);
+}
 void TfrmMain::applyAutoPlaylister() {}
 
 void TfrmMain::showButtonPictures()

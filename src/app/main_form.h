@@ -5,7 +5,9 @@
 
 #include <QIcon>
 #include <QVector>
+#include <QUrl>
 #include <QWidget>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -22,6 +24,8 @@ class QTreeWidget;
 namespace tarvo {
 
 class ActiveLabel;
+class Mixer;
+class TStatusIcon;
 class PlaylistModel;
 class PlaylistView;
 class Players;
@@ -166,6 +170,19 @@ public:
 
     // ---- virtual playlist (main_form_playlist.cpp)
     void wirePlaylist();
+    QAction *mnuShowFileInfo = nullptr; // "Show File Info" Ctrl+I
+    QAction *mnuAbout = nullptr;        // "About Tarvo."
+    QAction *mnuExitTarvo = nullptr;    // "Exit" Ctrl+X
+    QAction *mnu_tarvo_home_page = nullptr;
+    QAction *mnu_tarvo_features = nullptr;
+    QAction *mnu_tarvo_download = nullptr;
+    // The About box shown by picAbout and "About Tarvo." (not owned).
+    void setAboutForm(QWidget *about) { m_about = about; }
+    void showAbout();
+    // "Show File Info": the plug-in's dialog for the focused selected entry.
+    void mnuShowFileInfoClick();
+    // Where web pages go (the desktop's handler unless a test says otherwise).
+    void setUrlOpener(std::function<void(const QUrl &)> opener) { m_openUrl = std::move(opener); }
 
     // ---- adding media (main_form_adding.cpp)
     void wireAdding();
@@ -295,12 +312,53 @@ public:
 
     // ---- plug-ins (main_form_plugins.cpp)
     void wirePlugins();
+    // Creation step 3: the language plug-in's main list, as language texts
+    // and as the captions of the controls it names.
+    void loadLanguage();
+    void applyMainLanguage(const QStringList &list);
+    // Creation step 5: the export plug-ins and one "Export To" item each.
+    void loadExportPlugins();
+    const class ExportPlugins &exportPlugins() const { return *m_exportPlugins; }
+    // Items of the "Export To" submenu, after its M3U and PLS items: one per
+    // export plug-in, captioned with its menu name.
+    QList<QAction *> exportToItems;
+    void exportToClick(QAction *item);
+    // The options button shows the Options dialog (not modal).
+    void setOptionsDialog(class TfrmOptions *dialog) { m_options = dialog; }
+    void cmdOptionsClick();
+private:
+    std::shared_ptr<class ExportPlugins> m_exportPlugins;
+    class TfrmOptions *m_options = nullptr; // not owned
+public:
 
     // ---- auto playlister (main_form_autoplaylister.cpp)
     void wireAutoPlaylister();
 
     // ---- skin, menus, volume and tray (main_form_skin.cpp)
     void wireSkin();
+    // The system volume control (tests give a fake one).
+    void setMixer(std::unique_ptr<Mixer> mixer);
+    // Draws the bar at percent and writes the label; with setSystem, sets
+    // the system volume too.
+    void showVolume(int percent, bool setSystem);
+    int volumePercent() const { return m_volume; }
+    void imgVolumeMouseDown(QPoint pos);
+    void imgVolumeMouseMove(QPoint pos);
+    void imgVolumeMouseUp();
+    // Minimise (ToolbarMin) and restore (tray icon, "Show Tarvo").
+    void ToolbarMinClick();
+    void restoreFromTray();
+    // Mode 0 task bar only, 1 tray only, 2 both; anything else changes nothing.
+    void applyShowIn(const QString &mode);
+    void setTaskbarVisible(bool visible);
+    bool taskbarVisible() const { return m_taskbarVisible; }
+    // Tree mode buttons in their rest or hover state.
+    void drawTreeModeButton(ActiveLabel *button, bool on);
+    void drawSkinControls();
+    TStatusIcon *IconTray = nullptr;
+    QMenu *IconTrayMenu = nullptr;
+    QAction *mnuShow = nullptr; // "Show Tarvo" (default item)
+    QAction *mnuExit = nullptr; // "Exit Tarvo"
 
 
 private:
@@ -309,6 +367,12 @@ private:
     bool m_terminateRequested = false;
     QPixmap m_background;
     int m_backgroundMode = -1;
+    std::unique_ptr<Mixer> m_mixer;
+    QWidget *m_about = nullptr;
+    std::function<void(const QUrl &)> m_openUrl;
+    int m_volume = 0;
+    bool m_volumeDragging = false;
+    bool m_taskbarVisible = true;
 };
 
 } // namespace tarvo

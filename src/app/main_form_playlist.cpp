@@ -1,8 +1,64 @@
-// Main window handlers of the virtual playlist.
+// Main window handlers of the virtual playlist's own commands: file
+// information, the About box, the maker's web pages and Exit.
 #include "app/main_form.h"
+
+#include "mainwindow/about.h"
+#include "mainwindow/active_label.h"
+#include "platform/file_exists.h"
+
+#include <QAction>
+#include <QDesktopServices>
 
 namespace tarvo {
 
-void TfrmMain::wirePlaylist() {}
+void TfrmMain::wirePlaylist()
+{
+    m_openUrl = [](const QUrl &url) { QDesktopServices::openUrl(url); };
+    auto action = [this](const QString &caption, const QKeySequence &key, auto handler) {
+        auto *a = new QAction(caption, this);
+        if (!key.isEmpty()) {
+            a->setShortcut(key);
+            a->setShortcutContext(Qt::WindowShortcut);
+        }
+        addAction(a);
+        connect(a, &QAction::triggered, this, handler);
+        return a;
+    };
+    mnuShowFileInfo = action(QStringLiteral("Show File Info"), QKeySequence(Qt::CTRL | Qt::Key_I),
+                             [this] { mnuShowFileInfoClick(); });
+    mnuShowFileInfo->setIcon(commandsImages.value(11));
+    mnuAbout = action(QStringLiteral("About Tarvo."), {}, [this] { showAbout(); });
+    mnuAbout->setIcon(commandsImages.value(0));
+    mnuExitTarvo = action(QStringLiteral("Exit"), QKeySequence(Qt::CTRL | Qt::Key_X),
+                          [this] { ToolbarExitClick(); });
+    mnu_tarvo_home_page = action(QStringLiteral("Tarvo Home Page"), {},
+                                 [this] { m_openUrl(TfrmAbout::makerPage(QStringLiteral("Main Page"))); });
+    mnu_tarvo_features = action(QStringLiteral("Tarvo Features Page"), {},
+                                [this] { m_openUrl(TfrmAbout::makerPage(QStringLiteral("Features"))); });
+    mnu_tarvo_download = action(QStringLiteral("Tarvo Download Page"), {},
+                                [this] { m_openUrl(TfrmAbout::makerPage(QStringLiteral("Download"))); });
+    connect(picAbout, &ActiveLabel::clicked, this, &TfrmMain::showAbout);
+}
+
+void TfrmMain::showAbout()
+{
+    if (!m_about)
+        return;
+    m_about->show();
+    m_about->raise();
+}
+
+void TfrmMain::mnuShowFileInfoClick()
+{
+    const RowSelection &selection = m_state.playlist.selection();
+    if (selection.selectedCount() == 0)
+        return;
+    const int row = selection.focused();
+    if (row < 0 || row >= m_state.playlist.count())
+        return;
+    const QString path = m_state.playlist.list().pathAt(row);
+    if (fileExists(path))
+        m_state.resourcePlugin.showMediaInfo(path);
+}
 
 } // namespace tarvo

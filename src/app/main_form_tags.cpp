@@ -2,6 +2,7 @@
 #include "app/main_form.h"
 
 #include "playlist/playlist_view.h"
+#include "pluginhost/language_plugin.h"
 #include "tags/id3_class.h"
 #include "tags/id3_form.h"
 #include "tags/info_panel.h"
@@ -90,8 +91,9 @@ void TfrmMain::mnuEnableID3ReadClick() { mnuEnableID3Read->toggle(); }
 void TfrmMain::mnuID3Click()
 {
     TID3Form form(m_state.playlist, m_state.prompts, this);
-    // The language plug-in's ID3 and main lists are applied here when present.
-    form.applyLanguage();
+    // The language plug-in's ID3 and main lists, when it offers both.
+    if (const auto lists = loadTagEditorLanguage(m_state.paths.languagePlugin))
+        form.applyLanguage(lists->id3, lists->main);
     form.exec();
 }
 

@@ -1,11 +1,233 @@
 #include "mainwindow/about.h"
 
-namespace tarvo {
+#include <QDesktopServices>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTimer>
+#include <QTreeWidget>
 
-TfrmAbout::TfrmAbout(QWidget *parent) : QWidget(parent, Qt::Window)
+#include <chrono>
+
+namespace tarvo {
+namespace {
+
+const char *const kNotice = "Copyright (c) 1999-2026 The Tarvo developers. All rights reserved.";
+const char *const kWebsite = "https://tarvo.example.org/";
+
+struct Link {
+    const char *caption;
+    const char *url;
+};
+
+const Link kMakerPages[] = {
+    {"Download", "https://tarvo.example.org/download"},
+    {"Features", "https://tarvo.example.org/features"},
+    {"Help", "https://tarvo.example.org/help"},
+    {"Main Page", "https://tarvo.example.org/"},
+};
+
+const Link kMusicSites[] = {
+    {"Daily MP3", "https://dailymp3.example.com/"},
+    {"Dimension Music", "https://dimensionmusic.example.com/"},
+    {"MP3 2000", "https://mp3-2000.example.com/"},
+    {"MP3 Australia", "https://mp3australia.example.com/"},
+    {"MP3 Place", "https://mp3place.example.com/"},
+    {"Music 4 Free", "https://music4free.example.com/"},
+    {"freemusicarchive.org", "https://freemusicarchive.org/"},
+    {"musicbrainz.org", "https://musicbrainz.org/"},
+};
+
+const char *const kCredits[5][2] = {
+    {"Design and code", "The Tarvo developers"},
+    {"Media analysis", "The resource plug-in team"},
+    {"Artwork", "Drawn in code"},
+    {"Testing", "Everyone who sent a bug"},
+    {"Thanks", "You, for listening"},
+};
+
+QPixmap drawLogo()
+{
+    QPixmap logo(85, 32);
+    logo.fill(Qt::black);
+    QPainter p(&logo);
+    p.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient g(0, 0, 0, 32);
+    g.setColorAt(0, QColor(255, 255, 160));
+    g.setColorAt(1, QColor(200, 140, 20));
+    QFont f(QStringLiteral("Verdana"));
+    f.setPixelSize(22);
+    f.setBold(true);
+    p.setFont(f);
+    p.setPen(QPen(QBrush(g), 1));
+    p.drawText(logo.rect(), Qt::AlignCenter, QStringLiteral("Tarvo"));
+    return logo;
+}
+
+} // namespace
+
+QUrl TfrmAbout::makerPage(const QString &caption)
+{
+    for (const Link &l : kMakerPages)
+        if (caption == QLatin1String(l.caption))
+            return QUrl(QString::fromLatin1(l.url));
+    return {};
+}
+
+TfrmAbout::TfrmAbout(const QStringList &playerNames, const QStringList &homePages, QWidget *parent)
+    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint), m_playerNames(playerNames),
+      m_homePages(homePages), m_open([](const QUrl &url) { QDesktopServices::openUrl(url); })
 {
     setObjectName(QStringLiteral("frmAbout"));
-    setWindowTitle(QStringLiteral("About Tarvo"));
+    setWindowTitle(QStringLiteral("About Tarvo v3.6 Plena"));
+    setFixedSize(433, 390);
+    move(224, 145);
+    QFont base(QStringLiteral("MS Sans Serif"));
+    base.setPointSize(8);
+    setFont(base);
+
+    PageControl1 = new QTabWidget(this);
+    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    PageControl1->setGeometry(4, 6, 421, 339);
+    QFont tabs(QStringLiteral("Verdana"));
+    tabs.setPointSize(7);
+    PageControl1->setFont(tabs);
+
+    auto *about = new QWidget;
+    Credits = new QLabel(about);
+    Credits->setObjectName(QStringLiteral("Credits"));
+    Credits->setGeometry(11, 8, 390, 233);
+    Label1 = new QLabel(about);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setGeometry(-1, 253, 413, 55);
+    Label1->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    Label1->setWordWrap(true);
+    Label1->setText(QStringLiteral("Tarvo Plena - The standard in Multimedia Oranizers for Windows 95/98/NT\n") +
+                    QString::fromLatin1(kNotice) + QStringLiteral("\nv3.6 - October, 10th, 1999\n") +
+                    QStringLiteral("For Updates go to:  ") + QString::fromLatin1(kWebsite));
+    PageControl1->addTab(about, QStringLiteral("About"));
+
+    auto *links = new QWidget;
+    Links = new QTreeWidget(links);
+    Links->setObjectName(QStringLiteral("Links"));
+    Links->setGeometry(16, 24, 377, 257);
+    Links->setHeaderHidden(true);
+    Links->setIndentation(19);
+    auto *tarvo = new QTreeWidgetItem(Links, {QStringLiteral("Tarvo")});
+    for (const Link &l : kMakerPages)
+        new QTreeWidgetItem(tarvo, {QString::fromLatin1(l.caption)});
+    auto *general = new QTreeWidgetItem(Links, {QStringLiteral("General MP3 Links")});
+    for (const Link &l : kMusicSites)
+        new QTreeWidgetItem(general, {QString::fromLatin1(l.caption)});
+    auto *players = new QTreeWidgetItem(Links, {QStringLiteral("MP3 Players")});
+    for (const QString &name : m_playerNames)
+        new QTreeWidgetItem(players, {name});
+    Links->setSortingEnabled(true);
+    Links->sortItems(0, Qt::AscendingOrder);
+    connect(Links, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *item) { linkClicked(item); });
+    connect(Links, &QTreeWidget::itemExpanded, this,
+            [this](QTreeWidgetItem *item) { Links->setCurrentItem(item); });
+    PageControl1->addTab(links, QStringLiteral("Links"));
+
+    cmdOk = new QPushButton(QStringLiteral("Okay"), this);
+    cmdOk->setObjectName(QStringLiteral("cmdOk"));
+    cmdOk->setGeometry(352, 359, 73, 25);
+    cmdOk->setFlat(true);
+    connect(cmdOk, &QPushButton::clicked, this, &QWidget::close);
+
+    m_logo = drawLogo();
+    timer = new QTimer(this);
+    timer->setInterval(1);
+    connect(timer, &QTimer::timeout, this, &TfrmAbout::tick);
+}
+
+void TfrmAbout::showEvent(QShowEvent *event)
+{
+    startAnimation();
+    QWidget::showEvent(event);
+}
+
+void TfrmAbout::hideEvent(QHideEvent *event)
+{
+    timer->stop();
+    QWidget::hideEvent(event);
+}
+
+void TfrmAbout::startAnimation()
+{
+    m_linePosition = 25;
+    m_offscreen = QPixmap(Credits->size());
+    m_offscreen.fill(Qt::black);
+    // A new sky each time the box is shown.
+    std::mt19937 random(unsigned(std::chrono::system_clock::now().time_since_epoch().count()));
+    m_field.scatter(random);
+    timer->start();
+}
+
+void TfrmAbout::tick()
+{
+    if (m_offscreen.isNull())
+        return;
+    QPainter p(&m_offscreen);
+    for (StarField::Star &star : m_field.stars) {
+        p.setPen(Qt::black);
+        p.setBrush(Qt::NoBrush);
+        p.drawEllipse(star.screenX, star.screenY, 2, 2);
+        StarField::step(star);
+        const int g = StarField::greyLevel(star.z);
+        p.setPen(QColor(g, g, g));
+        p.drawEllipse(star.screenX, star.screenY, 2, 2);
+    }
+    p.drawPixmap(QRect(285, 165, 85, 32), m_logo, QRect(0, 0, 85, 32));
+
+    QFont heading(QStringLiteral("Verdana"));
+    heading.setPointSize(10);
+    heading.setBold(true);
+    p.setFont(heading);
+    p.setPen(QColor(0, 128, 128));
+    p.drawText(10, 10 + QFontMetrics(heading).ascent(), QStringLiteral("Tarvo Plena Team"));
+
+    QFont body(QStringLiteral("Verdana"));
+    body.setPointSize(8);
+    body.setBold(true);
+    p.setFont(body);
+    p.setPen(Qt::white);
+    const QFontMetrics bodyMetrics(body);
+    for (const auto &line : kCredits) {
+        p.drawText(10, m_linePosition + bodyMetrics.ascent(),
+                   QString::fromLatin1(line[0]) + QStringLiteral(": ") + QString::fromLatin1(line[1]));
+        m_linePosition += bodyMetrics.height();
+    }
+    m_linePosition = 25;
+
+    QFont copyright(QStringLiteral("Small Fonts"));
+    copyright.setPointSize(7);
+    copyright.setBold(true);
+    p.setFont(copyright);
+    p.drawText(60, Credits->height() - 20 + QFontMetrics(copyright).ascent(), QString::fromLatin1(kNotice));
+    p.end();
+    Credits->setPixmap(m_offscreen);
+}
+
+void TfrmAbout::linkClicked(QTreeWidgetItem *item)
+{
+    if (!item || !item->parent())
+        return;
+    const QString group = item->parent()->text(0);
+    const QString caption = item->text(0);
+    if (group == QLatin1String("Tarvo")) {
+        m_open(makerPage(caption));
+    } else if (group == QLatin1String("General MP3 Links")) {
+        for (const Link &l : kMusicSites)
+            if (caption == QLatin1String(l.caption))
+                m_open(QUrl(QString::fromLatin1(l.url)));
+    } else if (group == QLatin1String("MP3 Players")) {
+        const int i = int(m_playerNames.indexOf(caption));
+        if (i >= 0 && i < m_homePages.size())
+            m_open(QUrl(m_homePages[i]));
+    }
 }
 
 } // namespace tarvo

@@ -175,6 +175,22 @@ QPixmap aboutButton(bool hover)
     return pm;
 }
 
+QPixmap treeModeButton(QSize size, const QString &caption, const QColor &fill, const QColor &border)
+{
+    QPixmap pm(size);
+    pm.fill(Qt::transparent); // the key colour of the original: see-through
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(border);
+    p.setBrush(fill);
+    p.drawRoundedRect(QRectF(0.5, 0.5, size.width() - 1, size.height() - 1), 11, 11);
+    QFont f(QStringLiteral("Small Fonts"));
+    f.setPointSize(7);
+    p.setFont(f);
+    p.drawText(QRect(3, 4, size.width() - 3, size.height() - 4), Qt::AlignLeft | Qt::AlignTop, caption);
+    return pm;
+}
+
 QPixmap selectionPicture(SelectionPicture kind)
 {
     QPixmap pm = blank(18, 18);

@@ -20,6 +20,8 @@ QPixmap arrowButton(bool up, bool pressed);          // 24 x 21
 QPixmap arrowsBackground();                          // 43 x 78
 QPixmap selectionPicture(SelectionPicture kind);     // 18 x 18
 QPixmap aboutButton(bool hover);                     // 53 x 20
+// A tree mode button (73 x 20): rounded, caption in the border colour.
+QPixmap treeModeButton(QSize size, const QString &caption, const QColor &fill, const QColor &border);
 
 // Image lists, 16 x 16 each.
 QVector<QIcon> treeImages();    // 17: tree nodes; 14, 15, 16 are the sort indicators

@@ -1,0 +1,101 @@
+#include "app/main_form.h"
+#include "mainwindow/active_label.h"
+#include "mainwindow/status_icon.h"
+#include "platform/mixer.h"
+
+#include "scripted_prompts.h"
+#include "test_folder.h"
+
+#include <QLabel>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace tarvo;
+using tarvo::testing::ScriptedPrompts;
+using tarvo::testing::TestFolder;
+
+namespace {
+
+struct FakeMixer : Mixer {
+    bool control = true;
+    uint32_t level = 0;
+    bool hasVolumeControl() const override { return control; }
+    std::optional<uint32_t> volume() const override
+    {
+        return control ? std::optional<uint32_t>(level) : std::nullopt;
+    }
+    void setVolume(uint16_t left, uint16_t right) override { level = uint32_t(right) << 16 | left; }
+};
+
+struct Window : ::testing::Test {
+    TestFolder folder;
+    ScriptedPrompts prompts;
+    std::unique_ptr<TfrmMain> form;
+    FakeMixer *mixer = nullptr;
+
+    void open(const QByteArray &ini = {}, bool control = true)
+    {
+        folder.installResourcePlugin();
+        if (!ini.isEmpty())
+            folder.write("tarvo.ini", ini);
+        form = std::make_unique<TfrmMain>(folder.path(), prompts);
+        auto fake = std::make_unique<FakeMixer>();
+        fake->control = control;
+        fake->level = 24236u << 16; // 37 %
+        mixer = fake.get();
+        form->setMixer(std::move(fake));
+        form->settingsLoad();
+    }
+};
+
+TEST_F(Window, VolumeBarReadsAndSetsTheMixer)
+{
+    open();
+    EXPECT_EQ(form->lblVolume->text(), "37%");
+    QTest::mousePress(form->imgVolume, Qt::LeftButton, {}, QPoint(0, 5));
+    EXPECT_EQ(form->volumePercent(), 1);
+    QTest::mouseMove(form->imgVolume, QPoint(52, 5));
+    form->imgVolumeMouseMove(QPoint(52, 5));
+    EXPECT_EQ(form->volumePercent(), 50);
+    EXPECT_EQ(mixer->level, (32750u << 16) | 32750u);
+    form->imgVolumeMouseMove(QPoint(400, 5)); // beyond the bar's end
+    EXPECT_EQ(form->lblVolume->text(), "100%");
+    QTest::mouseRelease(form->imgVolume, Qt::LeftButton, {}, QPoint(400, 5));
+    form->imgVolumeMouseMove(QPoint(10, 5)); // no button held: nothing
+    EXPECT_EQ(form->volumePercent(), 100);
+}
+
+TEST_F(Window, WithoutVolumeControlOnlyTheBarChanges)
+{
+    open({}, false);
+    EXPECT_EQ(form->lblVolume->text(), "0%");
+    form->imgVolumeMouseDown(QPoint(30, 5));
+    EXPECT_EQ(form->lblVolume->text(), "28%");
+    EXPECT_EQ(mixer->level, 24236u << 16);
+}
+
+TEST_F(Window, ShowInModes)
+{
+    open("[Settings]\r\nshow_in=1\r\nsystem_tray_icon=3\r\n");
+    form->show();
+    EXPECT_TRUE(form->IconTray->enabled());
+    EXPECT_FALSE(form->taskbarVisible());
+    EXPECT_EQ(form->IconTray->iconIndex(), 3);
+    form->ToolbarMinClick();
+    form->IconTray->handleTrayMessage(TStatusIcon::TrayMessage::LeftDown);
+    form->IconTray->handleTrayMessage(TStatusIcon::TrayMessage::LeftUp);
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_FALSE(form->taskbarVisible()); // stays hidden in mode 1
+
+    form->state().settings.showIn = "0";
+    form->restoreFromTray();
+    EXPECT_FALSE(form->IconTray->enabled());
+    EXPECT_TRUE(form->taskbarVisible());
+
+    form->applyShowIn("7"); // changes nothing
+    EXPECT_FALSE(form->IconTray->enabled());
+    form->ToolbarExitClick();
+    EXPECT_FALSE(form->IconTray->enabled());
+}
+
+} // namespace
