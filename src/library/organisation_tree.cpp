@@ -16,7 +16,11 @@
 
 #include <algorithm>
 #include <dirent.h>
+#include <fcntl.h>
+#include <optional>
 #include <sys/stat.h>
+#include <sys/statfs.h>
+#include <unistd.h>
 
 namespace tarvo {
 namespace {
@@ -46,23 +50,30 @@ void deleteChildren(QTreeWidgetItem *item)
 
 } // namespace
 
-QStringList listSubfolders(const QString &path)
+namespace {
+
+// The folders in the folder at relative (to dirFd), as the tree lists them.
+QStringList listSubfoldersAt(int dirFd, const QByteArray &relative)
 {
     QStringList names;
-    const QByteArray folder = QFile::encodeName(path);
-    DIR *dir = ::opendir(folder.constData());
-    if (!dir)
+    const int fd = ::openat(dirFd, relative.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
         return names;
+    DIR *dir = ::fdopendir(fd);
+    if (!dir) {
+        ::close(fd);
+        return names;
+    }
     // The entry's type says "folder" without a stat of its own on most file
-    // systems: a folder of thousands of folders lists quickly.
-    const int fd = ::dirfd(dir);
+    // systems. Symbolic links are left out, as folders with an attribute
+    // beyond "directory" are.
     while (const dirent *entry = ::readdir(dir)) {
         if (entry->d_name[0] == '.')
             continue; // ".", ".." and hidden folders
         bool isDir = entry->d_type == DT_DIR;
-        if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) {
+        if (entry->d_type == DT_UNKNOWN) {
             struct stat st {};
-            isDir = ::fstatat(fd, entry->d_name, &st, 0) == 0 && S_ISDIR(st.st_mode);
+            isDir = ::fstatat(fd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode);
         }
         if (isDir)
             names.append(QFile::decodeName(entry->d_name));
@@ -73,6 +84,50 @@ QStringList listSubfolders(const QString &path)
     });
     return names;
 }
+
+// The folders of each folder in one parent folder, read through one handle
+// of the parent. Where the file system counts a folder's subfolders in its
+// link count (2 meaning none), a folder without any is not opened at all: a
+// folder of thousands of album folders expands quickly.
+class ChildFolders {
+public:
+    explicit ChildFolders(const QString &parent)
+        : m_fd(::open(QFile::encodeName(parent).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
+    {
+        struct statfs fs {};
+        if (m_fd >= 0 && ::fstatfs(m_fd, &fs) == 0) {
+            constexpr decltype(fs.f_type) kExt = 0xEF53, kXfs = 0x58465342, kTmpfs = 0x01021994;
+            m_linksCountFolders = fs.f_type == kExt || fs.f_type == kXfs || fs.f_type == kTmpfs;
+        }
+    }
+    ~ChildFolders()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    ChildFolders(const ChildFolders &) = delete;
+    ChildFolders &operator=(const ChildFolders &) = delete;
+
+    QStringList of(const QString &name) const
+    {
+        if (m_fd < 0)
+            return {};
+        const QByteArray relative = QFile::encodeName(name);
+        struct stat st {};
+        if (m_linksCountFolders && ::fstatat(m_fd, relative.constData(), &st, 0) == 0 && S_ISDIR(st.st_mode) &&
+            st.st_nlink == 2)
+            return {};
+        return listSubfoldersAt(m_fd, relative);
+    }
+
+private:
+    int m_fd;
+    bool m_linksCountFolders = false;
+};
+
+} // namespace
+
+QStringList listSubfolders(const QString &path) { return listSubfoldersAt(AT_FDCWD, QFile::encodeName(path)); }
 
 void dropFileListRowsOnTree(AppState &state, const std::optional<QString> &playlistName,
                             const std::vector<int> &selectedRows)
@@ -251,13 +306,17 @@ void OrganisationTree::expanded(QTreeWidgetItem *item)
     if (branchOf(item) != TreeBranch::MyComputer)
         return;
     // One level ahead: each child gets its folders, so that expansion marks
-    // show where there is something to expand.
+    // show where there is something to expand. A drive's or folder's
+    // children are folders of one parent; My Computer's are drives.
+    std::optional<ChildFolders> inParent;
+    if (kindOf(item) != TreeNodeKind::MyComputer)
+        inParent.emplace(pathOf(item));
     for (int i = 0; i < item->childCount(); ++i) {
         QTreeWidgetItem *child = item->child(i);
         dropLookAhead(child);
         const QString path = pathOf(child);
         QList<QTreeWidgetItem *> folders;
-        const QStringList names = listSubfolders(path);
+        const QStringList names = inParent ? inParent->of(child->text(0)) : listSubfolders(path);
         folders.reserve(names.size());
         for (const QString &name : names) {
             QTreeWidgetItem *folder = makeNode(TreeNodeKind::Folder, name, tree_image::Folder);

@@ -37,9 +37,9 @@ enum : int {
 };
 } // namespace tree_image
 
-// The folders directly in path that the tree shows: neither "." nor ".."
-// nor hidden (a name beginning with "."), sorted without regard to letter
-// case. Empty when the folder cannot be read.
+// The folders directly in path that the tree shows: neither "." nor "..",
+// nor hidden (a name beginning with "."), nor symbolic links; sorted without
+// regard to letter case. Empty when the folder cannot be read.
 QStringList listSubfolders(const QString &path);
 
 // File list rows dropped onto the tree: their paths are appended to the saved

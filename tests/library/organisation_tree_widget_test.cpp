@@ -49,6 +49,7 @@ struct Tree : ::testing::Test {
             folder.mkdir(QStringLiteral("drives/") + dir);
         for (const char *file : {"hd/music/a.mp3", "hd/music/b.wav", "hd/music/c.txt", "hd/music/d.mp3"})
             folder.write(QStringLiteral("drives/") + file, "x");
+        QFile::link(folder.path() + "drives/hd/music", folder.path() + "drives/hd/linked"); // not listed
         folder.write("Playlists/Mix.m3u", "/old.mp3\r\n");
         folder.write("Media CDs/Jazz.mcd", "/Albums/One/t.mp3\r\n");
         folder.write("Media CDs/media_cds.ini", "[Settings]\r\nJazz=439041088\r\n");
