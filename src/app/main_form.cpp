@@ -389,7 +389,6 @@ void TfrmMain::applyTrayIcon()
     setWindowIcon(IconTray->currentIcon());
     applyShowIn(m_state.settings.showIn);
 }
-void TfrmMain::applyAutoPlaylister() {}
 
 void TfrmMain::showButtonPictures()
 {
@@ -400,6 +399,7 @@ void TfrmMain::showButtonPictures()
     cmdSortza->setPixmap(artwork::roundButton(artwork::RoundButton::SortDescending, false));
     cmdCommands->setPixmap(artwork::roundButton(artwork::RoundButton::Commands, false));
     cmdOptions->setPixmap(artwork::roundButton(artwork::RoundButton::Options, false));
+    drawSearchType(false);
 }
 
 // ---- painting and dragging

@@ -200,9 +200,52 @@ public:
 
     // ---- ordering and search (main_form_ordering.cpp)
     void wireOrdering();
+    QAction *mnuSelectthatHave = nullptr; // "Select that Have..."
+    void cmdSortClick();
+    void cmdSortzaClick();
+    void cmdRandomClick();
+    void LstMusicListColumnClick(int column);
+    void txtSearchChange(const QString &text);
+    void picSearchTypeClick();
+    // The search type button: an ellipse with the digit mode + 1, in the
+    // hover colours while the mouse is over it.
+    void drawSearchType(bool hover);
+    void mnuSelectthatHaveClick();
 
     // ---- editing commands (main_form_editing.cpp)
     void wireEditing();
+    QAction *RemoveAllSelected = nullptr;     // "Delete Selected" Del
+    QAction *RemoveAllbutSelected = nullptr;  // "Delete All but Selected" Alt+Backspace
+    QAction *RemoveAll = nullptr;             // "Delete All" Ctrl+Del
+    QAction *RemoveAllDeadFiles = nullptr;    // "Delete Broken Files" Ctrl+D
+    QAction *mnuMoveSelectedTop = nullptr;    // "Move Selected to Top"
+    QAction *mnuMoveSelectedBottom = nullptr; // "Move Selected to Bottom"
+    QAction *mnuMoveSelectedUp = nullptr;     // "Move Selected Up"
+    QAction *mnuMoveSelectedDown = nullptr;   // "Move Selected Down"
+    QAction *mnuCloneSong = nullptr;          // "Clone Selected" Ctrl+Alt+C
+    QAction *mnuSelectAll = nullptr;          // "Select All" Ctrl+A
+    QAction *mnuInvertSelection = nullptr;    // "Invert Selection"
+    QAction *mnuRevertPlaylist = nullptr;     // "Revert Playlist" Ctrl+R
+    QTimer *TimerUp = nullptr;                // arrow buttons' auto-repeat
+    QTimer *TimerDown = nullptr;
+    void mnuSelectAllClick();
+    void mnuInvertSelectionClick();
+    void LstMusicListDblClick();
+    // The parts of the double-click action that belong to the players.
+    void doubleClickEnqueue();
+    void doubleClickPlay();
+    void picUpMouseDown(Qt::MouseButton button);
+    void picUpMouseUp();
+    void picDownMouseDown(Qt::MouseButton button);
+    void picDownMouseUp();
+    void LstMusicListMouseDown(Qt::MouseButton button, QPoint pos);
+    void LstMusicListMouseMove(QPoint pos);
+    void LstMusicListMouseUp();
+private:
+    // Row under the mouse when the left button went down over the playlist,
+    // -1 otherwise: dragging from there moves the selected entries.
+    int m_moveAnchor = -1;
+public:
 
     // ---- saved playlists and media CDs (main_form_library.cpp)
     void wireLibrary();
@@ -333,6 +376,10 @@ public:
 
     // ---- auto playlister (main_form_autoplaylister.cpp)
     void wireAutoPlaylister();
+    class TFSNotify *AutoPlaylisterChange = nullptr; // the folder watcher, a child of the window
+    class AutoPlaylister &autoPlaylister() { return *m_autoPlaylister; }
+    void AutoPlaylisterChangeChange(QObject *sender);
+    std::shared_ptr<class AutoPlaylister> m_autoPlaylister;
 
     // ---- skin, menus, volume and tray (main_form_skin.cpp)
     void wireSkin();

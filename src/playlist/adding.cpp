@@ -41,6 +41,7 @@ void addEntry(AppState &state, const QString &path, const QString &listName)
     if (state.search.mode == 2 && !state.search.rebuildFlag) {
         state.search.snapshotPaths.append(path);
         state.search.snapshotListNames.append(listName);
+        playlist.list().setOriginAt(playlist.count() - 1, int(state.search.snapshotPaths.size()) - 1);
     }
 }
 
@@ -60,9 +61,9 @@ int insertEntry(AppState &state, int position, const QString &path, const QStrin
     return 1;
 }
 
-ExistenceScope::ExistenceScope(AppState &state, const QStringList &paths)
+ExistenceScope::ExistenceScope(AppState &state, const QStringList &paths, FolderListingCache *cache)
     : m_state(state), m_previous(state.existence),
-      m_batch(state.settings.verifyFiles ? paths : QStringList())
+      m_batch(state.settings.verifyFiles ? paths : QStringList(), cache)
 {
     m_state.existence = &m_batch;
 }

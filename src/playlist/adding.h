@@ -31,7 +31,8 @@ int insertEntry(AppState &state, int position, const QString &path, const QStrin
 // files' existence is looked up at once, when the scope opens.
 class ExistenceScope {
 public:
-    ExistenceScope(AppState &state, const QStringList &paths);
+    // cache: folder listings kept from earlier scopes (the search refill).
+    ExistenceScope(AppState &state, const QStringList &paths, FolderListingCache *cache = nullptr);
     ~ExistenceScope();
     ExistenceScope(const ExistenceScope &) = delete;
     ExistenceScope &operator=(const ExistenceScope &) = delete;

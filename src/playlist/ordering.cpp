@@ -2,12 +2,274 @@
 
 #include "app/app_state.h"
 
-namespace tarvo {
+#include <algorithm>
+#include <random>
+#include <string_view>
+#include <utility>
 
-// The shuffle arrives with the ordering commands; until then the command
-// only rebuilds the names.
+namespace tarvo {
+namespace {
+
+std::mt19937 &generator()
+{
+    static std::mt19937 g;
+    return g;
+}
+
+// A key during the sort: its first eight bytes after the part that all keys
+// share, as one number that orders like the bytes, and the entry it belongs
+// to. Most comparisons end at the number; equal numbers compare the keys.
+struct SortItem {
+    uint64_t head;
+    int entry;
+};
+
+class KeyOrder {
+public:
+    KeyOrder(const std::vector<std::string_view> &keys) : m_keys(keys)
+    {
+        if (keys.empty())
+            return;
+        size_t shared = keys[0].size();
+        for (const std::string_view key : keys) {
+            size_t k = 0;
+            const size_t limit = std::min(shared, key.size());
+            while (k < limit && key[k] == keys[0][k])
+                ++k;
+            shared = k;
+        }
+        m_shared = shared;
+    }
+
+    SortItem item(int entry) const
+    {
+        const std::string_view key = m_keys[size_t(entry)];
+        uint64_t head = 0;
+        for (size_t k = 0; k < 8; ++k) {
+            const size_t at = m_shared + k;
+            head = head << 8 | (at < key.size() ? uint8_t(key[at]) : 0);
+        }
+        return {head, entry};
+    }
+
+    bool less(const SortItem &a, const SortItem &b) const
+    {
+        if (a.head != b.head)
+            return a.head < b.head;
+        return m_keys[size_t(a.entry)].substr(m_shared) < m_keys[size_t(b.entry)].substr(m_shared);
+    }
+
+private:
+    const std::vector<std::string_view> &m_keys;
+    size_t m_shared = 0;
+};
+
+// The quicksort. The two halves of a partition never touch each other, so
+// sorting the smaller one first (to bound the stack) leaves the same order as
+// the plain recursion.
+void quicksort(std::vector<SortItem> &items, const KeyOrder &order, int lo, int hi)
+{
+    while (lo < hi) {
+        const SortItem pivot = items[size_t(lo + hi) / 2];
+        int i = lo;
+        int j = hi;
+        do {
+            while (order.less(items[size_t(i)], pivot))
+                ++i;
+            while (order.less(pivot, items[size_t(j)]))
+                --j;
+            if (i <= j) {
+                std::swap(items[size_t(i)], items[size_t(j)]);
+                ++i;
+                --j;
+            }
+        } while (i <= j);
+        if (j - lo < hi - i) {
+            if (lo < j)
+                quicksort(items, order, lo, j);
+            lo = i;
+        } else {
+            if (i < hi)
+                quicksort(items, order, i, hi);
+            hi = j;
+        }
+    }
+}
+
+std::vector<int> sortOrder(const std::vector<std::string_view> &keys)
+{
+    const KeyOrder order(keys);
+    std::vector<SortItem> items;
+    items.reserve(keys.size());
+    for (size_t k = 0; k < keys.size(); ++k)
+        items.push_back(order.item(int(k)));
+    if (!items.empty())
+        quicksort(items, order, 0, int(items.size()) - 1);
+    std::vector<int> entries;
+    entries.reserve(items.size());
+    for (const SortItem &item : items)
+        entries.push_back(item.entry);
+    return entries;
+}
+
+// Sort keys of every entry as UTF-8 (whose byte order is the order of the
+// characters), in one buffer.
+struct SortKeys {
+    QByteArray buffer;
+    std::vector<std::string_view> views;
+};
+
+SortKeys sortKeys(const music_list_class &list)
+{
+    SortKeys keys;
+    const QStringList &paths = list.paths();
+    std::vector<std::pair<qsizetype, qsizetype>> spans;
+    spans.reserve(size_t(paths.size()));
+    keys.buffer.reserve(paths.size() * 48);
+    QString key;
+    for (const QString &path : paths) {
+        upperKeyInto(path, list.sortKeyFlag(), key);
+        const qsizetype offset = keys.buffer.size();
+        // Plain ASCII keys are their own UTF-8.
+        bool ascii = true;
+        for (const QChar c : std::as_const(key))
+            ascii = ascii && c.unicode() < 0x80;
+        if (ascii) {
+            keys.buffer.resize(offset + key.size());
+            char *out = keys.buffer.data() + offset;
+            for (const QChar c : std::as_const(key))
+                *out++ = char(c.unicode());
+        } else {
+            keys.buffer.append(key.toUtf8());
+        }
+        spans.emplace_back(offset, keys.buffer.size() - offset);
+    }
+    keys.views.reserve(spans.size());
+    for (const auto &[offset, length] : spans)
+        keys.views.emplace_back(keys.buffer.constData() + offset, size_t(length));
+    return keys;
+}
+
+void finishSort(AppState &state, int headerIcon)
+{
+    {
+        VirtualPlaylist::UpdateGuard guard(state.playlist);
+        state.playlist.nameRebuild();
+    }
+    state.playlist.setHeaderImage(headerIcon);
+}
+
+} // namespace
+
+void upperKeyInto(const QString &path, bool fileNameOnly, QString &key)
+{
+    const QStringView part =
+        fileNameOnly ? QStringView(path).mid(path.lastIndexOf(u'/') + 1) : QStringView(path);
+    key.resize(part.size());
+    QChar *out = key.data();
+    for (const QChar c : part) {
+        const char16_t u = c.unicode();
+        if (u >= 0x80) {
+            // Beyond ASCII the full Unicode upper-casing (accented letters).
+            key = part.toString().toUpper();
+            return;
+        }
+        *out++ = QChar(u >= u'a' && u <= u'z' ? char16_t(u - 32) : u);
+    }
+}
+
+QString upperKey(const QString &path, bool fileNameOnly)
+{
+    QString key;
+    upperKeyInto(path, fileNameOnly, key);
+    return key;
+}
+
+void seedRandomGenerator(uint32_t seed) { generator().seed(seed); }
+
+uint32_t nextRandom() { return uint32_t(generator()()); }
+
+std::vector<int> quicksortOrder(const std::vector<QByteArray> &keys)
+{
+    std::vector<std::string_view> views;
+    views.reserve(keys.size());
+    for (const QByteArray &key : keys)
+        views.emplace_back(key.constData(), size_t(key.size()));
+    return sortOrder(views);
+}
+
+void sortAscending(music_list_class &list)
+{
+    if (list.count() < 2)
+        return;
+    const SortKeys keys = sortKeys(list);
+    list.permute(sortOrder(keys.views));
+}
+
+void sortDescending(music_list_class &list)
+{
+    if (list.count() < 2)
+        return;
+    const SortKeys keys = sortKeys(list);
+    std::vector<int> order = sortOrder(keys.views);
+    std::reverse(order.begin(), order.end());
+    list.permute(order);
+}
+
+void shufflePass(music_list_class &list, const std::function<uint32_t()> &random)
+{
+    const int n = list.count();
+    if (n == 0)
+        return;
+    // Slot 0 is never filled; slots 1 ... n take the entries. The table grows
+    // with the list.
+    std::vector<int> table(size_t(n) + 1, -1);
+    int i = 1;
+    uint32_t r = random() % uint32_t(n) + 1;
+    for (;;) {
+        if (table[r] < 0) {
+            table[r] = i - 1;
+            ++i;
+        }
+        if (i == n + 1)
+            break;
+        r = random() % uint32_t(n) + 1;
+    }
+    list.permute(std::vector<int>(table.begin() + 1, table.end()));
+}
+
+void sortAscendingCommand(AppState &state)
+{
+    if (state.playlist.rowCount() == 0)
+        return;
+    state.headerSortAscendingNext = false;
+    sortAscending(state.playlist.list());
+    finishSort(state, state.resources.ascendingIcon());
+}
+
+void sortDescendingCommand(AppState &state)
+{
+    if (state.playlist.rowCount() == 0)
+        return;
+    state.headerSortAscendingNext = true;
+    sortDescending(state.playlist.list());
+    finishSort(state, state.resources.descendingIcon());
+}
+
+void columnClickCommand(AppState &state, int column)
+{
+    if (column != 0)
+        return;
+    if (state.headerSortAscendingNext)
+        sortAscendingCommand(state);
+    else
+        sortDescendingCommand(state);
+}
+
 void randomizeCommand(AppState &state)
 {
+    for (int pass = 0; pass < state.settings.randomizeTimes; ++pass)
+        shufflePass(state.playlist.list(), nextRandom);
     VirtualPlaylist::UpdateGuard guard(state.playlist);
     state.playlist.nameRebuild();
 }

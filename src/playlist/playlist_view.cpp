@@ -140,6 +140,8 @@ void PlaylistView::mouseMoveEvent(QMouseEvent *event)
 
 void PlaylistView::mouseReleaseEvent(QMouseEvent *event)
 {
+    // Entries dragged by the move commands took their selection along.
+    flushSync();
     if (event->button() == Qt::LeftButton) {
         QTableView::mouseReleaseEvent(event);
         onViewSelectionChanged();
@@ -168,6 +170,8 @@ void PlaylistView::keyPressEvent(QKeyEvent *event)
 
 void PlaylistView::keyReleaseEvent(QKeyEvent *event)
 {
+    // A shortcut's command (Ctrl+A, Del) ran on the key press.
+    flushSync();
     onViewSelectionChanged();
     emit keyReleased(event->key());
     event->accept(); // consumed here

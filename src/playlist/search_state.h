@@ -1,7 +1,10 @@
 #pragma once
 
+#include "platform/file_existence.h"
+
 #include <QString>
 #include <QStringList>
+#include <memory>
 
 namespace tarvo {
 
@@ -15,6 +18,9 @@ struct SearchState {
     bool rebuildFlag = false; // the snapshot is being rebuilt from the list
     bool typingFlag = false;  // the search box is being changed by the user
     QString text;
+    // Folder listings kept from one refill to the next, so that each
+    // keystroke re-reads only the folders that changed.
+    std::shared_ptr<FolderListingCache> listings = std::make_shared<FolderListingCache>();
 
     bool snapshotEmpty() const { return snapshotPaths.isEmpty(); }
     void clearSnapshot()

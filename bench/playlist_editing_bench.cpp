@@ -1,0 +1,112 @@
+// Deleting and moving many selected rows of a 100,000-entry virtual playlist.
+#include "app/app_state.h"
+#include "playlist/editing.h"
+#include "bench_util.h"
+
+#include <benchmark/benchmark.h>
+
+using namespace tarvo;
+
+namespace {
+
+constexpr int kEntries = 100000;
+
+void fill(AppState &app)
+{
+    app.lang.setDefaults();
+    app.resources.fileTypes = {"MP3"};
+    app.applyPlaylistSettings();
+    VirtualPlaylist &playlist = app.playlist;
+    playlist.list().clear();
+    playlist.displayNames().clear();
+    playlist.list().reserve(kEntries);
+    for (int i = 0; i < kEntries; ++i) {
+        const QString path = bench::typicalPath(i);
+        playlist.list().appendPath(path);
+        playlist.list().appendListName(QStringLiteral("List"));
+        playlist.displayNames().append(displayName(path, playlist.rules()));
+    }
+    playlist.countRefresh();
+}
+
+// Every step-th row selected, starting at offset.
+void selectEvery(AppState &app, int step, int offset)
+{
+    RowSelection &selection = app.playlist.selection();
+    std::vector<uint8_t> flags(size_t(selection.rowCount()), 0);
+    for (size_t row = size_t(offset); row < flags.size(); row += size_t(step))
+        flags[row] = 1;
+    selection.assign(std::move(flags), offset);
+}
+
+void BM_DeleteSelected50000(benchmark::State &state)
+{
+    AppState app;
+    for (auto _ : state) {
+        state.PauseTiming();
+        fill(app);
+        selectEvery(app, 2, 1);
+        state.ResumeTiming();
+        deleteSelected(app);
+    }
+}
+BENCHMARK(BM_DeleteSelected50000)->Unit(benchmark::kMillisecond);
+
+void BM_DeleteSelected50000WithSnapshot(benchmark::State &state)
+{
+    AppState app;
+    for (auto _ : state) {
+        state.PauseTiming();
+        fill(app);
+        app.search.mode = 2;
+        app.search.snapshotPaths = app.playlist.list().paths();
+        app.search.snapshotListNames = app.playlist.list().listNames();
+        for (int i = 0; i < kEntries; ++i)
+            app.playlist.list().setOriginAt(i, i);
+        selectEvery(app, 2, 1);
+        state.ResumeTiming();
+        deleteSelected(app);
+    }
+}
+BENCHMARK(BM_DeleteSelected50000WithSnapshot)->Unit(benchmark::kMillisecond);
+
+void BM_MoveToTop10000(benchmark::State &state)
+{
+    AppState app;
+    fill(app);
+    for (auto _ : state) {
+        state.PauseTiming();
+        selectEvery(app, 10, 5);
+        state.ResumeTiming();
+        moveSelectedToTop(app);
+    }
+}
+BENCHMARK(BM_MoveToTop10000)->Unit(benchmark::kMillisecond);
+
+void BM_MoveToBottom10000(benchmark::State &state)
+{
+    AppState app;
+    fill(app);
+    for (auto _ : state) {
+        state.PauseTiming();
+        selectEvery(app, 10, 5);
+        state.ResumeTiming();
+        moveSelectedToBottom(app);
+    }
+}
+BENCHMARK(BM_MoveToBottom10000)->Unit(benchmark::kMillisecond);
+
+void BM_MoveUp10000(benchmark::State &state)
+{
+    AppState app;
+    fill(app);
+    for (auto _ : state) {
+        state.PauseTiming();
+        selectEvery(app, 10, 5);
+        state.ResumeTiming();
+        moveSelectedUp(app);
+    }
+}
+BENCHMARK(BM_MoveUp10000)->Unit(benchmark::kMillisecond);
+
+} // namespace

@@ -1,0 +1,392 @@
+#include "playlist/editing.h"
+
+#include "app/app_state.h"
+#include "library/media_cds.h"
+#include "library/saved_playlists.h"
+#include "platform/file_existence.h"
+#include "platform/file_exists.h"
+#include "platform/prompts.h"
+#include "playlist/adding.h"
+#include "playlist/ordering.h"
+#include "playlist/search.h"
+
+#include <algorithm>
+
+namespace tarvo {
+namespace {
+
+// Rows the commands work on: the view's rows, which are the entries.
+int rowsOf(const VirtualPlaylist &playlist)
+{
+    return std::min(playlist.rowCount(), playlist.count());
+}
+
+// The snapshot entries that the removed rows came from go too; the rows that
+// stay are pointed at their entries' new places. A row whose origin no
+// longer names an equal entry (or was already taken) removes nothing.
+void removeFromSnapshot(AppState &state, const std::vector<uint8_t> &remove)
+{
+    SearchState &search = state.search;
+    music_list_class &list = state.playlist.list();
+    const int size = int(search.snapshotPaths.size());
+    std::vector<uint8_t> drop(size_t(size), 0);
+    bool any = false;
+    for (int row = 0; row < int(remove.size()) && row < list.count(); ++row) {
+        if (!remove[size_t(row)])
+            continue;
+        const int origin = list.originAt(row);
+        if (origin < 0 || origin >= size || drop[size_t(origin)] ||
+            search.snapshotPaths.at(origin) != list.pathAt(row) ||
+            search.snapshotListNames.at(origin) != list.listNameAt(row))
+            continue;
+        drop[size_t(origin)] = 1;
+        any = true;
+    }
+    if (!any)
+        return;
+    std::vector<int> newIndex(size_t(size), -1);
+    QStringList paths, listNames;
+    paths.reserve(size);
+    listNames.reserve(size);
+    for (int i = 0; i < size; ++i) {
+        if (drop[size_t(i)])
+            continue;
+        newIndex[size_t(i)] = int(paths.size());
+        paths.append(search.snapshotPaths.at(i));
+        listNames.append(search.snapshotListNames.at(i));
+    }
+    search.snapshotPaths = std::move(paths);
+    search.snapshotListNames = std::move(listNames);
+    for (int row = 0; row < list.count(); ++row) {
+        const int origin = list.originAt(row);
+        if (origin >= 0)
+            list.setOriginAt(row, origin < size ? newIndex[size_t(origin)] : -1);
+    }
+}
+
+// Row number of every entry that stays, -1 for the removed ones.
+std::vector<int> survivorRows(const std::vector<uint8_t> &remove, int count, int &kept)
+{
+    std::vector<int> rows(size_t(count), -1);
+    kept = 0;
+    for (int i = 0; i < count; ++i)
+        if (i >= int(remove.size()) || !remove[size_t(i)])
+            rows[size_t(i)] = kept++;
+    return rows;
+}
+
+void moveSelection(VirtualPlaylist &playlist, const std::vector<int> &newRow, int kept)
+{
+    const RowSelection &selection = playlist.selection();
+    std::vector<uint8_t> flags(size_t(kept), 0);
+    const int oldRows = int(newRow.size());
+    for (int row = selection.nextSelected(0); row >= 0 && row < oldRows;
+         row = selection.nextSelected(row + 1))
+        if (newRow[size_t(row)] >= 0)
+            flags[size_t(newRow[size_t(row)])] = 1;
+    int focus = -1;
+    if (const int old = selection.focused(); old >= 0 && kept > 0) {
+        focus = kept - 1;
+        for (int row = old; row < oldRows; ++row)
+            if (newRow[size_t(row)] >= 0) {
+                focus = newRow[size_t(row)];
+                break;
+            }
+    }
+    playlist.selection().assign(std::move(flags), focus);
+}
+
+// Rows refreshed by the move commands get their display names again.
+void refreshRows(VirtualPlaylist &playlist, const std::vector<uint8_t> &dirty)
+{
+    for (int row = 0; row < int(dirty.size()); ++row)
+        if (dirty[size_t(row)])
+            playlist.rowRefresh(row);
+}
+
+void finishMove(VirtualPlaylist &playlist, std::vector<uint8_t> flags, int focus)
+{
+    playlist.selection().assign(std::move(flags), focus);
+    if (focus >= 0)
+        emit playlist.focusRowRequested(focus);
+}
+
+void rebuildNames(VirtualPlaylist &playlist)
+{
+    VirtualPlaylist::UpdateGuard guard(playlist);
+    playlist.nameRebuild();
+}
+
+} // namespace
+
+void removeEntries(AppState &state, const std::vector<uint8_t> &remove)
+{
+    VirtualPlaylist &playlist = state.playlist;
+    VirtualPlaylist::UpdateGuard guard(playlist);
+    if (!state.search.snapshotEmpty())
+        removeFromSnapshot(state, remove);
+
+    music_list_class &list = playlist.list();
+    const int count = list.count();
+    int kept = 0;
+    const std::vector<int> newRow = survivorRows(remove, count, kept);
+    const QStringList &paths = list.paths();
+    const QStringList &listNames = list.listNames();
+    const QList<int> &origins = list.origins();
+    const QStringList &names = playlist.displayNames();
+    QStringList newPaths, newListNames, newNames;
+    QList<int> newOrigins;
+    newPaths.reserve(kept);
+    newListNames.reserve(kept);
+    newOrigins.reserve(kept);
+    newNames.reserve(kept);
+    for (int i = 0; i < count; ++i) {
+        if (newRow[size_t(i)] < 0)
+            continue;
+        newPaths.append(paths[i]);
+        newListNames.append(listNames[i]);
+        newOrigins.append(origins[i]);
+        if (i < names.size())
+            newNames.append(names[i]);
+    }
+    // Display names beyond the entries (there should be none) stay where a
+    // row-by-row deletion would leave them.
+    for (qsizetype i = count; i < names.size(); ++i)
+        newNames.append(names[i]);
+    list.replaceAll(std::move(newPaths), std::move(newListNames), std::move(newOrigins));
+    playlist.displayNames() = std::move(newNames);
+    moveSelection(playlist, newRow, kept);
+    playlist.countRefresh();
+}
+
+void deleteSelected(AppState &state)
+{
+    const RowSelection &selection = state.playlist.selection();
+    if (selection.selectedCount() == 0)
+        return;
+    const int rows = rowsOf(state.playlist);
+    std::vector<uint8_t> remove(size_t(rows), 0);
+    for (int row = selection.nextSelected(0); row >= 0 && row < rows; row = selection.nextSelected(row + 1))
+        remove[size_t(row)] = 1;
+    removeEntries(state, remove);
+}
+
+void deleteUnselected(AppState &state)
+{
+    const RowSelection &selection = state.playlist.selection();
+    if (selection.selectedCount() == 0)
+        return;
+    const int rows = rowsOf(state.playlist);
+    std::vector<uint8_t> remove(size_t(rows), 1);
+    for (int row = selection.nextSelected(0); row >= 0 && row < rows; row = selection.nextSelected(row + 1))
+        remove[size_t(row)] = 0;
+    removeEntries(state, remove);
+}
+
+void deleteAll(AppState &state)
+{
+    {
+        VirtualPlaylist::UpdateGuard guard(state.playlist);
+        state.playlist.displayNames().clear();
+        state.playlist.list().clear();
+        state.search.clearSnapshot();
+    }
+    state.playlist.countRefresh();
+}
+
+void deleteBroken(AppState &state)
+{
+    const QStringList &paths = state.playlist.list().paths();
+    const FileExistenceBatch existence(paths);
+    std::vector<uint8_t> remove(size_t(paths.size()), 0);
+    for (int i = 0; i < paths.size(); ++i) {
+        const std::optional<bool> known = existence.lookup(paths[i]);
+        remove[size_t(i)] = !(known ? *known : fileExists(paths[i]));
+    }
+    removeEntries(state, remove);
+}
+
+void moveSelectedToTop(AppState &state)
+{
+    VirtualPlaylist &playlist = state.playlist;
+    const RowSelection &selection = playlist.selection();
+    if (selection.selectedCount() == 0)
+        return;
+    const int rows = rowsOf(playlist);
+    std::vector<int> order;
+    order.reserve(size_t(playlist.count()));
+    for (int row = selection.nextSelected(0); row >= 0 && row < rows; row = selection.nextSelected(row + 1))
+        order.push_back(row);
+    const int moved = int(order.size());
+    if (moved == 0)
+        return;
+    for (int row = 0; row < playlist.count(); ++row)
+        if (row >= rows || !selection.isSelected(row))
+            order.push_back(row);
+    playlist.list().permute(order);
+    std::vector<uint8_t> flags(size_t(selection.rowCount()), 0);
+    std::fill_n(flags.begin(), moved, uint8_t(1));
+    finishMove(playlist, std::move(flags), moved - 1);
+    rebuildNames(playlist);
+}
+
+void moveSelectedToBottom(AppState &state)
+{
+    VirtualPlaylist &playlist = state.playlist;
+    const RowSelection &selection = playlist.selection();
+    if (selection.selectedCount() == 0)
+        return;
+    const int rows = rowsOf(playlist);
+    std::vector<int> order, moved;
+    order.reserve(size_t(playlist.count()));
+    for (int row = 0; row < rows; ++row)
+        (selection.isSelected(row) ? moved : order).push_back(row);
+    if (moved.empty())
+        return;
+    order.insert(order.end(), moved.rbegin(), moved.rend());
+    for (int row = rows; row < playlist.count(); ++row)
+        order.push_back(row);
+    playlist.list().permute(order);
+    std::vector<uint8_t> flags(size_t(selection.rowCount()), 0);
+    flags[size_t(rows - 1)] = 1;
+    {
+        VirtualPlaylist::UpdateGuard guard(playlist);
+        finishMove(playlist, std::move(flags), rows - 1);
+    }
+    rebuildNames(playlist);
+}
+
+void moveSelectedUp(AppState &state)
+{
+    VirtualPlaylist &playlist = state.playlist;
+    if (playlist.selection().selectedCount() == 0)
+        return;
+    const int rows = rowsOf(playlist);
+    std::vector<uint8_t> flags = playlist.selection().flags();
+    std::vector<uint8_t> dirty(size_t(rows), 0);
+    int focus = playlist.selection().focused();
+    for (int i = 1; i < rows; ++i) {
+        if (!flags[size_t(i)])
+            continue;
+        playlist.list().exchangeEntries(i, i - 1);
+        dirty[size_t(i)] = dirty[size_t(i - 1)] = 1;
+        flags[size_t(i)] = 0;
+        flags[size_t(i - 1)] = 1;
+        focus = i - 1;
+    }
+    VirtualPlaylist::UpdateGuard guard(playlist);
+    refreshRows(playlist, dirty);
+    finishMove(playlist, std::move(flags), focus);
+}
+
+void moveSelectedDown(AppState &state)
+{
+    VirtualPlaylist &playlist = state.playlist;
+    if (playlist.selection().selectedCount() == 0)
+        return;
+    const int rows = rowsOf(playlist);
+    std::vector<uint8_t> flags = playlist.selection().flags();
+    std::vector<uint8_t> dirty(size_t(rows), 0);
+    int focus = playlist.selection().focused();
+    for (int n = rows - 2; n >= 0; --n) {
+        if (!flags[size_t(n)])
+            continue;
+        playlist.list().exchangeEntries(n, n + 1);
+        dirty[size_t(n)] = dirty[size_t(n + 1)] = 1;
+        flags[size_t(n)] = 0;
+        flags[size_t(n + 1)] = 1;
+        focus = n + 1;
+    }
+    VirtualPlaylist::UpdateGuard guard(playlist);
+    refreshRows(playlist, dirty);
+    finishMove(playlist, std::move(flags), focus);
+}
+
+void cloneSelected(AppState &state)
+{
+    VirtualPlaylist &playlist = state.playlist;
+    RowSelection &selection = playlist.selection();
+    if (selection.selectedCount() == 0)
+        return;
+    VirtualPlaylist::UpdateGuard guard(playlist);
+    music_list_class &list = playlist.list();
+    const int rows = rowsOf(playlist);
+    const int count = list.count();
+    const qsizetype size = count + selection.selectedCount();
+    QStringList paths, listNames, names;
+    QList<int> origins;
+    paths.reserve(size);
+    listNames.reserve(size);
+    origins.reserve(size);
+    names.reserve(size);
+    const QStringList &oldNames = playlist.displayNames();
+    for (int i = 0; i < count; ++i) {
+        paths.append(list.pathAt(i));
+        listNames.append(list.listNameAt(i));
+        origins.append(list.originAt(i));
+        names.append(i < oldNames.size() ? oldNames[i] : QString());
+        if (i < rows && selection.isSelected(i)) {
+            // The copy came from no snapshot entry: the search snapshot
+            // does not know it.
+            paths.append(list.pathAt(i));
+            listNames.append(list.listNameAt(i));
+            origins.append(-1);
+            names.append(displayName(list.pathAt(i), playlist.rules()));
+        }
+    }
+    list.replaceAll(std::move(paths), std::move(listNames), std::move(origins));
+    playlist.displayNames() = std::move(names);
+    // The selection stays on the row numbers; the focus ends on the first
+    // selected row, the last one cloned.
+    selection.setFocused(selection.firstSelected());
+    playlist.countRefresh();
+}
+
+void selectAll(AppState &state) { state.playlist.selection().selectAll(); }
+
+void invertSelection(AppState &state) { state.playlist.selection().invert(); }
+
+void revertPlaylist(AppState &state)
+{
+    if (state.listMode != ListModeSavedPlaylist && state.listMode != ListModeMediaCd)
+        return;
+    if (state.prompts->messageBox(state.lang.text(41), QStringLiteral("Tarvo"), Prompts::Buttons::YesNo) !=
+        Prompts::Answer::Yes)
+        return;
+    if (state.listMode == ListModeMediaCd) {
+        loadMediaCd(state, state.currentMediaCdName);
+        return;
+    }
+    emptyPlaylistAndSnapshot(state);
+    QStringList paths;
+    try {
+        paths = readSavedPlaylist(state, state.currentPlaylistName);
+    } catch (...) {
+        // The list stays empty, and the view shows it so.
+        state.playlist.countRefresh();
+        throw;
+    }
+    {
+        VirtualPlaylist::UpdateGuard guard(state.playlist);
+        ExistenceScope existence(state, paths);
+        for (const QString &path : paths)
+            addEntry(state, path, state.currentPlaylistName);
+    }
+    state.playlist.countRefresh();
+    runSearch(state);
+}
+
+DoubleClickAction doubleClickCommand(AppState &state)
+{
+    if (state.playlist.rowCount() == 0 || state.playlist.selection().selectedCount() == 0)
+        return DoubleClickAction::None;
+    switch (state.settings.doubleClickAction) {
+    case 0: return DoubleClickAction::Enqueue;
+    case 1: return DoubleClickAction::Play;
+    case 2: deleteSelected(state); return DoubleClickAction::Deleted;
+    case 3: selectAll(state); return DoubleClickAction::SelectedAll;
+    default: return DoubleClickAction::None;
+    }
+}
+
+} // namespace tarvo

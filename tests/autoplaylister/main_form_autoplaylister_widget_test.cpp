@@ -1,0 +1,94 @@
+// The auto playlister in the main window: the settings load drives the
+// watcher, and the window goes away cleanly while it watches.
+#include "app/error_report.h"
+#include "app/main_form.h"
+#include "autoplaylister/auto_playlister.h"
+#include "autoplaylister/fsnotify.h"
+#include "playlist/playlist_model.h"
+
+#include "pump.h"
+#include "scripted_prompts.h"
+#include "test_folder.h"
+
+#include <QPointer>
+#include <gtest/gtest.h>
+
+using namespace tarvo;
+using namespace tarvo::testing;
+
+namespace {
+
+struct MainWindowAutoPlaylister : ::testing::Test {
+    TestFolder program;
+    TestFolder downloads;
+    ScriptedPrompts prompts;
+    QStringList errors;
+
+    MainWindowAutoPlaylister()
+    {
+        program.installResourcePlugin();
+        setErrorReporter([this](const QString &m) { errors << m; });
+    }
+    ~MainWindowAutoPlaylister() override { setErrorReporter({}); }
+
+    std::unique_ptr<TfrmMain> open(bool enabled)
+    {
+        writeSettings(enabled);
+        auto form = std::make_unique<TfrmMain>(program.path(), prompts);
+        EXPECT_TRUE(untilWatching(*form->AutoPlaylisterChange));
+        return form;
+    }
+    void writeSettings(bool enabled)
+    {
+        program.write("tarvo.ini", "[AutoPlaylister]\r\nenabled=" + QByteArray(enabled ? "1" : "0") +
+                                       "\r\ndir=" + QFile::encodeName(downloads.path()) +
+                                       "\r\nadd_curr_playlist=1\r\n");
+    }
+    static QString caption(TfrmMain &form)
+    {
+        return form.playlistModel().headerData(0, Qt::Horizontal, Qt::DisplayRole).toString();
+    }
+};
+
+TEST_F(MainWindowAutoPlaylister, ANewFileAppearsInThePlaylist)
+{
+    downloads.write("before.mp3");
+    auto form = open(true);
+    ASSERT_NE(form->AutoPlaylisterChange, nullptr);
+    EXPECT_TRUE(form->AutoPlaylisterChange->active());
+    EXPECT_TRUE(form->AutoPlaylisterChange->subTree());
+    EXPECT_EQ(form->AutoPlaylisterChange->filters(), TNotifyFilters(cFileName));
+    EXPECT_EQ(form->AutoPlaylisterChange->path(), downloads.path());
+    EXPECT_EQ(form->autoPlaylister().knownFiles().size(), 1);
+
+    const QString song = downloads.write("new/song.mp3", "x");
+    ASSERT_TRUE(pumpUntil([&] { return form->state().playlist.count() == 1; }));
+    EXPECT_EQ(form->state().playlist.list().paths(), QStringList{song});
+    EXPECT_EQ(caption(*form), "Media Names   (Total Files 1)");
+    EXPECT_TRUE(errors.isEmpty());
+
+    // Apply in the Options dialog with the auto playlister switched off.
+    writeSettings(false);
+    form->settingsLoad();
+    EXPECT_FALSE(form->AutoPlaylisterChange->active());
+    downloads.write("later.mp3", "x");
+    pumpFor(300);
+    EXPECT_EQ(form->state().playlist.count(), 1);
+}
+
+TEST_F(MainWindowAutoPlaylister, ClosingWhileAnEventWaitsForTheWindowIsClean)
+{
+    auto form = open(true);
+    QPointer<TThNotifyWalker> worker = form->AutoPlaylisterChange->worker();
+    ASSERT_TRUE(worker);
+    downloads.write("song.mp3", "x");
+    // The worker hands the change over and waits; the window is not
+    // handling events, then goes away.
+    QThread::msleep(300);
+    form.reset();
+    EXPECT_TRUE(worker.isNull());
+    pumpFor(100);
+    EXPECT_TRUE(errors.isEmpty());
+}
+
+} // namespace
