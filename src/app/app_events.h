@@ -22,6 +22,8 @@ signals:
     // Saved playlists or media CDs were created, removed or renamed.
     void savedPlaylistsChanged();
     void mediaCdsChanged();
+    // The media CD poll changed the texts or pictures of AppState::mediaCdNodes.
+    void mediaCdNodesChanged();
     // A saved playlist was created under name: the tree adds and selects it.
     void savedPlaylistAdded(const QString &name);
     // The file list's paths (music_list_class) were refilled.

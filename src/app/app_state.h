@@ -11,6 +11,7 @@
 #include "pluginhost/resource_plugin.h"
 
 #include <QSet>
+#include <QVector>
 #include <QString>
 
 namespace tarvo {
@@ -31,6 +32,13 @@ struct SelectionPanel {
     enum Kind { Nothing, Playlist, MediaCd };
     Kind kind = Nothing;
     QString name; // "<none>" (language text 27) for Nothing
+};
+
+// A child node of "My Media CDs": its text and whether its disc is in a
+// CD-ROM drive (picture 13) or not (picture 12).
+struct MediaCdNode {
+    QString text;
+    bool inserted = false;
 };
 
 // The program's UI-free state: everything the commands work on. The main
@@ -54,6 +62,7 @@ struct AppState {
     QString currentMediaCdName;
     QString currentFolder; // ends with "/" when set
     SelectionPanel panel;
+    QVector<MediaCdNode> mediaCdNodes; // children of "My Media CDs", in tree order
     bool headerSortAscendingNext = true; // the next header click sorts ascending
 
     Prompts *prompts = nullptr;

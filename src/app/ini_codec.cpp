@@ -309,6 +309,16 @@ void IniDocument::removeSection(const QString &section)
     reindex();
 }
 
+bool IniDocument::removeKey(const QString &section, const QString &key)
+{
+    const auto it = m_keyLine.constFind(foldKey(section, key));
+    if (it == m_keyLine.cend())
+        return false;
+    m_lines.removeAt(*it);
+    reindex();
+    return true;
+}
+
 QStringList IniDocument::sections() const
 {
     QStringList names;

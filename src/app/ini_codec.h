@@ -42,6 +42,8 @@ public:
     void addSection(const QString &section);
     // Removes every section of that name with its keys.
     void removeSection(const QString &section);
+    // Removes the key's line (the one a read finds); false when it is absent.
+    bool removeKey(const QString &section, const QString &key);
     // Section names in file order (duplicates once).
     QStringList sections() const;
     // Key names of a section in file order (first section of that name).

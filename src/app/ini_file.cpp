@@ -38,6 +38,12 @@ void IniFile::writeInteger(const QString &section, const QString &key, int value
     commit();
 }
 
+void IniFile::removeKey(const QString &section, const QString &key)
+{
+    if (m_doc.removeKey(section, key))
+        commit();
+}
+
 void IniFile::writeBool(const QString &section, const QString &key, bool value)
 {
     m_doc.writeBool(section, key, value);

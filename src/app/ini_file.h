@@ -30,6 +30,7 @@ public:
     void writeString(const QString &section, const QString &key, const QString &value);
     void writeInteger(const QString &section, const QString &key, int value);
     void writeBool(const QString &section, const QString &key, bool value);
+    void removeKey(const QString &section, const QString &key);
 
     // Replaces the whole content (one atomic write).
     void replaceDocument(const IniDocument &document);

@@ -73,6 +73,9 @@ TfrmMain::TfrmMain(const QString &programFolder, Prompts &prompts, QWidget *pare
     // The saved playlists' folder exists from the start, or the program ends.
     if (!ensurePlaylistsFolder(m_state))
         return;
+    // So does the Media CDs folder.
+    if (!ensureMediaCdsFolder(m_state))
+        return;
 
     // The creation handler: a failing step is reported and ends the handler;
     // the window then runs normally.
@@ -128,12 +131,8 @@ void TfrmMain::formCreate()
 
     // 11. the playlist view takes drops and reports keys and the mouse itself
 
-    // 12. organisation tree: the three roots
-    MyTree->clear();
-    for (int text : {42, 43, 44}) {
-        auto *root = new QTreeWidgetItem(MyTree, {m_state.lang.text(text)});
-        root->setIcon(0, Explorer.value(text == 42 ? 2 : text == 43 ? 8 : 7));
-    }
+    // 12. organisation tree
+    buildTree();
 
     // 13. message bar
     drawMessageBar();

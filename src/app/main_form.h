@@ -262,6 +262,13 @@ public:
     QAction *mnuSaveAs = nullptr;                   // "Save Playlist As.." (hidden)
     QAction *mnuExportM3U = nullptr;                // "Export To" -> "M3U Playlist..."
     QAction *mnuExportPLS = nullptr;                // "Export To" -> "PLS Playlist..."
+    QAction *AddNewMediaCD = nullptr;               // "Add New Media CD" (media CD menu)
+    QAction *AddNewMediaCD1 = nullptr;              // "Add New Media CD" (add menu, hidden)
+    QAction *RemoveMediaCD = nullptr;               // "Remove Media CD"
+    QAction *RenameMediaCD = nullptr;               // "Rename Media CD"
+    QAction *SaveMediaCD = nullptr;                 // "Save Media CD" (hidden)
+    QAction *mnuDisplayAllMediaCDs = nullptr;       // "Display All Media CDs"
+    QAction *mnuAnotherFolder = nullptr;            // "Send To" -> "Another Folder" Ctrl+F
     // The tree's selected node is a saved playlist.
     bool treeSelectionIsPlaylist() const;
     // Rebuilds the "Send To" entries (one per saved playlist) of a menu.
@@ -271,6 +278,33 @@ public:
 
     // ---- organisation tree (main_form_tree.cpp)
     void wireTree();
+    // Builds the three branches of MyTree (creation step 12).
+    void buildTree();
+    class OrganisationTree &organisationTree() { return *m_organisationTree; }
+    QTimer *TimerMediaCD = nullptr; // the media CD poll, every 6000 ms
+    // The three operations menus the side buttons and the tree open.
+    enum class OperationsMenu { MyComputer, Playlists, MediaCds };
+    struct OperationsMenuOptions {
+        bool showAddNewMediaCd = false; // "Add New Media CD" of the add menu
+        QString playThisCaption;        // caption of "Play This Drive." (empty: as designed)
+        int tag = 0;                    // 0 opened by a side button or the file list, 1 by the tree
+    };
+    void openOperationsMenu(OperationsMenu kind, const QPoint &globalPos,
+                            const OperationsMenuOptions &options);
+    void openOperationsMenu(OperationsMenu kind, const QPoint &globalPos);
+    int operationsMenuTag = 0;      // the tag the menu last opened with
+    QMenu *shownOperationsMenu = nullptr; // the menu last opened (until it closes)
+    // The tree's selected node is a media CD.
+    bool treeSelectionIsMediaCd() const;
+    // Mouse, keys and drags on MyTree (pos in the viewport's pixels).
+    void MyTreeMouseDown(Qt::MouseButton button, QPoint pos, QPoint globalPos);
+    void MyTreeMouseMove(QPoint pos);
+    void MyTreeKeyUp(int key);
+    bool MyTreeDragOver(QObject *source) const;
+    void MyTreeDragDrop(QObject *source, QPoint pos);
+private:
+    std::shared_ptr<class OrganisationTree> m_organisationTree;
+public:
 
     // ---- tags and information panel (main_form_tags.cpp)
     void wireTags();

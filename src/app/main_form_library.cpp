@@ -1,6 +1,7 @@
 // Main window handlers of saved playlists, playlist files and media CDs.
 #include "app/main_form.h"
 
+#include "library/media_cds.h"
 #include "library/playlist_export.h"
 #include "library/saved_playlists.h"
 
@@ -45,6 +46,27 @@ void TfrmMain::wireLibrary()
     connect(mnuSaveAs, &QAction::triggered, this, [this] { savePlaylistAs(m_state); });
     mnuExportM3U = action(QStringLiteral("M3U Playlist..."), {}, [this] { exportPlaylistAsM3U(m_state); });
     mnuExportPLS = action(QStringLiteral("PLS Playlist..."), {}, [this] { exportPlaylistAsPLS(m_state); });
+
+    // Media CDs.
+    AddNewMediaCD = action(QStringLiteral("Add New Media CD"), {}, [this] { addNewMediaCd(m_state); });
+    AddNewMediaCD1 = action(QStringLiteral("Add New Media CD"), {}, [this] { addNewMediaCd(m_state); });
+    AddNewMediaCD1->setVisible(false); // shown when the tree opens the add menu on a CD-ROM drive
+    RemoveMediaCD = action(QStringLiteral("Remove Media CD"), {},
+                           [this] { removeMediaCd(m_state, treeSelectionIsMediaCd()); });
+    RenameMediaCD = action(QStringLiteral("Rename Media CD"), {}, [this] { renameMediaCd(m_state); });
+    SaveMediaCD = action(QStringLiteral("Save Media CD"), {}, [this] { saveMediaCd(m_state); });
+    SaveMediaCD->setVisible(false);
+    mnuDisplayAllMediaCDs = action(QStringLiteral("Display All Media CDs"), {}, [this] {
+        m_state.listMode = ListModeAllMediaCds;
+        displayAllMediaCds(m_state);
+    });
+    // "Send To" -> "Another Folder".
+    mnuAnotherFolder = action(QStringLiteral("Another Folder"), QKeySequence(Qt::CTRL | Qt::Key_F),
+                              [this] { sendSelectedToAnotherFolder(m_state); });
+    for (auto [item, name] : {std::pair{mnuAnotherFolder, "mnuAnotherFolder"}, {AddNewMediaCD, "AddNewMediaCD"}, {AddNewMediaCD1, "AddNewMediaCD1"},
+                              {RemoveMediaCD, "RemoveMediaCD"}, {RenameMediaCD, "RenameMediaCD"},
+                              {SaveMediaCD, "SaveMediaCD"}, {mnuDisplayAllMediaCDs, "mnuDisplayAllMediaCDs"}})
+        item->setObjectName(QLatin1String(name));
 }
 
 bool TfrmMain::treeSelectionIsPlaylist() const

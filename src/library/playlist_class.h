@@ -1,45 +1,21 @@
 #pragma once
 
+#include "library/named_file_store.h"
+
 #include <QString>
 #include <QStringList>
 
 namespace tarvo {
 
 // The store of saved playlists: playlist N is the file <Playlists>/N.m3u.
-class playlist_class {
+class playlist_class : public NamedFileStore {
 public:
     // directory: the Playlists folder, ending with "/".
-    explicit playlist_class(QString directory);
-
-    const QString &directory() const { return m_directory; }
-
-    // Creates the folder when it is missing; false when that fails.
-    bool ensureDirectory() const;
+    explicit playlist_class(QString directory) : NamedFileStore(std::move(directory), QStringLiteral(".m3u")) {}
 
     // Whether name can name a file inside the folder (not empty, no "/" or
     // NUL, not "." or ".."): a name that would climb out is never used.
-    static bool isValidName(const QString &name);
-    QString pathOf(const QString &name) const { return m_directory + name + QStringLiteral(".m3u"); }
-
-    // Names of the "*.m3u" files (any letter case) by the three-letter
-    // extension rule, sorted without regard to case.
-    QStringList listNames() const;
-    int count() const { return int(listNames().size()); }
-
-    // The playlist's lines; throws TarvoError("Cannot open file <path>").
-    QStringList load(const QString &name);
-    const QStringList &lastLoadedLines() const { return m_lastLoaded; }
-
-    // Replaces the file atomically; false when it cannot be written.
-    bool save(const QString &name, const QStringList &lines) const;
-    bool exists(const QString &name) const;
-    bool remove(const QString &name) const;
-    // Fails when the new file exists or the old one is missing.
-    bool rename(const QString &oldName, const QString &newName) const;
-
-private:
-    QString m_directory;
-    QStringList m_lastLoaded;
+    static bool isValidName(const QString &name) { return isPlainFileName(name); }
 };
 
 // Names compare without regard to letter case.

@@ -1,0 +1,465 @@
+// The drives and volumes of a Linux system: mounted file systems from
+// /proc/self/mountinfo, block device properties from sysfs, labels and
+// identities from libblkid (falling back to udev's /dev/disk links and the
+// kernel's own answers where the device cannot be opened).
+#include "platform/linux_volumes.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSet>
+
+#include <algorithm>
+#include <cstring>
+
+#include <blkid/blkid.h>
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <sys/statfs.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+namespace tarvo {
+namespace {
+
+Volumes *g_override = nullptr;
+
+QString decodeOctalEscapes(QByteArrayView field)
+{
+    QByteArray out;
+    out.reserve(field.size());
+    for (qsizetype i = 0; i < field.size(); ++i) {
+        const char c = field[i];
+        if (c == '\\' && i + 3 < field.size()) {
+            const char a = field[i + 1], b = field[i + 2], d = field[i + 3];
+            if (a >= '0' && a <= '3' && b >= '0' && b <= '7' && d >= '0' && d <= '7') {
+                out.append(char(((a - '0') << 6) | ((b - '0') << 3) | (d - '0')));
+                i += 3;
+                continue;
+            }
+        }
+        out.append(c);
+    }
+    return QString::fromUtf8(out);
+}
+
+const QSet<QString> &pseudoFileSystems()
+{
+    static const QSet<QString> types = {
+        "proc",       "sysfs",       "cgroup",        "cgroup2",   "devtmpfs",   "devpts",
+        "tmpfs",      "ramfs",       "squashfs",      "overlay",   "aufs",       "mqueue",
+        "debugfs",    "tracefs",     "securityfs",    "pstore",    "bpf",        "configfs",
+        "fusectl",    "hugetlbfs",   "autofs",        "binfmt_misc", "efivarfs", "nsfs",
+        "rpc_pipefs", "selinuxfs",   "nfsd",          "sockfs",    "pipefs",     "anon_inodefs",
+        "rootfs",     "devfs",       "usbfs",         "binder",    "shiftfs",    "none",
+        "fuse.gvfsd-fuse", "fuse.portal", "fuse.lxcfs", "fuse.snapfuse", "fuse.xdg-document-portal",
+    };
+    return types;
+}
+
+const QSet<QString> &networkFileSystems()
+{
+    static const QSet<QString> types = {
+        "nfs",  "nfs4",    "cifs",        "smb3",           "smbfs",         "ncpfs",
+        "afs",  "ceph",    "glusterfs",   "fuse.glusterfs", "9p",            "davfs",
+        "lustre", "fuse.sshfs", "fuse.rclone", "fuse.s3fs", "fuse.curlftpfs", "fuse.davfs2",
+    };
+    return types;
+}
+
+bool majorMinorOf(const QString &text, unsigned &major, unsigned &minor)
+{
+    const int colon = int(text.indexOf(u':'));
+    if (colon <= 0)
+        return false;
+    bool okMajor = false, okMinor = false;
+    major = text.left(colon).toUInt(&okMajor);
+    minor = text.mid(colon + 1).toUInt(&okMinor);
+    return okMajor && okMinor;
+}
+
+QByteArray readSmallFile(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return f.read(4096).trimmed();
+}
+
+// The sysfs folder of a block device ("" when it has none).
+QString sysfsBlockDir(const QString &majorMinor)
+{
+    const QString link = QStringLiteral("/sys/dev/block/") + majorMinor;
+    const QString dir = QFileInfo(link).canonicalFilePath();
+    return dir;
+}
+
+bool isOpticalDevice(const QString &majorMinor, const QString &sysDir)
+{
+    unsigned major = 0, minor = 0;
+    if (majorMinorOf(majorMinor, major, minor) && major == 11) // SCSI CD-ROM
+        return true;
+    return !sysDir.isEmpty() && QFileInfo(sysDir).fileName().startsWith(QStringLiteral("sr"));
+}
+
+bool isRemovableDevice(const QString &sysDir)
+{
+    if (sysDir.isEmpty())
+        return false;
+    // A partition carries no flag of its own: its disk's counts.
+    const QString disk =
+        QFileInfo::exists(sysDir + QStringLiteral("/partition")) ? QFileInfo(sysDir).path() : sysDir;
+    return readSmallFile(disk + QStringLiteral("/removable")) == "1";
+}
+
+// A device node for the mount's block device, or empty.
+QByteArray deviceNode(const MountEntry &mount)
+{
+    unsigned major = 0, minor = 0;
+    if (!majorMinorOf(mount.majorMinor, major, minor) || major == 0)
+        return {};
+    const dev_t wanted = makedev(major, minor);
+    QStringList candidates = {mount.source, QStringLiteral("/dev/block/") + mount.majorMinor};
+    const QString sysDir = sysfsBlockDir(mount.majorMinor);
+    if (!sysDir.isEmpty())
+        candidates.append(QStringLiteral("/dev/") + QFileInfo(sysDir).fileName());
+    for (const QString &candidate : candidates) {
+        const QByteArray path = QFile::encodeName(candidate);
+        struct stat st {};
+        if (candidate.startsWith(u'/') && ::stat(path.constData(), &st) == 0 && S_ISBLK(st.st_mode) &&
+            st.st_rdev == wanted)
+            return path;
+    }
+    return {};
+}
+
+struct ProbeResult {
+    bool opened = false;
+    QString label;
+    QString uuid;
+};
+
+ProbeResult probeDevice(const QByteArray &node)
+{
+    ProbeResult result;
+    if (node.isEmpty())
+        return result;
+    blkid_probe probe = blkid_new_probe_from_filename(node.constData());
+    if (!probe)
+        return result;
+    result.opened = true;
+    blkid_probe_enable_superblocks(probe, 1);
+    blkid_probe_set_superblocks_flags(probe, BLKID_SUBLKS_LABEL | BLKID_SUBLKS_UUID | BLKID_SUBLKS_TYPE);
+    if (blkid_do_safeprobe(probe) == 0) {
+        const char *value = nullptr;
+        size_t length = 0;
+        if (blkid_probe_lookup_value(probe, "LABEL", &value, &length) == 0 && value)
+            result.label = QString::fromUtf8(value);
+        if (blkid_probe_lookup_value(probe, "UUID", &value, &length) == 0 && value)
+            result.uuid = QString::fromUtf8(value);
+    }
+    blkid_free_probe(probe);
+    return result;
+}
+
+// The name of the udev link in folder (by-label, by-uuid) that points at the
+// mount's device.
+QString udevName(const QString &folder, const MountEntry &mount)
+{
+    unsigned major = 0, minor = 0;
+    if (!majorMinorOf(mount.majorMinor, major, minor) || major == 0)
+        return {};
+    const dev_t wanted = makedev(major, minor);
+    const QDir dir(QStringLiteral("/dev/disk/") + folder);
+    for (const QString &name : dir.entryList(QDir::System | QDir::Files | QDir::NoDotAndDotDot)) {
+        struct stat st {};
+        if (::stat(QFile::encodeName(dir.filePath(name)).constData(), &st) == 0 &&
+            S_ISBLK(st.st_mode) && st.st_rdev == wanted)
+            return decodeUdevName(name);
+    }
+    return {};
+}
+
+QString kernelLabel(const QString &mountPoint)
+{
+    const int fd = ::open(QFile::encodeName(mountPoint).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return {};
+    char label[FSLABEL_MAX] = {};
+    const bool ok = ::ioctl(fd, FS_IOC_GETFSLABEL, label) == 0;
+    ::close(fd);
+    return ok ? QString::fromUtf8(label, int(strnlen(label, FSLABEL_MAX))) : QString();
+}
+
+std::optional<uint32_t> descriptorSerial(const QByteArray &node)
+{
+    const int fd = ::open(node.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return std::nullopt;
+    char sector[2048];
+    const ssize_t got = ::pread(fd, sector, sizeof sector, 16 * 2048);
+    ::close(fd);
+    if (got != ssize_t(sizeof sector) || sector[0] != 1 || QByteArrayView(sector + 1, 5) != "CD001")
+        return std::nullopt;
+    return serialFromVolumeDescriptor(QByteArrayView(sector, sizeof sector));
+}
+
+// The ext file systems report an id made from their UUID: the same number
+// serialFromUuid gives, readable without opening the device.
+std::optional<uint32_t> kernelSerial(const MountEntry &mount)
+{
+    if (!mount.fsType.startsWith(QStringLiteral("ext")))
+        return std::nullopt;
+    struct statfs st {};
+    if (::statfs(QFile::encodeName(mount.mountPoint).constData(), &st) != 0)
+        return std::nullopt;
+    int words[2];
+    static_assert(sizeof words == sizeof st.f_fsid);
+    memcpy(words, &st.f_fsid, sizeof words);
+    const uint32_t serial = uint32_t(words[0]) ^ uint32_t(words[1]);
+    if (words[0] == 0 && words[1] == 0)
+        return std::nullopt;
+    return serial;
+}
+
+QString withSlash(const QString &mountPoint)
+{
+    return mountPoint.endsWith(u'/') ? mountPoint : mountPoint + u'/';
+}
+
+QString mountPointOf(const QString &root)
+{
+    if (root.size() > 1 && root.endsWith(u'/'))
+        return root.chopped(1);
+    return root;
+}
+
+} // namespace
+
+// ---- pure helpers
+
+QVector<MountEntry> parseMountInfo(const QByteArray &text)
+{
+    QVector<MountEntry> mounts;
+    for (const QByteArray &line : text.split('\n')) {
+        const QList<QByteArray> fields = line.split(' ');
+        const qsizetype separator = fields.indexOf("-");
+        if (separator < 6 || separator + 2 >= fields.size())
+            continue;
+        MountEntry entry;
+        entry.id = fields[0].toInt();
+        entry.majorMinor = QString::fromLatin1(fields[2]);
+        entry.mountPoint = decodeOctalEscapes(fields[4]);
+        entry.fsType = decodeOctalEscapes(fields[separator + 1]);
+        entry.source = decodeOctalEscapes(fields[separator + 2]);
+        mounts.append(entry);
+    }
+    return mounts;
+}
+
+bool isUserFileSystem(const MountEntry &mount)
+{
+    if (pseudoFileSystems().contains(mount.fsType))
+        return false;
+    // Floppy drives (block major 2, /dev/fdN) are left out, as A: and B: are.
+    unsigned major = 0, minor = 0;
+    if (majorMinorOf(mount.majorMinor, major, minor) && major == 2)
+        return false;
+    static const QRegularExpression floppy(QStringLiteral("^/dev/fd[0-9]+$"));
+    return !floppy.match(mount.source).hasMatch();
+}
+
+DriveType classifyMount(const MountEntry &mount, bool opticalDevice, bool removableDevice)
+{
+    if (opticalDevice || mount.fsType == QStringLiteral("iso9660") || mount.fsType == QStringLiteral("udf"))
+        return DriveType::CdRom;
+    if (networkFileSystems().contains(mount.fsType))
+        return DriveType::Network;
+    if (mount.source.startsWith(QStringLiteral("/dev/zram")) || mount.source.startsWith(QStringLiteral("/dev/ram")))
+        return DriveType::RamDisk;
+    if (removableDevice)
+        return DriveType::Removable;
+    return DriveType::Fixed;
+}
+
+std::optional<uint32_t> serialFromUuid(const QString &uuid)
+{
+    const QString text = uuid.trimmed();
+    if (text.isEmpty())
+        return std::nullopt;
+    QString hex = text;
+    hex.remove(u'-');
+    const bool allHex = std::all_of(hex.cbegin(), hex.cend(), [](QChar c) {
+        return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
+    });
+    if (allHex) {
+        if (hex.size() <= 8)
+            return uint32_t(hex.toULongLong(nullptr, 16));
+        if (hex.size() == 16)
+            return uint32_t(hex.right(8).toULongLong(nullptr, 16));
+        if (hex.size() == 32) {
+            const QByteArray bytes = QByteArray::fromHex(hex.toLatin1());
+            uint32_t folded = 0;
+            for (int w = 0; w < 4; ++w)
+                folded ^= uint32_t(uint8_t(bytes[w * 4])) | uint32_t(uint8_t(bytes[w * 4 + 1])) << 8 |
+                          uint32_t(uint8_t(bytes[w * 4 + 2])) << 16 | uint32_t(uint8_t(bytes[w * 4 + 3])) << 24;
+            return folded;
+        }
+    }
+    // FNV-1a over the identity's text.
+    uint32_t hash = 2166136261u;
+    for (char byte : text.toUtf8()) {
+        hash ^= uint8_t(byte);
+        hash *= 16777619u;
+    }
+    return hash;
+}
+
+uint32_t serialFromVolumeDescriptor(QByteArrayView sector)
+{
+    uint8_t sums[4] = {0, 0, 0, 0};
+    for (qsizetype i = 0; i < sector.size(); ++i)
+        sums[i % 4] = uint8_t(sums[i % 4] + uint8_t(sector[i]));
+    return uint32_t(sums[0]) << 24 | uint32_t(sums[1]) << 16 | uint32_t(sums[2]) << 8 | sums[3];
+}
+
+QString decodeUdevName(const QString &name)
+{
+    QByteArray out;
+    const QByteArray in = name.toUtf8();
+    for (qsizetype i = 0; i < in.size(); ++i) {
+        if (in[i] == '\\' && i + 3 < in.size() && in[i + 1] == 'x') {
+            bool ok = false;
+            const int value = in.mid(i + 2, 2).toInt(&ok, 16);
+            if (ok) {
+                out.append(char(value));
+                i += 3;
+                continue;
+            }
+        }
+        out.append(in[i]);
+    }
+    return QString::fromUtf8(out);
+}
+
+// ---- the system's volumes
+
+LinuxVolumes::LinuxVolumes(QString mountInfoPath) : m_mountInfoPath(std::move(mountInfoPath)) {}
+
+QVector<MountEntry> LinuxVolumes::userMounts() const
+{
+    QFile file(m_mountInfoPath);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    // procfs files report no size: read until the end.
+    QByteArray text;
+    for (QByteArray chunk; !(chunk = file.read(65536)).isEmpty();)
+        text += chunk;
+    QVector<MountEntry> mounts;
+    for (const MountEntry &entry : parseMountInfo(text)) {
+        if (!isUserFileSystem(entry))
+            continue;
+        // Files bound over files (as containers do) are no drives. A network
+        // mount is never asked: a server that is gone would hold every poll.
+        if (!networkFileSystems().contains(entry.fsType) && !QFileInfo(entry.mountPoint).isDir())
+            continue;
+        // A later mount on the same point hides the earlier one.
+        bool replaced = false;
+        for (MountEntry &known : mounts) {
+            if (known.mountPoint == entry.mountPoint) {
+                known = entry;
+                replaced = true;
+            }
+        }
+        if (!replaced)
+            mounts.append(entry);
+    }
+    return mounts;
+}
+
+std::optional<MountEntry> LinuxVolumes::mountAt(const QString &root) const
+{
+    if (root.isEmpty())
+        return std::nullopt;
+    const QString point = mountPointOf(root);
+    for (const MountEntry &entry : userMounts())
+        if (entry.mountPoint == point)
+            return entry;
+    return std::nullopt;
+}
+
+QVector<Drive> LinuxVolumes::drives()
+{
+    QVector<Drive> result;
+    for (const MountEntry &entry : userMounts()) {
+        const QString sysDir = sysfsBlockDir(entry.majorMinor);
+        result.append({withSlash(entry.mountPoint),
+                       classifyMount(entry, isOpticalDevice(entry.majorMinor, sysDir), isRemovableDevice(sysDir))});
+    }
+    return result;
+}
+
+QVector<Drive> LinuxVolumes::cdromDrives()
+{
+    QVector<Drive> result;
+    QSet<QString> mountedDevices;
+    for (const MountEntry &entry : userMounts()) {
+        const QString sysDir = sysfsBlockDir(entry.majorMinor);
+        if (classifyMount(entry, isOpticalDevice(entry.majorMinor, sysDir), false) != DriveType::CdRom)
+            continue;
+        result.append({withSlash(entry.mountPoint), DriveType::CdRom});
+        mountedDevices.insert(entry.majorMinor);
+    }
+    // Optical drives that hold no mounted disc are drives all the same.
+    const QDir blocks(QStringLiteral("/sys/class/block"));
+    for (const QString &name : blocks.entryList({QStringLiteral("sr*")}, QDir::AllEntries | QDir::System, QDir::Name)) {
+        const QString majorMinor = QString::fromLatin1(readSmallFile(blocks.filePath(name) + QStringLiteral("/dev")));
+        if (!majorMinor.isEmpty() && !mountedDevices.contains(majorMinor))
+            result.append({QString(), DriveType::CdRom});
+    }
+    return result;
+}
+
+QString LinuxVolumes::label(const QString &root)
+{
+    const auto mount = mountAt(root);
+    if (!mount)
+        return {};
+    const ProbeResult probe = probeDevice(deviceNode(*mount));
+    if (probe.opened)
+        return probe.label;
+    if (const QString name = udevName(QStringLiteral("by-label"), *mount); !name.isEmpty())
+        return name;
+    return networkFileSystems().contains(mount->fsType) ? QString() : kernelLabel(mount->mountPoint);
+}
+
+std::optional<uint32_t> LinuxVolumes::serial(const QString &root)
+{
+    const auto mount = mountAt(root);
+    if (!mount)
+        return std::nullopt;
+    const QByteArray node = deviceNode(*mount);
+    const ProbeResult probe = probeDevice(node);
+    if (probe.opened) {
+        if (const auto serial = serialFromUuid(probe.uuid))
+            return serial;
+        // An iso9660 disc without dates has no UUID: its descriptor still names it.
+        return descriptorSerial(node);
+    }
+    if (const auto serial = serialFromUuid(udevName(QStringLiteral("by-uuid"), *mount)))
+        return serial;
+    return kernelSerial(*mount);
+}
+
+Volumes &systemVolumes()
+{
+    static LinuxVolumes system;
+    return g_override ? *g_override : system;
+}
+
+void replaceSystemVolumes(Volumes *volumes) { g_override = volumes; }
+
+} // namespace tarvo

@@ -1,0 +1,223 @@
+// The real volume layer: its parsing and numbering rules by tables, and the
+// layer itself on this machine's own mounts (whatever they are).
+#include "platform/linux_volumes.h"
+
+#include "test_folder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+using namespace tarvo;
+using tarvo::testing::TestFolder;
+
+namespace {
+
+TEST(MountInfo, ParsesFieldsAndEscapes)
+{
+    const QByteArray text =
+        "27 1 254:0 / / rw,relatime - ext4 /dev/vda rw\n"
+        "40 27 11:0 / /media/me/MY\\040DISC ro shared:5 - iso9660 /dev/sr0 ro\n"
+        "41 27 0:50 / /net rw - nfs4 server:/export rw\n"
+        "garbage line\n"
+        "42 27 0:21 / /sys rw - sysfs sysfs rw\n";
+    const QVector<MountEntry> mounts = parseMountInfo(text);
+    ASSERT_EQ(mounts.size(), 4);
+    EXPECT_EQ(mounts[0].mountPoint, "/");
+    EXPECT_EQ(mounts[0].majorMinor, "254:0");
+    EXPECT_EQ(mounts[0].fsType, "ext4");
+    EXPECT_EQ(mounts[0].source, "/dev/vda");
+    EXPECT_EQ(mounts[1].mountPoint, "/media/me/MY DISC"); // optional fields skipped
+    EXPECT_EQ(mounts[1].fsType, "iso9660");
+    EXPECT_EQ(mounts[2].source, "server:/export");
+    EXPECT_EQ(mounts[3].id, 42);
+}
+
+TEST(MountInfo, UserFileSystemsAndTheirTypes)
+{
+    const struct {
+        const char *fsType, *source, *majorMinor;
+        bool optical, removable, user;
+        DriveType type;
+    } cases[] = {
+        {"ext4", "/dev/sda1", "8:1", false, false, true, DriveType::Fixed},
+        {"vfat", "/dev/sdb1", "8:17", false, true, true, DriveType::Removable},
+        {"iso9660", "/dev/loop0", "7:0", false, false, true, DriveType::CdRom},
+        {"udf", "/dev/sr1", "11:1", true, true, true, DriveType::CdRom},
+        {"ext4", "/dev/sr0", "11:0", true, false, true, DriveType::CdRom},
+        {"nfs4", "srv:/x", "0:51", false, false, true, DriveType::Network},
+        {"fuse.sshfs", "me@host:", "0:52", false, false, true, DriveType::Network},
+        {"ext4", "/dev/zram0", "252:0", false, false, true, DriveType::RamDisk},
+        {"vfat", "/dev/fd0", "2:0", false, true, false, DriveType::Removable},
+        {"tmpfs", "tmpfs", "0:30", false, false, false, DriveType::Fixed},
+        {"proc", "proc", "0:20", false, false, false, DriveType::Fixed},
+        {"overlay", "overlay", "0:40", false, false, false, DriveType::Fixed},
+        {"squashfs", "/dev/loop3", "7:3", false, false, false, DriveType::Fixed},
+        {"fuse.gvfsd-fuse", "gvfsd-fuse", "0:45", false, false, false, DriveType::Fixed},
+    };
+    for (const auto &c : cases) {
+        MountEntry m;
+        m.fsType = QString::fromLatin1(c.fsType);
+        m.source = QString::fromLatin1(c.source);
+        m.majorMinor = QString::fromLatin1(c.majorMinor);
+        EXPECT_EQ(isUserFileSystem(m), c.user) << c.fsType << " " << c.source;
+        EXPECT_EQ(classifyMount(m, c.optical, c.removable), c.type) << c.fsType << " " << c.source;
+    }
+}
+
+TEST(VolumeSerials, FromUuidsTable)
+{
+    const struct {
+        const char *uuid;
+        std::optional<uint32_t> serial;
+    } cases[] = {
+        {"", std::nullopt},
+        {"1A2B-3C4D", 0x1A2B3C4Du},                    // FAT: the serial itself
+        {"0123456789ABCDEF", 0x89ABCDEFu},             // NTFS: its low 32 bits
+        {"00000001-0000-0000-0000-000000000000", 0x01000000u}, // bytes as stored, little-endian words
+        {"01000000-02000000-04000000-08000000", 0x0000000Fu},
+        {"ffffffff-ffff-ffff-ffff-ffffffffffff", 0u},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(serialFromUuid(QString::fromLatin1(c.uuid)), c.serial) << c.uuid;
+    // Any other identity (an iso9660 date) gives a stable number of its own.
+    const auto date = serialFromUuid("2023-01-01-12-00-00-00");
+    ASSERT_TRUE(date);
+    EXPECT_EQ(date, serialFromUuid("2023-01-01-12-00-00-00"));
+    EXPECT_NE(date, serialFromUuid("2023-01-01-12-00-00-01"));
+}
+
+TEST(VolumeSerials, FromTheVolumeDescriptor)
+{
+    QByteArray sector(2048, '\0');
+    EXPECT_EQ(serialFromVolumeDescriptor(sector), 0u);
+    sector[0] = 1;
+    sector[5] = 2;
+    sector[10] = 3;
+    sector[2047] = char(0xFF);
+    sector[2043] = 1; // lane 3 wraps: 0xFF + 1
+    EXPECT_EQ(serialFromVolumeDescriptor(sector), 0x01020300u);
+}
+
+TEST(VolumeSerials, UdevNames)
+{
+    EXPECT_EQ(decodeUdevName("MY\\x20DISC"), "MY DISC");
+    EXPECT_EQ(decodeUdevName("a\\x2fb"), "a/b");
+    EXPECT_EQ(decodeUdevName("plain\\x"), "plain\\x");
+}
+
+// A mount table of our own making, over folders of this machine: types
+// come from the table, and nothing there can be probed.
+TEST(LinuxVolumes, DrivesFollowTheMountTable)
+{
+    TestFolder folder;
+    const QString disc = folder.mkdir("my disc");
+    const QString hd = folder.mkdir("hd");
+    QString escaped = disc;
+    escaped.replace(" ", "\\040");
+    const QByteArray table = QStringLiteral(
+        "1 0 0:90 / %1 rw - ext4 /dev/nowhere rw\n"
+        "2 0 0:91 / %2 ro - iso9660 /dev/nowhere2 ro\n"
+        "3 0 0:92 / %3 rw - tmpfs tmpfs rw\n"
+        "4 0 0:93 / %1 rw - xfs /dev/nowhere3 rw\n"
+        "5 0 0:94 / %4/not-a-folder rw - ext4 /dev/x rw\n"
+        "6 0 0:95 / %4unreachable rw - nfs4 srv:/x rw\n")
+                                 .arg(hd.chopped(1), escaped.chopped(1), folder.path() + "tmp", folder.path())
+                                 .toUtf8();
+    QDir().mkpath(folder.path() + "tmp");
+    const QString tablePath = folder.write("mountinfo", table);
+    LinuxVolumes volumes(tablePath);
+
+    const QVector<Drive> drives = volumes.drives();
+    ASSERT_EQ(drives.size(), 3);
+    // A network mount is listed without being looked at.
+    EXPECT_EQ(drives[2].root, folder.path() + "unreachable/");
+    EXPECT_EQ(drives[2].type, DriveType::Network);
+    EXPECT_EQ(volumes.label(drives[2].root), "");
+    EXPECT_EQ(drives[0].root, hd); // the later xfs mount hides the ext4 one, in its place
+    EXPECT_EQ(drives[0].type, DriveType::Fixed);
+    EXPECT_EQ(drives[1].root, disc);
+    EXPECT_EQ(drives[1].type, DriveType::CdRom);
+    const QVector<Drive> cdroms = volumes.cdromDrives();
+    ASSERT_GE(cdroms.size(), 1);
+    EXPECT_EQ(cdroms[0].root, disc);
+    for (int i = 1; i < cdroms.size(); ++i)
+        EXPECT_TRUE(cdroms[i].root.isEmpty()); // this machine's optical drives without a disc
+
+    EXPECT_EQ(volumes.serial(disc), std::nullopt); // no device behind it
+    EXPECT_EQ(volumes.serial(folder.path() + "elsewhere/"), std::nullopt);
+    EXPECT_EQ(volumes.serial(QString()), std::nullopt);
+    EXPECT_EQ(volumes.label(folder.path() + "elsewhere/"), "");
+}
+
+TEST(LinuxVolumes, ThisMachinesMountsAreListedConsistently)
+{
+    LinuxVolumes volumes;
+    QFile table("/proc/self/mountinfo");
+    ASSERT_TRUE(table.open(QIODevice::ReadOnly));
+    QByteArray text;
+    for (QByteArray chunk; !(chunk = table.read(65536)).isEmpty();)
+        text += chunk;
+    QStringList userMountPoints;
+    for (const MountEntry &m : parseMountInfo(text))
+        if (isUserFileSystem(m))
+            userMountPoints.append(m.mountPoint);
+
+    const QVector<Drive> drives = volumes.drives();
+    QStringList roots;
+    for (const Drive &d : drives) {
+        SCOPED_TRACE(d.root.toStdString());
+        ASSERT_TRUE(d.root.endsWith('/'));
+        EXPECT_TRUE(QFileInfo(d.root).isDir());
+        const QString point = d.root.size() > 1 ? d.root.chopped(1) : d.root;
+        EXPECT_TRUE(userMountPoints.contains(point));
+        EXPECT_FALSE(roots.contains(d.root));
+        roots.append(d.root);
+        // The same volume gives the same answers every time.
+        EXPECT_EQ(volumes.serial(d.root), volumes.serial(d.root));
+        EXPECT_EQ(volumes.label(d.root), volumes.label(d.root));
+    }
+    // Mounted CD-ROM drives come first among the CD-ROM drives, as listed.
+    QStringList cdRoots;
+    for (const Drive &d : drives)
+        if (d.type == DriveType::CdRom)
+            cdRoots.append(d.root);
+    QStringList mountedCd;
+    for (const Drive &d : volumes.cdromDrives())
+        if (!d.root.isEmpty())
+            mountedCd.append(d.root);
+    EXPECT_EQ(mountedCd, cdRoots);
+}
+
+TEST(LinuxVolumes, TheRootFileSystemHasAnIdentityWhenItIsAnExtFileSystem)
+{
+    LinuxVolumes volumes;
+    for (const Drive &d : volumes.drives()) {
+        if (d.root != "/")
+            continue;
+        QFile table("/proc/self/mountinfo");
+        table.open(QIODevice::ReadOnly);
+        const QByteArray text = table.readAll();
+        for (const MountEntry &m : parseMountInfo(text))
+            if (m.mountPoint == "/" && m.fsType.startsWith("ext"))
+                EXPECT_TRUE(volumes.serial("/").has_value());
+    }
+}
+
+TEST(SystemVolumes, AStandInReplacesThemWhileItIsInPlace)
+{
+    struct None : Volumes {
+        QVector<Drive> drives() override { return {{"/none/", DriveType::Network}}; }
+        QVector<Drive> cdromDrives() override { return {}; }
+        QString label(const QString &) override { return "N"; }
+        std::optional<uint32_t> serial(const QString &) override { return 9; }
+    } none;
+    Volumes &before = systemVolumes();
+    replaceSystemVolumes(&none);
+    EXPECT_EQ(&systemVolumes(), &none);
+    replaceSystemVolumes(nullptr);
+    EXPECT_EQ(&systemVolumes(), &before);
+}
+
+} // namespace
