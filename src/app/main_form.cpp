@@ -438,7 +438,8 @@ bool TfrmMain::eventFilter(QObject *watched, QEvent *event)
         // A right press on the file list opens the add menu there.
         if (event->type() == QEvent::MouseButtonPress &&
             static_cast<QMouseEvent *>(event)->button() == Qt::RightButton) {
-            openAddMenu(static_cast<QMouseEvent *>(event)->globalPosition().toPoint());
+            openOperationsMenu(OperationsMenu::MyComputer,
+                               static_cast<QMouseEvent *>(event)->globalPosition().toPoint());
             return true;
         }
         return false;

@@ -406,9 +406,6 @@ public:
     void buildMenus();
     // Opens a menu centred horizontally on the point, as every menu here does.
     void popupCentred(QMenu *menu, QPoint globalPos);
-    // The add menu as the file list and My Computer open it (tag 0, no
-    // "Add New Media CD").
-    void openAddMenu(QPoint globalPos);
     QMenu *mnuCommands = nullptr;
     QMenu *mnuPlay = nullptr;
     QMenu *mnuDelete = nullptr;

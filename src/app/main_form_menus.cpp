@@ -71,6 +71,7 @@ void TfrmMain::buildMenus()
     for (QAction *item : std::as_const(exportToItems))
         ExportTo->addAction(item);
     mnuSendTo = namedMenu(this, "mnuSendTo", QStringLiteral("Send To"));
+    addAll(mnuSendTo, {mnuAnotherFolder, nullptr});
     mnuOnline = namedMenu(this, "mnuOnline", QStringLiteral("Online"));
     addAll(mnuOnline, {mnu_tarvo_home_page, mnu_tarvo_features, mnu_tarvo_download});
 
@@ -97,20 +98,28 @@ void TfrmMain::buildMenus()
 
     // Add menu.
     mnuAdd = namedMenu(this, "mnuAdd", QString());
-    addAll(mnuAdd, {mnuAdd_File, mnuAdd_Directory, mnuAdd_Files, mnuPlayThisPath, mnuPlaySelectedTemp});
+    addAll(mnuAdd, {mnuAdd_File, mnuAdd_Directory, mnuAdd_Files, AddNewMediaCD1, mnuPlayThisPath,
+                    mnuPlaySelectedTemp});
 
     // Media CD menu.
     mnuMP3CD = namedMenu(this, "mnuMP3CD", QString());
+    addAll(mnuMP3CD, {AddNewMediaCD, RemoveMediaCD, RenameMediaCD, SaveMediaCD, mnuDisplayAllMediaCDs});
+    picture(mnuAnotherFolder, commandsImages, 14);
 
     for (QMenu *menu : {mnuCommands, mnuSave, mnuAdd, mnuMP3CD})
         menu->setProperty("tag", 0);
 
     // States on opening.
     connect(mnuCommands, &QMenu::aboutToShow, this, [this] {
-        rebuildSendTo(mnuSendTo, 0);
+        rebuildSendTo(mnuSendTo, 2);
         updateLibraryMenuStates();
     });
     connect(mnuSave, &QMenu::aboutToShow, this, [this] { updateLibraryMenuStates(); });
+    for (QMenu *menu : {mnuAdd, mnuSave, mnuMP3CD})
+        connect(menu, &QMenu::aboutToHide, this, [this, menu] {
+            if (shownOperationsMenu == menu)
+                shownOperationsMenu = nullptr;
+        });
     connect(mnuAdd, &QMenu::aboutToShow, this, [this] {
         const bool selected = LstMusicListAll->selectionModel()->hasSelection();
         mnuAdd_File->setEnabled(selected);
@@ -119,19 +128,10 @@ void TfrmMain::buildMenus()
         mnuAdd_Files->setEnabled(LstMusicListAll->rowCount() > 0);
     });
 
-    // What opens them: mouse-down on the buttons, at the cursor.
+    // What opens them: the commands button at the cursor (the tree's side
+    // buttons open theirs through openOperationsMenu).
     connect(cmdCommands, &ActiveLabel::mouseDown, this,
             [this](Qt::MouseButton, QPoint, QPoint global) { popupCentred(mnuCommands, global); });
-    connect(cmdPlaylists, &ActiveLabel::mouseDown, this, [this](Qt::MouseButton, QPoint, QPoint global) {
-        mnuSave->setProperty("tag", 0);
-        popupCentred(mnuSave, global);
-    });
-    connect(cmdMyComputer, &ActiveLabel::mouseDown, this,
-            [this](Qt::MouseButton, QPoint, QPoint global) { openAddMenu(global); });
-    connect(picMP3CD, &ActiveLabel::mouseDown, this, [this](Qt::MouseButton, QPoint, QPoint global) {
-        mnuMP3CD->setProperty("tag", 0);
-        popupCentred(mnuMP3CD, global);
-    });
     connect(LstMusicList, &PlaylistView::mouseDown, this,
             [this](Qt::MouseButton button, QPoint, QPoint global) {
                 if (button == Qt::RightButton)
@@ -145,15 +145,6 @@ void TfrmMain::popupCentred(QMenu *menu, QPoint globalPos)
     menu->ensurePolished();
     const QSize size = menu->sizeHint();
     menu->popup(QPoint(globalPos.x() - size.width() / 2, globalPos.y()));
-}
-
-void TfrmMain::openAddMenu(QPoint globalPos)
-{
-    for (QAction *item : mnuAdd->actions())
-        if (item->objectName() == QLatin1String("AddNewMediaCD1"))
-            item->setVisible(false);
-    mnuAdd->setProperty("tag", 0);
-    popupCentred(mnuAdd, globalPos);
 }
 
 } // namespace tarvo

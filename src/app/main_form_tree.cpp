@@ -209,52 +209,25 @@ void TfrmMain::openOperationsMenu(OperationsMenu kind, const QPoint &globalPos)
 
 void TfrmMain::openOperationsMenu(OperationsMenu kind, const QPoint &globalPos, const OperationsMenuOptions &options)
 {
-    // Stands in for the window's three menus until they are assembled with
-    // the rest of the command map: the same items, in the same order.
     operationsMenuTag = options.tag;
-    auto *menu = new QMenu(this);
-    menu->setAttribute(Qt::WA_DeleteOnClose);
-    auto add = [menu](QAction *item) {
-        if (item)
-            menu->addAction(item);
-    };
+    QMenu *menu = nullptr;
     switch (kind) {
-    case OperationsMenu::MyComputer: {
+    case OperationsMenu::MyComputer:
         AddNewMediaCD1->setVisible(options.showAddNewMediaCd);
-        const bool hasSelection = LstMusicListAll->selectionModel()->hasSelection();
-        mnuAdd_File->setEnabled(hasSelection);
-        mnuPlaySelectedTemp->setEnabled(hasSelection);
-        mnuAdd_Files->setEnabled(LstMusicListAll->rowCount() > 0);
         mnuPlayThisPath->setText(options.playThisCaption.isEmpty() ? QStringLiteral("Play This Drive.")
                                                                    : options.playThisCaption);
-        for (QAction *item : {mnuAdd_File, mnuAdd_Directory, mnuAdd_Files, AddNewMediaCD1, mnuPlayThisPath,
-                              mnuPlaySelectedTemp})
-            add(item);
+        menu = mnuAdd;
         break;
-    }
     case OperationsMenu::Playlists:
-        updateLibraryMenuStates();
-        for (QAction *item : {mnuNewPls, mnuDeletePlaylist, RenamePlaylist, mnuDisplayAllSavedPlaylists})
-            add(item);
-        {
-            QMenu *import = menu->addMenu(QStringLiteral("Import a Playlist File"));
-            import->addAction(AddM3UPlaylist);
-            import->addAction(AddPLSPlaylist);
-        }
-        for (QAction *item : {ConvertPlaylist, mnuSaveFavorite, mnuSaveAs})
-            add(item);
+        menu = mnuSave;
         break;
     case OperationsMenu::MediaCds:
-        for (QAction *item : {AddNewMediaCD, RemoveMediaCD, RenameMediaCD, SaveMediaCD, mnuDisplayAllMediaCDs})
-            add(item);
+        menu = mnuMP3CD;
         break;
     }
+    menu->setProperty("tag", options.tag);
     shownOperationsMenu = menu;
-    connect(menu, &QObject::destroyed, this, [this, menu] {
-        if (shownOperationsMenu == menu)
-            shownOperationsMenu = nullptr;
-    });
-    menu->popup(globalPos);
+    popupCentred(menu, globalPos);
 }
 
 } // namespace tarvo
