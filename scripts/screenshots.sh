@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Takes the README's screenshots under a virtual X server:
-#   docs/screenshots/main-window.png (and the other windows once they exist).
+#   docs/screenshots/main-window.png, options.png and about.png.
 # Usage: scripts/screenshots.sh [build-dir]
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
@@ -9,6 +9,7 @@ OUT="$ROOT/docs/screenshots"
 mkdir -p "$OUT"
 command -v Xvfb >/dev/null || { echo "needs Xvfb (apt-get install xvfb)"; exit 1; }
 command -v import >/dev/null || { echo "needs ImageMagick (apt-get install imagemagick)"; exit 1; }
+command -v xdotool >/dev/null || { echo "needs xdotool (apt-get install xdotool)"; exit 1; }
 
 DISPLAY_NUM=":$((90 + RANDOM % 9))"
 Xvfb "$DISPLAY_NUM" -screen 0 1024x768x24 >/dev/null 2>&1 &
@@ -28,10 +29,34 @@ for n in "01_Opening_Theme" "02_Night.Drive" "03_The_Long_Road_(Live)" "04_Harbo
 done
 printf '[Settings]\r\nPlaylistMode=0\r\nplaylist_name=Evening\r\nLastDir=%s/music/\r\n' "$WORK" > "$WORK/tarvo.ini"
 
-DISPLAY="$DISPLAY_NUM" "$WORK/tarvo" >/dev/null 2>&1 &
+export DISPLAY="$DISPLAY_NUM"
+"$WORK/tarvo" >/dev/null 2>&1 &
 APP=$!
+trap 'kill $APP 2>/dev/null || true; kill $XVFB 2>/dev/null || true; rm -rf "$WORK"' EXIT
 sleep 3
-DISPLAY="$DISPLAY_NUM" import -window root -crop 709x481+0+0 "$OUT/main-window.png"
-kill $APP 2>/dev/null || true
-rm -rf "$WORK"
-echo "written: $OUT/main-window.png"
+import -window root -crop 709x481+0+0 "$OUT/main-window.png"
+
+# Shoots the window titled $1 into $2, waiting for it to appear.
+shoot_window() {
+    local id=""
+    for _ in $(seq 30); do
+        id="$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1)" && [ -n "$id" ] && break
+        sleep 0.2
+    done
+    [ -n "$id" ] || { echo "window '$1' did not appear"; exit 1; }
+    sleep 1
+    import -window "$id" "$OUT/$2"
+    xdotool windowclose "$id" 2>/dev/null || xdotool windowunmap "$id"
+    sleep 0.5
+}
+
+# Options: the round button at the left of the command row.
+xdotool mousemove 508 270 click 1
+shoot_window "Tarvo Options" options.png
+
+# About: the caption strip's About picture; the star field needs a moment to fill.
+xdotool mousemove 306 35 click 1
+sleep 2
+shoot_window "About Tarvo v3.6 Plena" about.png
+
+echo "written: $OUT/main-window.png $OUT/options.png $OUT/about.png"

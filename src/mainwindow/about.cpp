@@ -14,7 +14,8 @@
 namespace tarvo {
 namespace {
 
-const char *const kNotice = "Copyright (c) 1999-2026 The Tarvo developers. All rights reserved.";
+// Short enough to fit the animation's foot in the wider fonts that stand in for "Small Fonts".
+const char *const kNotice = "Copyright (c) 1999-2026 The Tarvo developers.";
 const char *const kWebsite = "https://tarvo.example.org/";
 
 struct Link {
