@@ -3,7 +3,9 @@
 #include "app/app_state.h"
 #include "app/settings_load.h"
 
+#include <QAction>
 #include <QIcon>
+#include <QKeySequence>
 #include <QVector>
 #include <QUrl>
 #include <QWidget>
@@ -151,6 +153,30 @@ private:
     void makePassive(QWidget *widget);
     void showSelectionPanel();
     void showCurrentFolder();
+    // A command of the window. Added to the window (the menus show the same
+    // action), its shortcut works wherever the window has the focus; keys that
+    // the search box uses itself (Del, Ctrl+A...) still edit its text while it
+    // has the focus, since a line edit claims them before window shortcuts.
+    template <typename Handler>
+    QAction *windowAction(const char *name, const QString &caption, const QKeySequence &key,
+                          Handler handler)
+    {
+        auto *a = new QAction(caption, this);
+        if (name)
+            a->setObjectName(QString::fromLatin1(name));
+        if (!key.isEmpty()) {
+            a->setShortcut(key);
+            a->setShortcutContext(Qt::WindowShortcut);
+        }
+        addAction(a);
+        connect(a, &QAction::triggered, this, handler);
+        return a;
+    }
+    template <typename Handler>
+    QAction *windowAction(const QString &caption, const QKeySequence &key, Handler handler)
+    {
+        return windowAction(nullptr, caption, key, handler);
+    }
 
     // -- settings load hooks (main_form.cpp)
     void applyColours() override;

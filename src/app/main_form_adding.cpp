@@ -14,20 +14,13 @@ namespace tarvo {
 
 void TfrmMain::wireAdding()
 {
-    auto action = [this](const QString &caption, const QKeySequence &key, auto handler) {
-        auto *a = new QAction(caption, this);
-        a->setShortcut(key);
-        a->setShortcutContext(Qt::WindowShortcut);
-        addAction(a);
-        connect(a, &QAction::triggered, this, handler);
-        return a;
-    };
-    mnuAdd_File = action(QStringLiteral("Add Selected Files."), QKeySequence(Qt::SHIFT | Qt::Key_Insert),
-                         [this] { addSelectedFiles(m_state, collectSelectedFileRows()); });
-    mnuAdd_Directory = action(QStringLiteral("Add Directory"), QKeySequence(Qt::CTRL | Qt::Key_Insert),
-                              [this] { addDirectory(m_state); });
-    mnuAdd_Files = action(QStringLiteral("Add Files."), QKeySequence(Qt::Key_Insert),
-                          [this] { addFiles(m_state); });
+    mnuAdd_File =
+        windowAction(QStringLiteral("Add Selected Files."), QKeySequence(Qt::SHIFT | Qt::Key_Insert),
+                     [this] { addSelectedFiles(m_state, collectSelectedFileRows()); });
+    mnuAdd_Directory = windowAction(QStringLiteral("Add Directory"), QKeySequence(Qt::CTRL | Qt::Key_Insert),
+                                    [this] { addDirectory(m_state); });
+    mnuAdd_Files = windowAction(QStringLiteral("Add Files."), QKeySequence(Qt::Key_Insert),
+                                [this] { addFiles(m_state); });
 
     connect(&m_state.events, &AppEvents::fileListChanged, this, &TfrmMain::showFileList);
     connect(LstMusicListAll, &QTableWidget::cellDoubleClicked, this,

@@ -20,46 +20,32 @@ constexpr int kRepeatMs = 100;
 
 void TfrmMain::wireEditing()
 {
-    auto action = [this](const char *name, const QString &caption, const QKeySequence &key,
-                         auto handler) {
-        auto *a = new QAction(caption, this);
-        a->setObjectName(QString::fromLatin1(name));
-        if (!key.isEmpty()) {
-            a->setShortcut(key);
-            // Keys that the search box uses itself (Del, Ctrl+A, Ctrl+Del...)
-            // still edit its text while it has the focus: a line edit claims
-            // them before window shortcuts are looked at.
-            a->setShortcutContext(Qt::WindowShortcut);
-        }
-        addAction(a);
-        connect(a, &QAction::triggered, this, handler);
-        return a;
-    };
-    RemoveAllSelected = action("RemoveAllSelected", QStringLiteral("Delete Selected"),
-                               QKeySequence(Qt::Key_Delete), [this] { deleteSelected(m_state); });
+    RemoveAllSelected = windowAction("RemoveAllSelected", QStringLiteral("Delete Selected"),
+                                     QKeySequence(Qt::Key_Delete), [this] { deleteSelected(m_state); });
     RemoveAllbutSelected =
-        action("RemoveAllbutSelected", QStringLiteral("Delete All but Selected"),
-               QKeySequence(Qt::ALT | Qt::Key_Backspace), [this] { deleteUnselected(m_state); });
-    RemoveAll = action("RemoveAll", QStringLiteral("Delete All"), QKeySequence(Qt::CTRL | Qt::Key_Delete),
-                       [this] { deleteAll(m_state); });
-    RemoveAllDeadFiles = action("RemoveAllDeadFiles", QStringLiteral("Delete Broken Files"),
-                                QKeySequence(Qt::CTRL | Qt::Key_D), [this] { deleteBroken(m_state); });
-    mnuMoveSelectedTop = action("mnuMoveSelectedTop", QStringLiteral("Move Selected to Top"), {},
-                                [this] { moveSelectedToTop(m_state); });
-    mnuMoveSelectedBottom = action("mnuMoveSelectedBottom", QStringLiteral("Move Selected to Bottom"), {},
-                                   [this] { moveSelectedToBottom(m_state); });
-    mnuMoveSelectedUp = action("mnuMoveSelectedUp", QStringLiteral("Move Selected Up"), {},
-                               [this] { moveSelectedUp(m_state); });
-    mnuMoveSelectedDown = action("mnuMoveSelectedDown", QStringLiteral("Move Selected Down"), {},
-                                 [this] { moveSelectedDown(m_state); });
-    mnuCloneSong = action("mnuCloneSong", QStringLiteral("Clone Selected"),
-                          QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_C), [this] { cloneSelected(m_state); });
-    mnuSelectAll = action("mnuSelectAll", QStringLiteral("Select All"), QKeySequence(Qt::CTRL | Qt::Key_A),
-                          &TfrmMain::mnuSelectAllClick);
-    mnuInvertSelection = action("mnuInvertSelection", QStringLiteral("Invert Selection"), {},
-                                &TfrmMain::mnuInvertSelectionClick);
-    mnuRevertPlaylist = action("mnuRevertPlaylist", QStringLiteral("Revert Playlist"),
-                               QKeySequence(Qt::CTRL | Qt::Key_R), [this] { revertPlaylist(m_state); });
+        windowAction("RemoveAllbutSelected", QStringLiteral("Delete All but Selected"),
+                     QKeySequence(Qt::ALT | Qt::Key_Backspace), [this] { deleteUnselected(m_state); });
+    RemoveAll = windowAction("RemoveAll", QStringLiteral("Delete All"),
+                             QKeySequence(Qt::CTRL | Qt::Key_Delete), [this] { deleteAll(m_state); });
+    RemoveAllDeadFiles = windowAction("RemoveAllDeadFiles", QStringLiteral("Delete Broken Files"),
+                                      QKeySequence(Qt::CTRL | Qt::Key_D), [this] { deleteBroken(m_state); });
+    mnuMoveSelectedTop = windowAction("mnuMoveSelectedTop", QStringLiteral("Move Selected to Top"), {},
+                                      [this] { moveSelectedToTop(m_state); });
+    mnuMoveSelectedBottom = windowAction("mnuMoveSelectedBottom", QStringLiteral("Move Selected to Bottom"),
+                                         {}, [this] { moveSelectedToBottom(m_state); });
+    mnuMoveSelectedUp = windowAction("mnuMoveSelectedUp", QStringLiteral("Move Selected Up"), {},
+                                     [this] { moveSelectedUp(m_state); });
+    mnuMoveSelectedDown = windowAction("mnuMoveSelectedDown", QStringLiteral("Move Selected Down"), {},
+                                       [this] { moveSelectedDown(m_state); });
+    mnuCloneSong =
+        windowAction("mnuCloneSong", QStringLiteral("Clone Selected"),
+                     QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_C), [this] { cloneSelected(m_state); });
+    mnuSelectAll = windowAction("mnuSelectAll", QStringLiteral("Select All"),
+                                QKeySequence(Qt::CTRL | Qt::Key_A), &TfrmMain::mnuSelectAllClick);
+    mnuInvertSelection = windowAction("mnuInvertSelection", QStringLiteral("Invert Selection"), {},
+                                      &TfrmMain::mnuInvertSelectionClick);
+    mnuRevertPlaylist = windowAction("mnuRevertPlaylist", QStringLiteral("Revert Playlist"),
+                                     QKeySequence(Qt::CTRL | Qt::Key_R), [this] { revertPlaylist(m_state); });
 
     // The arrow buttons: the left button moves once at once, again after
     // 500 ms and then every 100 ms while held; the right button moves to

@@ -3,6 +3,7 @@
 
 #include "mainwindow/active_label.h"
 #include "mainwindow/artwork.h"
+#include "mainwindow/place.h"
 #include "mainwindow/rounded_shape.h"
 #include "playlist/playlist_model.h"
 #include "playlist/playlist_view.h"
@@ -18,18 +19,6 @@
 
 namespace tarvo {
 namespace {
-
-template <typename T>
-T *place(QWidget *parent, const char *name, int x, int y, int w = -1, int h = -1)
-{
-    T *widget = new T(parent);
-    widget->setObjectName(QString::fromLatin1(name));
-    if (w >= 0)
-        widget->setGeometry(x, y, w, h);
-    else
-        widget->move(x, y);
-    return widget;
-}
 
 QLabel *caption(QWidget *parent, const char *name, const QString &text, int x, int y)
 {

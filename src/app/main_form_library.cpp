@@ -13,30 +13,24 @@ namespace tarvo {
 
 void TfrmMain::wireLibrary()
 {
-    auto action = [this](const QString &caption, const QKeySequence &key, auto handler) {
-        auto *a = new QAction(caption, this);
-        if (!key.isEmpty()) {
-            a->setShortcut(key);
-            a->setShortcutContext(Qt::WindowShortcut);
-        }
-        addAction(a);
-        connect(a, &QAction::triggered, this, handler);
-        return a;
-    };
-    SavePlaylist = action(QStringLiteral("Save Playlist"), QKeySequence(Qt::CTRL | Qt::Key_S),
-                          [this] { savePlaylist(m_state); });
-    SavePlaylistAs = action(QStringLiteral("Save Playlist As"), {}, [this] { savePlaylistAs(m_state); });
-    mnuNewPls = action(QStringLiteral("New Playlist"), QKeySequence(Qt::CTRL | Qt::Key_N),
-                       [this] { newPlaylist(m_state); });
-    mnuDeletePlaylist = action(QStringLiteral("Delete Playlist"), {},
-                               [this] { deletePlaylist(m_state, treeSelectionIsPlaylist()); });
-    RenamePlaylist = action(QStringLiteral("Rename Playlist"), {}, [this] { renamePlaylist(m_state); });
+    SavePlaylist = windowAction(QStringLiteral("Save Playlist"), QKeySequence(Qt::CTRL | Qt::Key_S),
+                                [this] { savePlaylist(m_state); });
+    SavePlaylistAs =
+        windowAction(QStringLiteral("Save Playlist As"), {}, [this] { savePlaylistAs(m_state); });
+    mnuNewPls = windowAction(QStringLiteral("New Playlist"), QKeySequence(Qt::CTRL | Qt::Key_N),
+                             [this] { newPlaylist(m_state); });
+    mnuDeletePlaylist = windowAction(QStringLiteral("Delete Playlist"), {},
+                                     [this] { deletePlaylist(m_state, treeSelectionIsPlaylist()); });
+    RenamePlaylist = windowAction(QStringLiteral("Rename Playlist"), {}, [this] { renamePlaylist(m_state); });
     mnuDisplayAllSavedPlaylists =
-        action(QStringLiteral("Display All Saved Playlists"), QKeySequence(Qt::CTRL | Qt::Key_W),
-               [this] { displayAllSavedPlaylists(m_state); });
-    AddM3UPlaylist = action(QStringLiteral("Import a .M3U Playlist"), {}, [this] { importM3UPlaylist(m_state); });
-    AddPLSPlaylist = action(QStringLiteral("Import a .PLS Playlist"), {}, [this] { importPLSPlaylist(m_state); });
-    ConvertPlaylist = action(QStringLiteral("Convert Playlist"), {}, [this] { convertOldPlaylists(m_state); });
+        windowAction(QStringLiteral("Display All Saved Playlists"), QKeySequence(Qt::CTRL | Qt::Key_W),
+                     [this] { displayAllSavedPlaylists(m_state); });
+    AddM3UPlaylist =
+        windowAction(QStringLiteral("Import a .M3U Playlist"), {}, [this] { importM3UPlaylist(m_state); });
+    AddPLSPlaylist =
+        windowAction(QStringLiteral("Import a .PLS Playlist"), {}, [this] { importPLSPlaylist(m_state); });
+    ConvertPlaylist =
+        windowAction(QStringLiteral("Convert Playlist"), {}, [this] { convertOldPlaylists(m_state); });
     // A hidden item without a command; hidden, its shortcut stays inactive.
     mnuSaveFavorite = new QAction(QStringLiteral("Save Playlist"), this);
     mnuSaveFavorite->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
@@ -44,25 +38,27 @@ void TfrmMain::wireLibrary()
     mnuSaveAs = new QAction(QStringLiteral("Save Playlist As.."), this);
     mnuSaveAs->setVisible(false);
     connect(mnuSaveAs, &QAction::triggered, this, [this] { savePlaylistAs(m_state); });
-    mnuExportM3U = action(QStringLiteral("M3U Playlist..."), {}, [this] { exportPlaylistAsM3U(m_state); });
-    mnuExportPLS = action(QStringLiteral("PLS Playlist..."), {}, [this] { exportPlaylistAsPLS(m_state); });
+    mnuExportM3U =
+        windowAction(QStringLiteral("M3U Playlist..."), {}, [this] { exportPlaylistAsM3U(m_state); });
+    mnuExportPLS =
+        windowAction(QStringLiteral("PLS Playlist..."), {}, [this] { exportPlaylistAsPLS(m_state); });
 
     // Media CDs.
-    AddNewMediaCD = action(QStringLiteral("Add New Media CD"), {}, [this] { addNewMediaCd(m_state); });
-    AddNewMediaCD1 = action(QStringLiteral("Add New Media CD"), {}, [this] { addNewMediaCd(m_state); });
+    AddNewMediaCD = windowAction(QStringLiteral("Add New Media CD"), {}, [this] { addNewMediaCd(m_state); });
+    AddNewMediaCD1 = windowAction(QStringLiteral("Add New Media CD"), {}, [this] { addNewMediaCd(m_state); });
     AddNewMediaCD1->setVisible(false); // shown when the tree opens the add menu on a CD-ROM drive
-    RemoveMediaCD = action(QStringLiteral("Remove Media CD"), {},
-                           [this] { removeMediaCd(m_state, treeSelectionIsMediaCd()); });
-    RenameMediaCD = action(QStringLiteral("Rename Media CD"), {}, [this] { renameMediaCd(m_state); });
-    SaveMediaCD = action(QStringLiteral("Save Media CD"), {}, [this] { saveMediaCd(m_state); });
+    RemoveMediaCD = windowAction(QStringLiteral("Remove Media CD"), {},
+                                 [this] { removeMediaCd(m_state, treeSelectionIsMediaCd()); });
+    RenameMediaCD = windowAction(QStringLiteral("Rename Media CD"), {}, [this] { renameMediaCd(m_state); });
+    SaveMediaCD = windowAction(QStringLiteral("Save Media CD"), {}, [this] { saveMediaCd(m_state); });
     SaveMediaCD->setVisible(false);
-    mnuDisplayAllMediaCDs = action(QStringLiteral("Display All Media CDs"), {}, [this] {
+    mnuDisplayAllMediaCDs = windowAction(QStringLiteral("Display All Media CDs"), {}, [this] {
         m_state.listMode = ListModeAllMediaCds;
         displayAllMediaCds(m_state);
     });
     // "Send To" -> "Another Folder".
-    mnuAnotherFolder = action(QStringLiteral("Another Folder"), QKeySequence(Qt::CTRL | Qt::Key_F),
-                              [this] { sendSelectedToAnotherFolder(m_state); });
+    mnuAnotherFolder = windowAction(QStringLiteral("Another Folder"), QKeySequence(Qt::CTRL | Qt::Key_F),
+                                    [this] { sendSelectedToAnotherFolder(m_state); });
     for (auto [item, name] : {std::pair{mnuAnotherFolder, "mnuAnotherFolder"}, {AddNewMediaCD, "AddNewMediaCD"}, {AddNewMediaCD1, "AddNewMediaCD1"},
                               {RemoveMediaCD, "RemoveMediaCD"}, {RenameMediaCD, "RenameMediaCD"},
                               {SaveMediaCD, "SaveMediaCD"}, {mnuDisplayAllMediaCDs, "mnuDisplayAllMediaCDs"}})

@@ -47,15 +47,8 @@ void TfrmMain::wirePlayers()
 
     // The menus (built with the command map) show these same actions; added
     // to the window, their shortcuts work wherever it has the focus.
-    auto action = [this](QAction *&member, const char *name, const QString &caption,
-                         const QKeySequence &key, auto command) {
-        member = new QAction(caption, this);
-        member->setObjectName(QString::fromLatin1(name));
-        if (!key.isEmpty())
-            member->setShortcut(key);
-        addAction(member);
-        connect(member, &QAction::triggered, this, command);
-    };
+    auto action = [this](QAction *&member, const char *name, const QString &caption, const QKeySequence &key,
+                         auto command) { member = windowAction(name, caption, key, command); };
     action(mnuPlaySelected, "mnuPlaySelected", QStringLiteral("Play Selected"), Qt::Key_F6,
            [this] { playSelected(m_state, *m_players); });
     action(mnuPlayCurrentPlaylist, "mnuPlayCurrentPlaylist", QStringLiteral("Play Current Playlist"),

@@ -14,29 +14,22 @@ namespace tarvo {
 void TfrmMain::wirePlaylist()
 {
     m_openUrl = [](const QUrl &url) { QDesktopServices::openUrl(url); };
-    auto action = [this](const QString &caption, const QKeySequence &key, auto handler) {
-        auto *a = new QAction(caption, this);
-        if (!key.isEmpty()) {
-            a->setShortcut(key);
-            a->setShortcutContext(Qt::WindowShortcut);
-        }
-        addAction(a);
-        connect(a, &QAction::triggered, this, handler);
-        return a;
-    };
-    mnuShowFileInfo = action(QStringLiteral("Show File Info"), QKeySequence(Qt::CTRL | Qt::Key_I),
-                             [this] { mnuShowFileInfoClick(); });
+    mnuShowFileInfo = windowAction(QStringLiteral("Show File Info"), QKeySequence(Qt::CTRL | Qt::Key_I),
+                                   [this] { mnuShowFileInfoClick(); });
     mnuShowFileInfo->setIcon(commandsImages.value(11));
-    mnuAbout = action(QStringLiteral("About Tarvo."), {}, [this] { showAbout(); });
+    mnuAbout = windowAction(QStringLiteral("About Tarvo."), {}, [this] { showAbout(); });
     mnuAbout->setIcon(commandsImages.value(0));
-    mnuExitTarvo = action(QStringLiteral("Exit"), QKeySequence(Qt::CTRL | Qt::Key_X),
-                          [this] { ToolbarExitClick(); });
-    mnu_tarvo_home_page = action(QStringLiteral("Tarvo Home Page"), {},
-                                 [this] { m_openUrl(TfrmAbout::makerPage(QStringLiteral("Main Page"))); });
-    mnu_tarvo_features = action(QStringLiteral("Tarvo Features Page"), {},
-                                [this] { m_openUrl(TfrmAbout::makerPage(QStringLiteral("Features"))); });
-    mnu_tarvo_download = action(QStringLiteral("Tarvo Download Page"), {},
-                                [this] { m_openUrl(TfrmAbout::makerPage(QStringLiteral("Download"))); });
+    mnuExitTarvo = windowAction(QStringLiteral("Exit"), QKeySequence(Qt::CTRL | Qt::Key_X),
+                                [this] { ToolbarExitClick(); });
+    mnu_tarvo_home_page = windowAction(QStringLiteral("Tarvo Home Page"), {}, [this] {
+        m_openUrl(TfrmAbout::makerPage(QStringLiteral("Main Page")));
+    });
+    mnu_tarvo_features = windowAction(QStringLiteral("Tarvo Features Page"), {}, [this] {
+        m_openUrl(TfrmAbout::makerPage(QStringLiteral("Features")));
+    });
+    mnu_tarvo_download = windowAction(QStringLiteral("Tarvo Download Page"), {}, [this] {
+        m_openUrl(TfrmAbout::makerPage(QStringLiteral("Download")));
+    });
     connect(picAbout, &ActiveLabel::clicked, this, &TfrmMain::showAbout);
 }
 

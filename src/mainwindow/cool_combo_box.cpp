@@ -82,6 +82,13 @@ void CoolComboBox::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     draw(p);
+    // The drawing has no disabled state of its own; fade it so that a box that
+    // ignores clicks does not look live.
+    if (!isEnabled()) {
+        QColor veil = winColor(m_back);
+        veil.setAlpha(150);
+        p.fillRect(rect(), veil);
+    }
 }
 
 void CoolComboBox::mouseReleaseEvent(QMouseEvent *event)

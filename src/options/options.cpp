@@ -7,6 +7,7 @@
 #include "app/settings_keys.h"
 #include "library/saved_playlists.h"
 #include "mainwindow/cool_combo_box.h"
+#include "mainwindow/place.h"
 #include "options/shortcuts.h"
 #include "platform/prompts.h"
 #include "pluginhost/captions.h"
@@ -42,15 +43,6 @@ using namespace settings;
 constexpr QRect kPageRect(185, 8, 352, 388);
 // Box and caption colours of the dialog's check boxes.
 constexpr uint32_t kCheckBoxColour = 0x800000;
-
-template <typename T>
-T *place(QWidget *parent, const char *name, int x, int y, int w, int h)
-{
-    T *widget = new T(parent);
-    widget->setObjectName(QString::fromLatin1(name));
-    widget->setGeometry(x, y, w, h);
-    return widget;
-}
 
 QLabel *label(QWidget *parent, const char *name, const char *text, int x, int y, int w, int h = 16)
 {

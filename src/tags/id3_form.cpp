@@ -1,5 +1,6 @@
 #include "tags/id3_form.h"
 
+#include "mainwindow/place.h"
 #include "playlist/virtual_playlist.h"
 
 #include <QComboBox>
@@ -13,15 +14,6 @@ namespace tarvo {
 namespace {
 
 constexpr int kLabelGap = 3;
-
-template <typename T>
-T *place(QWidget *parent, const char *name, int x, int y, int w, int h)
-{
-    T *widget = new T(parent);
-    widget->setObjectName(QString::fromLatin1(name));
-    widget->setGeometry(x, y, w, h);
-    return widget;
-}
 
 QLineEdit *textBox(QWidget *parent, const char *name, int x, int y, int w, int maxLength)
 {
