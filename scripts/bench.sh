@@ -7,7 +7,7 @@ install_missing
 build -DTARVO_BUILD_BENCH=ON -DCMAKE_BUILD_TYPE=Release
 status=0
 for b in "$BUILD_DIR"/bench/bench_*; do
-    [ -x "$b" ] || continue
+    [ -f "$b" ] && [ -x "$b" ] || continue
     if [ $# -gt 0 ] && [[ "$(basename "$b")" != *"$1"* ]]; then continue; fi
     echo "== $(basename "$b")"
     QT_QPA_PLATFORM=offscreen "$b" --benchmark_counters_tabular=true || status=1
