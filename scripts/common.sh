@@ -23,7 +23,7 @@ install_missing() {
 }
 
 build() {
-    export CCACHE_BASEDIR="$ROOT"
+    export CCACHE_BASEDIR="$ROOT" CCACHE_NOHASHDIR=1
     cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
     cmake --build "$BUILD_DIR" -j "$(nproc)"
 }

@@ -5,39 +5,47 @@
 
 #include <QFile>
 
+#include <algorithm>
+#include <vector>
+
 namespace tarvo {
 namespace {
 
 const QString kSection = QStringLiteral("playlist");
 const QString kCount = QStringLiteral("NumberOfEntries");
 
-// The highest n of the File<n> keys present.
-int highestFileKey(const IniDocument &doc)
+// The numbers n of the File<n> keys present, ascending.
+std::vector<int> fileKeyNumbers(const IniDocument &doc)
 {
-    int highest = 0;
+    std::vector<int> numbers;
     for (const QString &key : doc.keys(kSection)) {
-        if (!key.startsWith(QStringLiteral("file"), Qt::CaseInsensitive))
+        if (!key.startsWith(QStringLiteral("file"), Qt::CaseInsensitive) || key.size() < 5 ||
+            !key.at(4).isDigit())
             continue;
         bool ok = false;
         const int n = key.mid(4).toInt(&ok);
-        if (ok && n > highest && key.mid(4).at(0).isDigit())
-            highest = n;
+        if (ok && n > 0)
+            numbers.push_back(n);
     }
-    return highest;
+    std::sort(numbers.begin(), numbers.end());
+    numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
+    return numbers;
 }
 
 } // namespace
 
+// Reads File1 .. File<NumberOfEntries>. A missing key reads as empty and adds
+// nothing, so only the keys present are visited: a huge count or key number
+// costs no more than the file's own lines.
 QStringList readPLSEntries(const IniDocument &doc)
 {
     const int count = doc.readInteger(kSection, kCount, 0);
-    const int last = std::min(count, highestFileKey(doc));
     QStringList entries;
-    if (last <= 0)
-        return entries;
-    entries.reserve(last);
-    for (int n = 1; n <= last; ++n)
+    for (const int n : fileKeyNumbers(doc)) {
+        if (n > count)
+            break;
         entries.append(doc.readString(kSection, QStringLiteral("File%1").arg(n), QString()));
+    }
     return entries;
 }
 

@@ -98,10 +98,13 @@ INSTANTIATE_TEST_SUITE_P(
         PLSCase{"count_limits", "[playlist]\r\nFile1=/a\r\nFile2=/b\r\nFile3=/c\r\nNumberOfEntries=2\r\n",
                 {"/a", "/b"}},
         PLSCase{"no_count_no_entries", "[playlist]\r\nFile1=/a\r\n", {}},
-        PLSCase{"missing_key_is_empty", "[Playlist]\nfile1=/a\nfile3=/c\nnumberofentries=3\n", {"/a", "", "/c"}},
+        // A missing key would hand an empty path on, which adds nothing.
+        PLSCase{"missing_key_adds_nothing", "[Playlist]\nfile1=/a\nfile3=/c\nnumberofentries=3\n", {"/a", "/c"}},
         PLSCase{"malformed_count", "[playlist]\nFile1=/a\nNumberOfEntries=two\n", {}},
         PLSCase{"other_keys_ignored", "[playlist]\nTitle1=x\nLength1=3\nFile1=/a\nVersion=2\nNumberOfEntries=1\n", {"/a"}},
         PLSCase{"absurd_count", "[playlist]\nFile1=/a\nFile2=/b\nNumberOfEntries=2000000000\n", {"/a", "/b"}},
+        PLSCase{"absurd_key_number", "[playlist]\nFile1=/a\nFile2000000000=/z\nNumberOfEntries=2000000000\n",
+                {"/a", "/z"}},
         PLSCase{"negative_count", "[playlist]\nFile1=/a\nNumberOfEntries=-4\n", {}},
         PLSCase{"quoted_value", "[playlist]\nFile1=\"/a b.mp3\"\nNumberOfEntries=1\n", {"/a b.mp3"}}),
     [](const auto &info) { return std::string(info.param.name); });

@@ -206,7 +206,7 @@ TEST_F(Saved, ImportM3UAndPLS)
                                      "[playlist]\nFile1=/a.mp3\nFile3=/c.mp3\nNumberOfEntries=3\n");
     prompts.openFileAnswers = {{pls}};
     importPLSPlaylist(state);
-    EXPECT_EQ(bytesOf("My_List"), QByteArray("/a.mp3\r\n\r\n/c.mp3\r\n"));
+    EXPECT_EQ(bytesOf("My_List"), QByteArray("/a.mp3\r\n/c.mp3\r\n")); // the missing File2 adds nothing
 }
 
 TEST_F(Saved, ConvertOldRegistryPlaylists)
