@@ -2,6 +2,7 @@
 #include "app/main_form.h"
 #include "app/paths.h"
 #include "mainwindow/about.h"
+#include "mainwindow/place.h"
 #include "options/options.h"
 #include "platform/memory_tuning.h"
 #include "platform/qt_prompts.h"
@@ -29,6 +30,7 @@ int main(int argc, char **argv)
         mainForm.setPlayerControl(&playerControl);
         if (mainForm.terminateRequested())
             return 0;
+        tarvo::centreOnScreen(&mainForm);
         mainForm.show();
         app.exec();
     } catch (const std::exception &e) {

@@ -39,6 +39,12 @@ TfrmMain::TfrmMain(const QString &programFolder, Prompts &prompts, QWidget *pare
 {
     m_state.prompts = &prompts;
     m_state.paths = ProgramPaths::forFolder(programFolder);
+    m_moveWindow = [this] {
+        if (QWidget *grabber = QWidget::mouseGrabber())
+            grabber->releaseMouse();
+        if (QWindow *handle = windowHandle())
+            handle->startSystemMove();
+    };
 
     Explorer = artwork::treeImages();
     commandsImages = artwork::commandImages();
@@ -180,7 +186,7 @@ void TfrmMain::applyResourceBinding(const ResourceBinding &binding)
         picMP3Bakcground->setPixmap(binding.picture);
     if (binding.hasFileTypes) {
         // The first column's header shows the neutral sort indicator.
-        m_state.playlist.setHeaderImage(m_state.resources.neutralIcon());
+        m_state.playlist.setNeutralHeaderImage(m_state.resources.neutralIcon());
         m_state.playlist.setFileTypes(m_state.resources.fileTypes);
     }
     if (binding.hasPlayerNames) {
@@ -432,6 +438,18 @@ void TfrmMain::makePassive(QWidget *widget)
     widget->installEventFilter(this);
 }
 
+void TfrmMain::mousePressEvent(QMouseEvent *event)
+{
+    // The bare background moves the window like the passive parts do; a press
+    // that a control let through (the player box, say) does not.
+    if (!childAt(event->position().toPoint())) {
+        m_moveWindow();
+        event->accept();
+        return;
+    }
+    QWidget::mousePressEvent(event);
+}
+
 bool TfrmMain::eventFilter(QObject *watched, QEvent *event)
 {
     if (mnuAdd && watched == LstMusicListAll->viewport()) {
@@ -447,8 +465,7 @@ bool TfrmMain::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::MouseButtonPress) {
         // A press on a passive part of the window moves the window, as a
         // title bar would.
-        if (QWindow *handle = windowHandle())
-            handle->startSystemMove();
+        m_moveWindow();
         return true;
     }
     return QWidget::eventFilter(watched, event);

@@ -6,6 +6,8 @@
 #include <QAction>
 #include <QIcon>
 #include <QKeySequence>
+#include <QList>
+#include <QPointer>
 #include <QVector>
 #include <QUrl>
 #include <QWidget>
@@ -59,6 +61,10 @@ public:
 
     // The message line at the bottom of the window.
     void setMessage(const QString &text);
+
+    // Starts a system move of the window, as a press on a title bar would
+    // (tests record the call instead).
+    void setWindowMover(std::function<void()> mover) { m_moveWindow = std::move(mover); }
 
     // -- controls (named as the user-facing design names them)
     QLabel *picToolBar = nullptr;
@@ -137,6 +143,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -459,6 +466,8 @@ private:
     std::unique_ptr<Mixer> m_mixer;
     QWidget *m_about = nullptr;
     std::function<void(const QUrl &)> m_openUrl;
+    std::function<void()> m_moveWindow;
+    QList<QPointer<QWidget>> m_hiddenWithApplication; // by minimise, until restore
     int m_volume = 0;
     bool m_volumeDragging = false;
     bool m_taskbarVisible = true;

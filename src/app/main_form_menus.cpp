@@ -3,6 +3,7 @@
 #include "app/main_form.h"
 
 #include "mainwindow/active_label.h"
+#include "mainwindow/popup.h"
 #include "playlist/playlist_view.h"
 
 #include <QAction>
@@ -142,9 +143,7 @@ void TfrmMain::buildMenus()
 
 void TfrmMain::popupCentred(QMenu *menu, QPoint globalPos)
 {
-    menu->ensurePolished();
-    const QSize size = menu->sizeHint();
-    menu->popup(QPoint(globalPos.x() - size.width() / 2, globalPos.y()));
+    tarvo::popupCentred(menu, globalPos);
 }
 
 } // namespace tarvo

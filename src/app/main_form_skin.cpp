@@ -9,6 +9,7 @@
 #include "platform/mixer.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QLabel>
 #include <QMenu>
 
@@ -141,6 +142,15 @@ void TfrmMain::imgVolumeMouseUp() { m_volumeDragging = false; }
 
 void TfrmMain::ToolbarMinClick()
 {
+    // The whole application goes: the tool windows (About, Options, the tag
+    // editor, the player control) have no button of their own to come back
+    // by, so they hide until the main window is restored.
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (w != this && w->isVisible() && !(w->windowType() == Qt::Popup)) {
+            m_hiddenWithApplication.append(w);
+            w->hide();
+        }
+    }
     showMinimized();
     applyShowIn(QString::number(m_state.settings.showIn.toInt()));
 }
@@ -150,6 +160,10 @@ void TfrmMain::restoreFromTray()
     show();
     showNormal();
     activateWindow();
+    for (const QPointer<QWidget> &w : std::as_const(m_hiddenWithApplication))
+        if (w)
+            w->show();
+    m_hiddenWithApplication.clear();
     applyShowIn(QString::number(m_state.settings.showIn.toInt()));
 }
 

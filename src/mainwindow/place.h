@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QGuiApplication>
+#include <QScreen>
 #include <QString>
 #include <QWidget>
 
@@ -17,6 +19,13 @@ T *place(QWidget *parent, const char *name, int x, int y, int w = -1, int h = -1
     else
         widget->move(x, y);
     return widget;
+}
+
+// Puts a top-level window in the middle of the primary screen's work area.
+inline void centreOnScreen(QWidget *window)
+{
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        window->move(screen->availableGeometry().center() - window->rect().center());
 }
 
 } // namespace tarvo

@@ -1,5 +1,7 @@
 #include "mainwindow/status_icon.h"
 
+#include "mainwindow/popup.h"
+
 #include <QCursor>
 #include <QMenu>
 #include <QSystemTrayIcon>
@@ -131,7 +133,7 @@ void TStatusIcon::handleTrayMessage(TrayMessage message, QPoint cursor)
     case TrayMessage::RightUp:
         emit OnMouseUp(Qt::RightButton, cursor);
         if (m_menu && m_autoPopup)
-            m_menu->popup(cursor);
+            popupCentred(m_menu, cursor);
         break;
     case TrayMessage::MiddleDown:
         emit OnMouseDown(Qt::MiddleButton, cursor);

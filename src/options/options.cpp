@@ -608,8 +608,7 @@ void TfrmOptions::showOptions()
 
     if (!m_centred) {
         m_centred = true;
-        if (const QScreen *screen = QGuiApplication::primaryScreen())
-            move(screen->availableGeometry().center() - rect().center());
+        centreOnScreen(this);
     }
     show();
     raise();

@@ -43,6 +43,12 @@ void VirtualPlaylist::setHeaderImage(int iconIndex)
     emit headerImageChanged();
 }
 
+void VirtualPlaylist::setNeutralHeaderImage(int iconIndex)
+{
+    m_neutralHeaderImage = iconIndex;
+    setHeaderImage(iconIndex);
+}
+
 void VirtualPlaylist::setFileTypes(const QStringList &fileTypes)
 {
     m_fileTypes = fileTypes;
@@ -127,6 +133,10 @@ void VirtualPlaylist::notifyRowsChanged(int first, int last)
 {
     if (last < first)
         return;
+    // At once, not when updates resume: a sort shows its indicator after
+    // rebuilding the names, perhaps inside an outer suspension.
+    if (m_neutralHeaderImage >= 0)
+        setHeaderImage(m_neutralHeaderImage);
     if (m_updateDepth > 0) {
         m_pendingFirst = m_pendingFirst < 0 ? first : std::min(m_pendingFirst, first);
         m_pendingLast = std::max(m_pendingLast, last);

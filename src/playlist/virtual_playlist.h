@@ -39,6 +39,9 @@ public:
     // (a sort indicator), or -1 for none.
     int headerImage() const { return m_headerImage; }
     void setHeaderImage(int iconIndex);
+    // The unsorted indicator: shown from now on, and again whenever rows'
+    // texts change, since the list may then no longer be in sorted order.
+    void setNeutralHeaderImage(int iconIndex);
 
     // -- display-name rules and file types, as the settings load sets them
     void setRules(const DisplayNameRules &rules) { m_rules = rules; }
@@ -101,6 +104,7 @@ private:
     int m_rowCount = 0;
     QString m_caption = QStringLiteral("Media Name");
     int m_headerImage = -1;
+    int m_neutralHeaderImage = -1;
 
     int m_updateDepth = 0;
     bool m_pendingCount = false;

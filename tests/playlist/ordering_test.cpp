@@ -172,7 +172,7 @@ struct OrderingCommands : ::testing::Test {
 TEST_F(OrderingCommands, SortCommandsShowTheIndicatorAndFlipTheHeaderDirection)
 {
     AppState &s = f.state;
-    s.playlist.setHeaderImage(19);
+    s.playlist.setNeutralHeaderImage(19);
     columnClickCommand(s, 0); // empty list: nothing
     EXPECT_TRUE(s.headerSortAscendingNext);
     EXPECT_EQ(s.playlist.headerImage(), 19);
@@ -194,6 +194,14 @@ TEST_F(OrderingCommands, SortCommandsShowTheIndicatorAndFlipTheHeaderDirection)
     sortDescendingCommand(s); // the buttons set the next header direction too
     sortAscendingCommand(s);
     EXPECT_FALSE(s.headerSortAscendingNext);
+
+    // Any later change of the rows' texts makes the order unknown again.
+    s.playlist.rowRefresh(0);
+    EXPECT_EQ(s.playlist.headerImage(), 19);
+    sortAscendingCommand(s);
+    EXPECT_EQ(s.playlist.headerImage(), 17);
+    randomizeCommand(s);
+    EXPECT_EQ(s.playlist.headerImage(), 19);
 }
 
 TEST_F(OrderingCommands, RandomizeRunsTheConfiguredPassesAndRebuildsNames)

@@ -1,0 +1,127 @@
+#include "app/error_report.h"
+#include "app/main_form.h"
+#include "mainwindow/active_label.h"
+#include "playlist/playlist_view.h"
+
+#include "scripted_prompts.h"
+#include "test_folder.h"
+
+#include <QImage>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace tarvo;
+using tarvo::testing::ScriptedPrompts;
+using tarvo::testing::TestFolder;
+
+namespace {
+
+struct WindowSkin : ::testing::Test {
+    TestFolder folder;
+    ScriptedPrompts prompts;
+
+    WindowSkin()
+    {
+        folder.installResourcePlugin();
+        setErrorReporter([](const QString &) {});
+    }
+    ~WindowSkin() override { setErrorReporter({}); }
+
+    std::unique_ptr<TfrmMain> open(const QByteArray &settings = {})
+    {
+        if (!settings.isEmpty())
+            folder.write("tarvo.ini", "[Settings]\r\n" + settings);
+        return std::make_unique<TfrmMain>(folder.path(), prompts);
+    }
+
+    // A picture of one colour, saved where the settings can name it.
+    QString picture(int w, int h, QRgb colour)
+    {
+        QImage image(w, h, QImage::Format_RGB32);
+        image.fill(colour);
+        const QString path = folder.path() + "back.png";
+        image.save(path);
+        return path;
+    }
+};
+
+struct Press {
+    const char *what;
+    std::function<QWidget *(TfrmMain &)> target;
+    QPoint at; // inside the target; (-1,-1) for its centre
+    bool moves;
+};
+
+TEST_F(WindowSkin, PressesOnTheBackgroundAndPassivePartsMoveTheWindowAndOnControlsDoNot)
+{
+    auto form = open();
+    form->show();
+    int moves = 0;
+    form->setWindowMover([&] { ++moves; });
+
+    const Press presses[] = {
+        {"bare background between the tree and the file list", [](TfrmMain &f) { return &f; },
+         QPoint(120, 281), true},
+        {"\"Volume:\"", [](TfrmMain &f) { return static_cast<QWidget *>(f.VolumeLabel); }, {-1, -1}, true},
+        {"the title strip", [](TfrmMain &f) { return static_cast<QWidget *>(f.picToolBar); }, {100, 8}, true},
+        {"the message bar", [](TfrmMain &f) { return static_cast<QWidget *>(f.lblMessage); }, {-1, -1}, true},
+        {"a player label", [](TfrmMain &f) { return static_cast<QWidget *>(f.lblPlayer[0]); }, {-1, -1}, false},
+        {"the playlist", [](TfrmMain &f) { return f.LstMusicList->viewport(); }, {-1, -1}, false},
+        {"the player box", [](TfrmMain &f) { return static_cast<QWidget *>(f.imgPlayerBox); }, {5, 5}, false},
+    };
+    for (const Press &press : presses) {
+        QWidget *target = press.target(*form);
+        ASSERT_NE(target, nullptr) << press.what;
+        const QPoint at = press.at == QPoint(-1, -1) ? target->rect().center() : press.at;
+        if (target == form.get())
+            ASSERT_EQ(form->childAt(at), nullptr) << "the point must be bare background";
+        moves = 0;
+        QTest::mousePress(target, Qt::LeftButton, {}, at);
+        QTest::mouseRelease(target, Qt::LeftButton, {}, at);
+        EXPECT_EQ(moves > 0, press.moves) << press.what;
+    }
+}
+
+TEST_F(WindowSkin, ATiledPictureStartsBelowTheTitleStripAndACentredOneSitsInTheMiddle)
+{
+    // One window at a time, as the program has.
+    {
+        const QString tile = picture(100, 50, qRgb(200, 10, 10));
+        auto tiled = open("back_image=" + tile.toUtf8() + "\r\nback_image_type=0\r\n");
+        const QImage shot = tiled->grab().toImage();
+        // Tiles at y = 19, 69...; x = 0, 100, ..., 700. The column past
+        // x = 700 is covered by no control.
+        EXPECT_EQ(shot.pixel(704, 19 + 100), qRgb(200, 10, 10));
+        EXPECT_TRUE(tiled->picBack->isHidden());
+    }
+    {
+        const QString centre = picture(300, 200, qRgb(10, 200, 10));
+        auto centred = open("back_image=" + centre.toUtf8() + "\r\nback_image_type=1\r\n");
+        EXPECT_EQ(centred->picBack->geometry(), QRect(204, 140, 300, 200));
+    }
+    {
+        auto missing = open("back_image=" + folder.path().toUtf8() + "gone.png\r\nback_image_type=1\r\n");
+        EXPECT_TRUE(missing->picBack->isHidden());
+    }
+}
+
+TEST_F(WindowSkin, MinimisingTakesTheOtherWindowsAlongUntilRestored)
+{
+    auto form = open();
+    form->show();
+    QWidget tool(nullptr, Qt::Tool);
+    tool.show();
+    QWidget closed(nullptr, Qt::Tool); // not shown: stays hidden after restore
+
+    form->ToolbarMinClick();
+    EXPECT_FALSE(tool.isVisible());
+    form->restoreFromTray();
+    EXPECT_TRUE(tool.isVisible());
+    EXPECT_FALSE(closed.isVisible());
+    EXPECT_TRUE(form->isVisible());
+}
+
+} // namespace
+
