@@ -348,21 +348,291 @@ QVector<QIcon> sortIndicatorIcons()
     return {tree[14], tree[15], tree[16]};
 }
 
+namespace {
+
+// The menu pictures share one vocabulary: the cream list page of the tree's
+// playlist picture, the tree's folder, and small round emblems in the bottom
+// right corner (green: play, red: delete, blue: information or add). Every
+// shape has a dark outline so that it reads on a light menu and on the blue
+// highlight of the selected item alike.
+
+const QColor kPage(250, 250, 235);
+const QColor kRow(40, 60, 160);
+const QColor kPlay(50, 170, 60);
+const QColor kPlayEdge(15, 80, 20);
+const QColor kDelete(215, 45, 40);
+const QColor kDeleteEdge(110, 10, 10);
+const QColor kInfo(45, 100, 210);
+const QColor kInfoEdge(15, 35, 100);
+
+// A list page (the tree's playlist picture) in the given rectangle, with
+// rows 3 pixels apart; the selected row, if any, is drawn highlighted.
+void listPage(QPainter &p, const QRectF &r, int selectedRow = -1)
+{
+    p.setPen(QColor(0, 0, 0));
+    p.setBrush(kPage);
+    p.drawRect(r);
+    int row = 0;
+    for (qreal y = r.top() + 3; y <= r.bottom() - 2; y += 3, ++row) {
+        if (row == selectedRow) {
+            p.setPen(Qt::NoPen);
+            p.setBrush(QColor(70, 130, 230));
+            p.drawRect(QRectF(r.left() + 0.5, y - 1.5, r.width() - 1, 3));
+        } else {
+            p.setPen(kRow);
+            p.drawLine(QPointF(r.left() + 2, y), QPointF(r.right() - 2, y));
+        }
+    }
+}
+
+// A document page with a folded top right corner.
+void document(QPainter &p, const QRectF &r)
+{
+    const qreal fold = 3;
+    QPainterPath path;
+    path.moveTo(r.topLeft());
+    path.lineTo(r.right() - fold, r.top());
+    path.lineTo(r.right(), r.top() + fold);
+    path.lineTo(r.bottomRight());
+    path.lineTo(r.bottomLeft());
+    path.closeSubpath();
+    p.setPen(QColor(0, 0, 0));
+    p.setBrush(kPage);
+    p.drawPath(path);
+    p.setBrush(QColor(205, 205, 190));
+    const QPointF corner[3] = {{r.right() - fold, r.top()}, {r.right() - fold, r.top() + fold},
+                               {r.right(), r.top() + fold}};
+    p.drawPolygon(corner, 3);
+}
+
+// Where the emblems sit: the bottom right corner.
+const QPointF kCorner(11.5, 11.5);
+
+// A round emblem of radius 4 centred at c.
+void emblem(QPainter &p, QPointF c, const QColor &fill, const QColor &edge)
+{
+    QLinearGradient g(c - QPointF(0, 4), c + QPointF(0, 4));
+    g.setColorAt(0, fill.lighter(125));
+    g.setColorAt(1, fill.darker(110));
+    p.setPen(QPen(edge, 1));
+    p.setBrush(g);
+    p.drawEllipse(c, 4, 4);
+}
+
+void cross(QPainter &p, QPointF c, qreal half, const QColor &colour, qreal width)
+{
+    p.setPen(QPen(colour, width, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(c + QPointF(-half, -half), c + QPointF(half, half));
+    p.drawLine(c + QPointF(-half, half), c + QPointF(half, -half));
+}
+
+void plus(QPainter &p, QPointF c, qreal half, const QColor &colour, qreal width)
+{
+    p.setPen(QPen(colour, width, Qt::SolidLine, Qt::FlatCap));
+    p.drawLine(c + QPointF(-half, 0), c + QPointF(half, 0));
+    p.drawLine(c + QPointF(0, -half), c + QPointF(0, half));
+}
+
+void deleteEmblem(QPainter &p)
+{
+    emblem(p, kCorner, kDelete, kDeleteEdge);
+    cross(p, kCorner, 2, Qt::white, 1.5);
+}
+
+void addEmblem(QPainter &p)
+{
+    emblem(p, kCorner, kInfo, kInfoEdge);
+    plus(p, kCorner, 2.3, Qt::white, 1.6);
+}
+
+void playTriangle(QPainter &p, const QRectF &r)
+{
+    QLinearGradient g(r.topLeft(), r.bottomLeft());
+    g.setColorAt(0, kPlay.lighter(150));
+    g.setColorAt(1, kPlay);
+    p.setPen(QPen(kPlayEdge, 1, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(g);
+    const QPointF tri[3] = {r.topLeft(), r.bottomLeft(), {r.right(), r.center().y()}};
+    p.drawPolygon(tri, 3);
+}
+
+void playEmblem(QPainter &p)
+{
+    const QPointF c = kCorner;
+    emblem(p, c, kPlay, kPlayEdge);
+    p.setPen(Qt::NoPen);
+    p.setBrush(Qt::white);
+    const QPointF tri[3] = {c + QPointF(-1.3, -2.2), c + QPointF(-1.3, 2.2), c + QPointF(2.3, 0)};
+    p.drawPolygon(tri, 3);
+}
+
+void infoMark(QPainter &p, QPointF c, qreal scale, const QColor &colour)
+{
+    p.setPen(Qt::NoPen);
+    p.setBrush(colour);
+    p.drawEllipse(c + QPointF(0, -2.6 * scale), 0.9 * scale, 0.9 * scale);
+    p.drawRect(QRectF(c.x() - 0.8 * scale, c.y() - 1.0 * scale, 1.6 * scale, 3.6 * scale));
+}
+
+// A floppy disk filling 1..15.
+void floppy(QPainter &p)
+{
+    QPainterPath body;
+    body.moveTo(1.5, 2.5);
+    body.quadTo(1.5, 1.5, 2.5, 1.5);
+    body.lineTo(12.5, 1.5);
+    body.lineTo(14.5, 3.5);
+    body.lineTo(14.5, 13.5);
+    body.quadTo(14.5, 14.5, 13.5, 14.5);
+    body.lineTo(2.5, 14.5);
+    body.quadTo(1.5, 14.5, 1.5, 13.5);
+    body.closeSubpath();
+    QLinearGradient g(0, 1, 0, 15);
+    g.setColorAt(0, QColor(90, 120, 210));
+    g.setColorAt(1, QColor(35, 60, 150));
+    p.setPen(QColor(10, 20, 60));
+    p.setBrush(g);
+    p.drawPath(body);
+    // metal shutter with its slot
+    p.setPen(QColor(60, 60, 70));
+    p.setBrush(QColor(215, 220, 228));
+    p.drawRect(QRectF(4.5, 1.5, 7, 4));
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(60, 60, 70));
+    p.drawRect(QRectF(9, 2.5, 1.5, 2.5));
+    // label
+    p.setPen(QColor(10, 20, 60));
+    p.setBrush(QColor(250, 250, 245));
+    p.drawRect(QRectF(3.5, 8.5, 9, 6));
+    p.setPen(QColor(150, 150, 170));
+    p.drawLine(QPointF(5, 10.5), QPointF(11, 10.5));
+    p.drawLine(QPointF(5, 12.5), QPointF(11, 12.5));
+}
+
+// A pencil lying from the bottom left towards the top right, tip at tip.
+void pencil(QPainter &p, QPointF tip)
+{
+    p.save();
+    p.translate(tip);
+    p.rotate(-45);
+    p.setPen(QPen(QColor(60, 40, 0), 1, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+    p.setBrush(QColor(250, 200, 60));
+    p.drawRect(QRectF(3, -1.5, 6, 3));
+    p.setBrush(QColor(240, 130, 130));
+    p.drawRect(QRectF(9, -1.5, 1.5, 3));
+    p.setBrush(QColor(245, 225, 185));
+    const QPointF wood[3] = {{0, 0}, {3, -1.5}, {3, 1.5}};
+    p.drawPolygon(wood, 3);
+    p.restore();
+}
+
+// The arrow of the "Send To" destinations, in the bottom right corner.
+void sendArrow(QPainter &p)
+{
+    p.setPen(QPen(QColor(110, 50, 0), 1, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(QColor(250, 140, 30));
+    const QPointF arrow[7] = {{6.5, 9.5}, {10.5, 9.5}, {10.5, 7.5}, {14.5, 11.5},
+                              {10.5, 15.5}, {10.5, 13.5}, {6.5, 13.5}};
+    p.drawPolygon(arrow, 7);
+}
+
+} // namespace
+
+// Picture numbers as the command map (spec Part 9.2) uses them; 1 and 12 have
+// no item there and are drawn as the two remaining variants of their families.
 QVector<QIcon> commandImages()
 {
     QVector<QIcon> icons;
-    const QColor colours[15] = {{60, 90, 200},  {200, 40, 40},  {160, 60, 60}, {40, 140, 60},
-                                {220, 80, 40},  {90, 90, 200},  {40, 160, 40}, {40, 120, 200},
-                                {120, 60, 180}, {200, 120, 40}, {60, 160, 160}, {100, 100, 100},
-                                {200, 160, 40}, {60, 100, 160}, {140, 140, 60}};
-    for (int i = 0; i < 15; ++i) {
-        const QColor c = colours[i];
-        icons << icon16([c](QPainter &p) {
-            p.setPen(c.darker(160));
-            p.setBrush(c);
-            p.drawRoundedRect(QRectF(2.5, 2.5, 11, 11), 3, 3);
-        });
-    }
+    icons << icon16([](QPainter &p) { // 0 About Tarvo
+        QRadialGradient g(6, 5, 9);
+        g.setColorAt(0, kInfo.lighter(160));
+        g.setColorAt(1, kInfo.darker(110));
+        p.setPen(QPen(kInfoEdge, 1));
+        p.setBrush(g);
+        p.drawEllipse(QRectF(1.5, 1.5, 13, 13));
+        infoMark(p, QPointF(8, 8.6), 1.45, Qt::white);
+    });
+    icons << icon16([](QPainter &p) { // 1 (spare) Save Playlist As
+        floppy(p);
+        pencil(p, QPointF(7.5, 14.5));
+    });
+    icons << icon16([](QPainter &p) { // 2 Delete All
+        listPage(p, QRectF(3.5, 1.5, 9, 13));
+        cross(p, QPointF(8, 8), 4.5, kDeleteEdge, 3.4);
+        cross(p, QPointF(8, 8), 4.5, kDelete, 2);
+    });
+    icons << icon16([](QPainter &p) { // 3 Delete Broken Files
+        // a page broken in two along a crack, its right part slipped aside
+        const QPointF left[8] = {{1.5, 0.5}, {7.5, 0.5}, {5.5, 2.5}, {5.5, 4.5},
+                                 {7.5, 6.5}, {4.5, 9.5}, {4.5, 13.5}, {1.5, 13.5}};
+        const QPointF right[8] = {{9.5, 1.5}, {13.5, 1.5}, {13.5, 14.5}, {6.5, 14.5},
+                                  {6.5, 10.5}, {9.5, 7.5}, {7.5, 5.5}, {7.5, 3.5}};
+        p.setPen(QColor(0, 0, 0));
+        p.setBrush(kPage);
+        p.drawPolygon(left, 8);
+        p.drawPolygon(right, 8);
+        deleteEmblem(p);
+    });
+    icons << icon16([](QPainter &p) { floppy(p); }); // 4 Save Playlist
+    icons << icon16([](QPainter &p) {                // 5 Delete Selected
+        listPage(p, QRectF(1.5, 1.5, 10, 12), 1);
+        deleteEmblem(p);
+    });
+    icons << icon16([](QPainter &p) { // 6 Revert Playlist: an arrow turning back
+        // the shaft is drawn twice, dark and wide then light and narrow, so it
+        // has an outline like the head's
+        QPainterPath shaft;
+        shaft.moveTo(5, 6);
+        shaft.cubicTo(10.5, 6, 14, 7.5, 13.5, 13.5);
+        const QColor fill = kInfo.lighter(115);
+        p.setBrush(Qt::NoBrush);
+        p.setPen(QPen(kInfoEdge, 4, Qt::SolidLine, Qt::RoundCap));
+        p.drawPath(shaft);
+        const QPointF head[3] = {{1, 6}, {6.5, 1.5}, {6.5, 10.5}};
+        p.setPen(QPen(kInfoEdge, 1, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.setBrush(fill);
+        p.drawPolygon(head, 3);
+        p.setBrush(Qt::NoBrush);
+        p.setPen(QPen(fill, 2, Qt::SolidLine, Qt::RoundCap));
+        p.drawPath(shaft);
+    });
+    icons << icon16([](QPainter &p) { // 7 Play Current Playlist
+        listPage(p, QRectF(1.5, 1.5, 10, 12));
+        playEmblem(p);
+    });
+    icons << icon16([](QPainter &p) { playTriangle(p, QRectF(3.5, 1.5, 10, 13)); }); // 8 Play Selected
+    icons << icon16([](QPainter &p) {                                                // 9 Enqueue Selected
+        playTriangle(p, QRectF(1.5, 1.5, 8, 10));
+        addEmblem(p);
+    });
+    icons << icon16([](QPainter &p) { // 10 Delete All but Selected
+        listPage(p, QRectF(1.5, 1.5, 10, 12), 1);
+        // the rows around the selected one are struck out
+        p.setPen(QPen(kDelete, 1));
+        p.drawLine(QPointF(1, 4.5), QPointF(12, 4.5));
+        p.drawLine(QPointF(1, 10.5), QPointF(12, 10.5));
+        deleteEmblem(p);
+    });
+    icons << icon16([](QPainter &p) { // 11 Show File Info
+        document(p, QRectF(1.5, 0.5, 10, 13));
+        p.setPen(kRow);
+        p.drawLine(QPointF(3.5, 4.5), QPointF(7.5, 4.5));
+        p.drawLine(QPointF(3.5, 7.5), QPointF(6.5, 7.5));
+        emblem(p, kCorner, kInfo, kInfoEdge);
+        infoMark(p, kCorner + QPointF(0, 0.4), 0.8, Qt::white);
+    });
+    icons << icon16([](QPainter &p) { // 12 (spare) Enqueue Playlist
+        listPage(p, QRectF(1.5, 1.5, 10, 12));
+        addEmblem(p);
+    });
+    icons << icon16([](QPainter &p) { // 13 a saved playlist (Send To)
+        listPage(p, QRectF(1.5, 1.5, 10, 12));
+        sendArrow(p);
+    });
+    icons << icon16([](QPainter &p) { // 14 Another Folder (Send To)
+        folder(p, false);
+        sendArrow(p);
+    });
     return icons;
 }
 
