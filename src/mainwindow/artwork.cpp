@@ -538,7 +538,7 @@ void sendArrow(QPainter &p)
 
 } // namespace
 
-// Picture numbers as the command map (spec Part 9.2) uses them; 1 and 12 have
+// Picture numbers as the command map uses them; 1 and 12 have
 // no item there and are drawn as the two remaining variants of their families.
 QVector<QIcon> commandImages()
 {

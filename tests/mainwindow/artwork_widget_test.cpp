@@ -7,7 +7,7 @@ using namespace tarvo;
 
 namespace {
 
-// The command map (Part 9.2) gives each menu item its own picture, so no two
+// The command map gives each menu item its own picture, so no two
 // of the 15 may look alike.
 TEST(Artwork, CommandPicturesArePairwiseDifferent)
 {
