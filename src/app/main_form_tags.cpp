@@ -64,17 +64,17 @@ void TfrmMain::wireTags()
 
     connect(LstMusicList, &PlaylistView::rowClicked, this, [this] { refreshInfoPanel(); });
     connect(LstMusicList, &PlaylistView::keyReleased, this, [this] { refreshInfoPanel(); });
-    connect(LstMusicList, &PlaylistView::mouseMoved, this,
-            [this](QPoint pos, Qt::MouseButtons buttons) {
-                // With the left button held the move commands drag entries.
-                if (buttons & Qt::LeftButton)
-                    return;
-                const int row = LstMusicList->rowAtPoint(pos);
-                if (row >= 0)
-                    showHoverSummary(row);
-                else
-                    setMessage(QString());
-            });
+    connect(LstMusicList, &PlaylistView::mouseMoved, this, [this](QPoint pos) {
+        // While a drag has its anchor the move commands own the mouse; a press
+        // over no row leaves none, and the line keeps following the mouse.
+        if (m_moveAnchor != -1)
+            return;
+        const int row = LstMusicList->rowAtPoint(pos);
+        if (row >= 0)
+            showHoverSummary(row);
+        else
+            setMessage(QString());
+    });
     LstMusicListAll->viewport()->installEventFilter(
         new MouseMoveFilter(this, [this](QPoint pos) {
             const int row = LstMusicListAll->rowAt(pos.y());
@@ -126,11 +126,10 @@ void TfrmMain::showHoverSummary(const QString &path)
 void TfrmMain::showLimitedMessage(const QString &text)
 {
     setMessage(text);
-    // The line fits its text but never grows past the message bar; the rest
+    // The line keeps the message bar's width whatever it shows: shrunk to a
+    // short or empty text, it would clip every later message. Longer text
     // is clipped.
-    lblMessage->adjustSize();
-    if (lblMessage->width() > kMessageLineWidth)
-        lblMessage->resize(kMessageLineWidth, lblMessage->height());
+    lblMessage->resize(kMessageLineWidth, lblMessage->height());
 }
 
 } // namespace tarvo

@@ -6,14 +6,18 @@
 #include "players/player_control.h"
 #include "players/player_drivers.h"
 #include "players/players.h"
+#include "playlist/playlist_view.h"
 #include "scripted_prompts.h"
+#include "stand_in.h"
 #include "test_folder.h"
 
 #include <QAction>
 #include <QComboBox>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <optional>
 
 using namespace tarvo;
 using namespace tarvo::testing;
@@ -162,4 +166,112 @@ TEST_F(MainWindowPlayers, HoverOverARunningSelectedWinampOpensTheControlWindow)
     EXPECT_TRUE(control.isVisible());
     EXPECT_EQ(control.mode(), TfrmPlayerControl::WinampMode);
     control.hide();
+}
+
+namespace {
+
+// Entries straight into the window's playlist; the view learns them.
+void putEntries(TfrmMain &w, const QStringList &paths)
+{
+    VirtualPlaylist &p = w.state().playlist;
+    for (const QString &path : paths) {
+        p.list().appendPath(path);
+        p.list().appendListName(QString());
+        p.displayNames().append(path);
+    }
+    p.countRefresh();
+    QCoreApplication::processEvents();
+}
+
+QList<LoggedMessage> winampEnqueue(const QByteArray &path)
+{
+    QList<LoggedMessage> out;
+    for (char c : path) // bytes above 127 arrive negative
+        out.append(postedMessage(winmsg::User, static_cast<signed char>(c), 100));
+    out.append(postedMessage(winmsg::User, 0, 100));
+    return out;
+}
+
+} // namespace
+
+TEST_F(MainWindowPlayers, DoubleClickEnqueuesTheClickedEntryIntoTheSelectedRunningPlayer)
+{
+    LaunchLog launches; // every player here is the stand-in: a start would be recorded
+    auto w = open(QByteArray());
+    w->state().settings.doubleClickAction = 0;
+    for (int player : {kWinampPlayer, kSoniquePlayer, kNadPlayer})
+        w->state().settings.playerLocations[player] = standInPlayerPath();
+    w->show();
+    putEntries(*w, {"/m/a.mp3", "/m/\xc3\xa9t\xc3\xa9.mp3", "/m/c.mp3"});
+    const QByteArray clicked = QByteArray("/m/\xc3\xa9t\xc3\xa9.mp3");
+
+    struct Case {
+        const char *name;
+        int label;                 // the highlighted player
+        bool winampRuns, nadRuns;  // Sonique always runs
+        QList<LoggedMessage> toWinamp, toNad;
+    } cases[] = {
+        {"WinAMP running", kWinampPlayer, true, true, winampEnqueue(clicked), {}},
+        {"NAD running", kNadPlayer, true, true, {}, {sentMessage(winmsg::CopyData, 0, 1, clicked)}},
+        {"WinAMP highlighted, not running", kWinampPlayer, false, true, {}, {}},
+        {"NAD highlighted, not running", kNadPlayer, true, false, {}, {}},
+        {"Sonique highlighted", kSoniquePlayer, true, true, {}, {}},
+    };
+    QWidget *viewport = w->LstMusicList->viewport();
+    const QPoint row1 = w->LstMusicList->visualRect(w->LstMusicList->model()->index(1, 0)).center();
+    for (const Case &c : cases) {
+        std::optional<StandInPlayer> winamp, nad;
+        if (c.winampRuns)
+            winamp.emplace(defaultBusFolder(), kWinampWindowClass);
+        if (c.nadRuns)
+            nad.emplace(defaultBusFolder(), kNadWindowClass);
+        StandInPlayer sonique(defaultBusFolder(), kSoniqueWindowClass);
+        ASSERT_TRUE((!winamp || winamp->ready()) && (!nad || nad->ready()) && sonique.ready()) << c.name;
+        w->lblPlayerClick(c.label);
+        ASSERT_TRUE(w->players().selection.isHighlighted(w->state(), c.label)) << c.name;
+
+        QTest::mouseDClick(viewport, Qt::LeftButton, {}, row1);
+        ASSERT_EQ(w->state().playlist.selection().focused(), 1) << c.name;
+        if (winamp) {
+            EXPECT_EQ(winamp->messages(), c.toWinamp) << c.name;
+        }
+        if (nad) {
+            EXPECT_EQ(nad->messages(), c.toNad) << c.name;
+        }
+        EXPECT_TRUE(sonique.messages().isEmpty()) << c.name;
+    }
+    EXPECT_TRUE(prompts.asked.isEmpty());
+    EXPECT_EQ(w->state().playlist.count(), 3);
+    // WinAMP's and NAD's stop commands start nothing; nor does a double click
+    // with Sonique highlighted.
+    QTest::qWait(200);
+    EXPECT_TRUE(launches.launches().isEmpty());
+    w->hide();
+}
+
+TEST_F(MainWindowPlayers, DoubleClickPlaysTheSelectedEntries)
+{
+    LaunchLog launches;
+    auto w = open(QByteArray());
+    w->state().settings.doubleClickAction = 1;
+    w->state().settings.playerLocations[kWinampPlayer] = standInPlayerPath();
+    w->lblPlayerClick(kWinampPlayer);
+    // Playing hands WinAMP a list even while it runs: nothing goes to its window.
+    StandInPlayer winamp(defaultBusFolder(), kWinampWindowClass);
+    ASSERT_TRUE(winamp.ready());
+    putEntries(*w, {"/m/a.mp3", "/m/b.mp3", "/m/c.mp3", "/m/d.mp3"});
+    RowSelection &selection = w->state().playlist.selection();
+    for (int row : {2, 0})
+        selection.setSelected(row, true);
+    selection.setFocused(2);
+    QCoreApplication::processEvents();
+
+    w->LstMusicListDblClick();
+    const QString temp = w->state().paths.tempPlaylist;
+    QFile file(temp);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("/m/a.mp3\r\n/m/c.mp3\r\n"));
+    EXPECT_EQ(launches.waitFor(1), QList<QStringList>{QStringList{temp}});
+    EXPECT_TRUE(winamp.messages().isEmpty());
+    EXPECT_TRUE(prompts.asked.isEmpty());
 }

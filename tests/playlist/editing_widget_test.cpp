@@ -236,6 +236,40 @@ TEST_F(PlaylistWindow, SearchTypeButtonCyclesTheModes)
     EXPECT_NE(glyph.pixelColor(10, 18), QColor(255, 0, 255));
 }
 
+TEST_F(PlaylistWindow, SearchTypeButtonHoverShowsTheModeInTheOnColours)
+{
+    SkinColours &colours = s->settings.colours;
+    colours.miscBackOn = 0x0000FF;
+    colours.miscForeOn = 0x00FF00;
+    colours.miscBackOff = 0xFF0000;
+    colours.miscForeOff = 0xFFFFFF;
+    const struct {
+        int mode;
+        QString text;
+    } cases[] = {
+        {0, "Search Type: Exact Search, Full Display.  Click to change to Partial Search, Full Display."},
+        {1, "Search Type: Partial Search, Full Display.  Click to change to Partial Search, Partial Display."},
+        {2, "Search Type: Partial Search, Partial Display.  Click to change to Exact Search."},
+    };
+    // Inside the ellipse clear of the digit, and its outline at the top.
+    auto fill = [&] { return form->picSearchType->pixmap().toImage().pixelColor(3, 10); };
+    auto outline = [&] { return form->picSearchType->pixmap().toImage().pixelColor(10, 0); };
+    for (const auto &c : cases) {
+        s->search.mode = c.mode;
+        QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+        QCoreApplication::sendEvent(form->picSearchType, &enter);
+        EXPECT_EQ(form->lblMessage->text(), c.text) << c.mode;
+        EXPECT_EQ(fill(), QColor(255, 0, 0)) << c.mode;
+        EXPECT_EQ(outline(), QColor(0, 255, 0)) << c.mode;
+
+        QEvent leave(QEvent::Leave);
+        QCoreApplication::sendEvent(form->picSearchType, &leave);
+        EXPECT_EQ(form->lblMessage->text(), "") << c.mode;
+        EXPECT_EQ(fill(), QColor(0, 0, 255)) << c.mode;
+        EXPECT_EQ(outline(), QColor(255, 255, 255)) << c.mode;
+    }
+}
+
 TEST_F(PlaylistWindow, DoubleClickDeletesEverySelectedRowWhenSoSet)
 {
     put(5);

@@ -4,6 +4,7 @@
 #include "tag_fixtures.h"
 #include "support/test_folder.h"
 #include "app/main_form.h"
+#include "mainwindow/active_label.h"
 #include "playlist/playlist_view.h"
 #include "tags/id3_form.h"
 
@@ -189,6 +190,63 @@ TEST_F(TagsWindowTest, TheHoverLineNeverGrowsPastTheMessageBar)
     ASSERT_GT(metrics.horizontalAdvance(window->lblMessage->text()), 675);
     EXPECT_EQ(window->lblMessage->width(), 675);
     EXPECT_TRUE(window->lblMessage->text().startsWith("[Artist:] WWW"));
+}
+
+TEST_F(TagsWindowTest, AnEmptyHoverLineLeavesTheMessageBarItsWidth)
+{
+    const int tagless = add("n_1.mp3");
+    QWidget *viewport = window->LstMusicList->viewport();
+    moveOver(viewport, rowCentre(tagless));
+    ASSERT_EQ(window->lblMessage->text(), "");
+    EXPECT_EQ(window->lblMessage->width(), 675);
+
+    // A later message of another control has the whole bar to show in.
+    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+    QApplication::sendEvent(window->picUp, &enter);
+    const QString text = "Left Click: Moves selected Up, Right Click: Moves selected to Top.";
+    EXPECT_EQ(window->lblMessage->text(), text);
+    EXPECT_EQ(window->lblMessage->width(), 675);
+    EXPECT_LE(QFontMetrics(window->lblMessage->font()).horizontalAdvance(text),
+              window->lblMessage->contentsRect().width());
+}
+
+TEST_F(TagsWindowTest, TheHoverLineFollowsTheMouseUnlessADragHasItsAnchor)
+{
+    const int tagged = add("t_1.mp3", RawTag{"Song", "Band", "Live", "1999"}.bytes());
+    const int other = add("o_1.mp3", RawTag{"Other"}.bytes());
+    QWidget *viewport = window->LstMusicList->viewport();
+    const QPoint below(5, viewport->height() - 2);
+    auto button = [&](QEvent::Type type, QPoint at) {
+        QMouseEvent e(type, at, viewport->mapToGlobal(at), Qt::LeftButton,
+                      type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &e);
+    };
+    auto dragOver = [&](QPoint at) {
+        QMouseEvent e(QEvent::MouseMove, at, viewport->mapToGlobal(at), Qt::NoButton, Qt::LeftButton,
+                      Qt::NoModifier);
+        QApplication::sendEvent(viewport, &e);
+    };
+
+    // The left button went down over no row: no anchor, the line follows.
+    button(QEvent::MouseButtonPress, below);
+    window->setMessage("x");
+    dragOver(rowCentre(tagged));
+    EXPECT_EQ(window->lblMessage->text(),
+              "[Artist:] Band*---*[Title:] Song*---*[Album:] Live*---*[Year:] 1999");
+    button(QEvent::MouseButtonRelease, rowCentre(tagged));
+
+    // Down over a row: the drag moves entries and the line is left alone.
+    button(QEvent::MouseButtonPress, rowCentre(tagged));
+    window->setMessage("kept");
+    dragOver(rowCentre(other));
+    EXPECT_EQ(window->lblMessage->text(), "kept");
+    button(QEvent::MouseButtonRelease, rowCentre(other));
+    EXPECT_EQ(window->state().playlist.list().pathAt(other), folder.path() + "music/t_1.mp3")
+        << "the drag moved the entry";
+
+    // Released: hovering shows the line again.
+    moveOver(viewport, rowCentre(tagged));
+    EXPECT_TRUE(window->lblMessage->text().startsWith("[Artist:] *---*[Title:] Other"));
 }
 
 TEST_F(TagsWindowTest, F3OpensTheEditorOnTheFocusedEntry)
