@@ -77,8 +77,9 @@ struct PlaylistWindow : ::testing::Test {
         QCoreApplication::processEvents();
         EXPECT_EQ(viewRows(), s->playlist.selection().selectedRows()) << after;
         const int focus = s->playlist.selection().focused();
-        if (focus >= 0)
+        if (focus >= 0) {
             EXPECT_EQ(form->LstMusicList->currentIndex().row(), focus) << after;
+        }
         EXPECT_EQ(form->LstMusicList->model()->rowCount(), s->playlist.count()) << after;
     }
     QPoint rowCentre(int row) const
