@@ -27,6 +27,29 @@ bool sameFile(const QByteArray &a, const QByteArray &b)
            sa.st_ino == sb.st_ino;
 }
 
+// Every spelling of extension (a short one) in upper and lower case letters,
+// but extension itself.
+QStringList otherSpellings(const QString &extension)
+{
+    QList<qsizetype> letters;
+    for (qsizetype i = 0; i < extension.size(); ++i)
+        if (extension[i].toUpper() != extension[i].toLower())
+            letters.append(i);
+    QStringList spellings;
+    for (unsigned mask = 0; mask < (1u << letters.size()); ++mask) {
+        QString spelling = extension;
+        for (qsizetype bit = 0; bit < letters.size(); ++bit) {
+            QChar &c = spelling[letters[bit]];
+            c = (mask >> bit & 1) ? c.toUpper() : c.toLower();
+        }
+        if (spelling != extension && !spellings.contains(spelling))
+            spellings.append(spelling);
+    }
+    return spellings;
+}
+
+bool isFile(const QString &path) { return QFileInfo(path).isFile(); }
+
 } // namespace
 
 bool isPlainFileName(const QString &name)
@@ -40,6 +63,33 @@ NamedFileStore::NamedFileStore(QString directory, QString extension)
 {
     if (!m_directory.endsWith(u'/'))
         m_directory += u'/';
+    m_otherSpellings = otherSpellings(m_extension);
+}
+
+QString NamedFileStore::existingPathOf(const QString &name) const
+{
+    if (!isUsableName(name))
+        return {};
+    const QString path = m_directory + name + m_extension;
+    if (isFile(path))
+        return path;
+    // Files copied in from elsewhere may spell the extension in capitals;
+    // the listing counts them, so every operation finds them too.
+    for (const QString &spelling : m_otherSpellings) {
+        const QString other = m_directory + name + spelling;
+        if (isFile(other))
+            return other;
+    }
+    // A file named just the extension is listed under its whole name.
+    if (name.compare(m_extension, Qt::CaseInsensitive) == 0 && isFile(m_directory + name))
+        return m_directory + name;
+    return {};
+}
+
+QString NamedFileStore::pathOf(const QString &name) const
+{
+    const QString existing = existingPathOf(name);
+    return existing.isEmpty() ? m_directory + name + m_extension : existing;
 }
 
 bool NamedFileStore::ensureDirectory() const
@@ -80,22 +130,28 @@ bool NamedFileStore::save(const QString &name, const QStringList &lines) const
     return isUsableName(name) && writeM3UFile(pathOf(name), lines);
 }
 
-bool NamedFileStore::exists(const QString &name) const
-{
-    return isUsableName(name) && QFileInfo(pathOf(name)).isFile();
-}
+bool NamedFileStore::exists(const QString &name) const { return !existingPathOf(name).isEmpty(); }
 
 bool NamedFileStore::remove(const QString &name) const
 {
-    return isUsableName(name) && QFile::remove(pathOf(name));
+    const QString path = existingPathOf(name);
+    return !path.isEmpty() && QFile::remove(path);
 }
 
 bool NamedFileStore::rename(const QString &oldName, const QString &newName) const
 {
     if (!isUsableName(oldName) || !isUsableName(newName))
         return false;
-    const QByteArray from = QFile::encodeName(pathOf(oldName));
-    const QByteArray to = QFile::encodeName(pathOf(newName));
+    const QString fromPath = existingPathOf(oldName);
+    if (fromPath.isEmpty())
+        return false;
+    const QByteArray from = QFile::encodeName(fromPath);
+    const QByteArray to = QFile::encodeName(m_directory + newName + fromPath.right(m_extension.size()));
+    // The new name is taken by a file with the extension in another case too
+    // (the kernel below only guards the exact spelling).
+    const QString taken = existingPathOf(newName);
+    if (!taken.isEmpty() && !sameFile(from, QFile::encodeName(taken)))
+        return false;
     // The kernel refuses to replace an existing file, with no window between
     // a check and the rename.
     if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
@@ -109,7 +165,7 @@ bool NamedFileStore::rename(const QString &oldName, const QString &newName) cons
     if (errno != EINVAL && errno != ENOSYS)
         return false;
     // A file system without the no-replace rename.
-    if (QFileInfo::exists(pathOf(newName)) && !sameFile(from, to))
+    if (QFileInfo::exists(QFile::decodeName(to)) && !sameFile(from, to))
         return false;
     return ::rename(from.constData(), to.constData()) == 0;
 }

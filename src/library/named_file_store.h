@@ -17,7 +17,11 @@ public:
     NamedFileStore(QString directory, QString extension);
 
     const QString &directory() const { return m_directory; }
-    QString pathOf(const QString &name) const { return m_directory + name + m_extension; }
+    // The file of name: an existing file whose extension differs only in
+    // letter case is that name's file (Mix.M3U holds Mix), and a file named
+    // just the extension holds that name; otherwise the path a new file gets,
+    // with the extension as given.
+    QString pathOf(const QString &name) const;
 
     // Creates the folder when it is missing; false when that fails.
     bool ensureDirectory() const;
@@ -34,18 +38,25 @@ public:
     QStringList load(const QString &name);
     const QStringList &lastLoadedLines() const { return m_lastLoaded; }
 
-    // Replaces the file atomically; false when it cannot be written.
+    // Replaces the name's file atomically (whatever the letter case of its
+    // extension); false when it cannot be written.
     bool save(const QString &name, const QStringList &lines) const;
     bool exists(const QString &name) const;
     bool remove(const QString &name) const;
     // Never replaces another file: fails when the new name is taken (a
     // change of letter case alone on a file system that ignores case is
-    // allowed) or the old file is missing.
+    // allowed) or the old file is missing. The file keeps its spelling of
+    // the extension.
     bool rename(const QString &oldName, const QString &newName) const;
 
 private:
+    // The existing file of name (see pathOf), or empty.
+    QString existingPathOf(const QString &name) const;
+
     QString m_directory;
     QString m_extension;
+    // Every other letter case of the extension.
+    QStringList m_otherSpellings;
     QStringList m_lastLoaded;
 };
 

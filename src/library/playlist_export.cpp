@@ -7,22 +7,14 @@
 #include "platform/prompts.h"
 
 namespace tarvo {
-namespace {
 
-QString withExtension(QString path, const QString &extension)
-{
-    if (!path.isEmpty() && !path.section(u'/', -1).contains(u'.'))
-        path += u'.' + extension;
-    return path;
-}
-
-} // namespace
+// The dialog adds the extension to a name typed without one, so the file it
+// asked about replacing is the file written.
 
 void exportPlaylistAsM3U(AppState &state)
 {
-    const QString path = withExtension(
-        state.prompts->saveFile(state.lang.text(31),
-                                QStringLiteral("Playlist File (*.m3u *.M3U);;All Files (*)")),
+    const QString path = state.prompts->saveFile(
+        state.lang.text(31), QStringLiteral("Playlist File (*.m3u *.M3U);;All Files (*)"), QString(),
         QStringLiteral("m3u"));
     if (path.isEmpty())
         return;
@@ -34,9 +26,8 @@ void exportPlaylistAsM3U(AppState &state)
 
 void exportPlaylistAsPLS(AppState &state)
 {
-    const QString path = withExtension(
-        state.prompts->saveFile(state.lang.text(30),
-                                QStringLiteral("Playlist File (*.pls *.PLS);;All Files (*)")),
+    const QString path = state.prompts->saveFile(
+        state.lang.text(30), QStringLiteral("Playlist File (*.pls *.PLS);;All Files (*)"), QString(),
         QStringLiteral("pls"));
     if (path.isEmpty())
         return;

@@ -11,6 +11,7 @@
 #include "playlist/adding.h"
 #include "playlist/display_name.h"
 #include "playlist/search.h"
+#include "pluginhost/language_texts.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -87,7 +88,9 @@ bool ensurePlaylistsFolder(AppState &state)
 {
     if (playlistStore(state).ensureDirectory())
         return true;
-    tell(state, state.lang.text(51));
+    // At start-up the language is not loaded yet: the built-in wording then.
+    const QString text = state.lang.text(51);
+    tell(state, text.isEmpty() ? LanguageTexts::defaultText(51) : text);
     emit state.events.endRequested();
     return false;
 }
@@ -244,9 +247,14 @@ void importM3UPlaylist(AppState &state)
     if (chosen.isEmpty() || chosen.first().isEmpty())
         return;
     const QString source = chosen.first();
-    const QString target = state.paths.playlistsFolder + QFileInfo(source).fileName();
-    // An existing playlist of that name is never overwritten.
-    if (QFileInfo::exists(target) || !QFile::copy(source, target))
+    const QString fileName = QFileInfo(source).fileName();
+    const QString target = state.paths.playlistsFolder + fileName;
+    // An existing playlist of that name is never overwritten, nor joined by
+    // a second file that differs only in the letter case of its extension.
+    const bool listed = fileName.endsWith(QStringLiteral(".m3u"), Qt::CaseInsensitive);
+    if (QFileInfo::exists(target) ||
+        (listed && playlistStore(state).exists(applyThreeLetterExtensionRule(fileName))) ||
+        !QFile::copy(source, target))
         return;
     emit state.events.savedPlaylistsChanged();
 }

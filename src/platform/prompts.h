@@ -29,9 +29,13 @@ public:
     virtual QStringList openFiles(const QString &caption, const QString &filter,
                                   bool multiple = false, const QString &folder = QString()) = 0;
 
-    // Save dialog; empty when cancelled.
+    // Save dialog; empty when cancelled. A name typed without an extension
+    // gets defaultSuffix (without its dot) before the dialog asks whether to
+    // replace an existing file, so the answer is the file that will be
+    // written.
     virtual QString saveFile(const QString &caption, const QString &filter,
-                             const QString &suggested = QString()) = 0;
+                             const QString &suggested = QString(),
+                             const QString &defaultSuffix = QString()) = 0;
 
     // Folder browser; empty when cancelled.
     virtual QString browseFolder(const QString &title, const QString &start = QString()) = 0;

@@ -56,10 +56,19 @@ QStringList QtPrompts::openFiles(const QString &caption, const QString &filter, 
     return file.isEmpty() ? QStringList() : QStringList{file};
 }
 
-QString QtPrompts::saveFile(const QString &caption, const QString &filter,
-                            const QString &suggested)
+QString QtPrompts::saveFile(const QString &caption, const QString &filter, const QString &suggested,
+                            const QString &defaultSuffix)
 {
-    return QFileDialog::getSaveFileName(m_parent, caption, suggested, filter);
+    QFileDialog dialog(m_parent, caption, suggested, filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setDefaultSuffix(defaultSuffix);
+    // Qt's own dialog: a native one asks about replacing the name as typed
+    // and gets the suffix only afterwards.
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().first();
 }
 
 QString QtPrompts::browseFolder(const QString &title, const QString &start)

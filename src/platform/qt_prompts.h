@@ -18,8 +18,8 @@ public:
                                     const QString &initial) override;
     QStringList openFiles(const QString &caption, const QString &filter, bool multiple,
                           const QString &folder) override;
-    QString saveFile(const QString &caption, const QString &filter,
-                     const QString &suggested) override;
+    QString saveFile(const QString &caption, const QString &filter, const QString &suggested,
+                     const QString &defaultSuffix) override;
     QString browseFolder(const QString &title, const QString &start) override;
     std::optional<uint32_t> chooseColor(uint32_t initial) override;
 

@@ -484,12 +484,45 @@ TEST_F(MediaCds, AnotherFolderCopiesTheSelectedFilesAndAsksForMissingDiscs)
 
 TEST_F(MediaCds, CatalogueNamesComeFromMcdFilesInAnyCase)
 {
-    writeCatalogue("Jazz", {});
+    writeCatalogue("Jazz", {"/j.mp3"});
     QFile::rename(catalogue("Jazz"), state.paths.mediaCdsFolder + "Jazz.MCD");
-    writeCatalogue("alpha", {});
+    writeCatalogue("alpha", {"/a.mp3"});
     folder.write("Media CDs/media_cds.ini");
     folder.mkdir("Media CDs/folder.mcd");
     EXPECT_EQ(mediaCdNames(state), QStringList({"alpha", "Jazz"}));
+
+    // The catalogue with the capital extension is the same catalogue for
+    // every command, and stays one file.
+    const auto files = [&] { return QDir(state.paths.mediaCdsFolder).entryList({"*.mcd", "*.MCD"}, QDir::Files); };
+    state.settings.verifyFiles = false;
+    displayAllMediaCds(state);
+    EXPECT_EQ(paths(), QStringList({"/a.mp3", "/j.mp3"}));
+    EXPECT_EQ(listNames(), QStringList({"alpha", "Jazz"}));
+
+    loadMediaCd(state, "Jazz");
+    EXPECT_EQ(paths(), QStringList({"/j.mp3"}));
+    putEntries({"/k.mp3"});
+    saveMediaCd(state);
+    EXPECT_EQ(folder.read("Media CDs/Jazz.MCD"), QByteArray("/j.mp3\r\n/k.mp3\r\n"));
+    EXPECT_EQ(files().size(), 2);
+
+    registerSerial("Jazz", "7");
+    prompts.inputs = {QStringLiteral("alpha")}; // taken
+    renameMediaCd(state);
+    prompts.inputs = {QStringLiteral("Blues")};
+    renameMediaCd(state);
+    EXPECT_EQ(state.currentMediaCdName, "Blues");
+    EXPECT_EQ(registered("Blues"), "7");
+    EXPECT_EQ(folder.read("Media CDs/Blues.MCD"), QByteArray("/j.mp3\r\n/k.mp3\r\n"));
+    EXPECT_EQ(folder.read("Media CDs/alpha.mcd"), QByteArray("/a.mp3\r\n"));
+    EXPECT_EQ(files().size(), 2);
+
+    rebuildMediaCdNodes(state);
+    prompts.answers = {Answer::Yes};
+    removeMediaCd(state, true);
+    EXPECT_EQ(state.currentMediaCdName, "");
+    EXPECT_EQ(files(), QStringList{"alpha.mcd"});
+    EXPECT_EQ(mediaCdNames(state), QStringList{"alpha"});
 }
 
 TEST_F(MediaCds, AMediaCdsFolderThatCannotBeMadeEndsTheProgram)

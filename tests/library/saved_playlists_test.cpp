@@ -8,8 +8,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace tarvo;
 using tarvo::testing::AppFixture;
@@ -31,14 +34,77 @@ struct Saved : AppFixture, ::testing::Test {
 
 TEST_F(Saved, NamesComeFromM3UFilesInAnyCase)
 {
-    writePlaylist("Mix", {});
-    QFile::rename(playlistFile("Mix"), state.paths.playlistsFolder + "Mix.M3U");
+    const QString a = media("m/a.mp3"), b = media("m/b.mp3"), c = media("m/c.mp3");
+    folder.write("Playlists/Mix.M3U", (a + "\r\n").toUtf8());
     writePlaylist("a", {});
-    writePlaylist("zeta", {});
-    QFile(state.paths.playlistsFolder + ".m3u").open(QIODevice::WriteOnly);
+    writePlaylist("zeta", {b});
+    folder.write("Playlists/.m3u", (c + "\r\n").toUtf8());
     folder.write("Playlists/notes.txt");
     folder.mkdir("Playlists/folder.m3u");
     EXPECT_EQ(savedPlaylistNames(state), QStringList({".m3u", "a", "Mix", "zeta"}));
+
+    // Every name listed is a playlist that opens.
+    displayAllSavedPlaylists(state);
+    EXPECT_EQ(paths(), QStringList({c, a, b}));
+    EXPECT_EQ(listNames(), QStringList({".m3u", "Mix", "zeta"}));
+    loadPlaylist(state, "Mix");
+    EXPECT_EQ(paths(), QStringList({a}));
+    loadPlaylist(state, ".m3u");
+    EXPECT_EQ(paths(), QStringList({c}));
+    EXPECT_EQ(readSavedPlaylist(state, "Mix"), QStringList({a}));
+    // The extension's case is looked past, the name's is not.
+    EXPECT_THROW(readSavedPlaylist(state, "mix"), TarvoError);
+}
+
+// A playlist whose file spells the extension in capitals (as one imported
+// from elsewhere does) is the same playlist for every command, and stays one
+// file.
+TEST_F(Saved, ACapitalExtensionIsTheSamePlaylistForEveryCommand)
+{
+    const QString a = media("m/a.mp3"), b = media("m/b.mp3");
+    const QString mix = folder.write("Playlists/Mix.M3U", (a + "\r\n").toUtf8());
+    const auto files = [&] { return QDir(state.paths.playlistsFolder).entryList(QDir::Files, QDir::Name); };
+
+    loadPlaylist(state, "Mix");
+    putEntries({b});
+    savePlaylist(state);
+    EXPECT_EQ(prompts.messages(), QStringList());
+    EXPECT_EQ(folder.read("Playlists/Mix.M3U"), (a + "\r\n" + b + "\r\n").toUtf8());
+    EXPECT_EQ(files(), QStringList({"Mix.M3U"}));
+
+    prompts.inputs = {QStringLiteral("Mix")};
+    putEntries({a});
+    savePlaylistAs(state);
+    select({0});
+    sendSelectedToPlaylist(state, "Mix");
+    EXPECT_EQ(files(), QStringList({"Mix.M3U"}));
+    EXPECT_EQ(readSavedPlaylist(state, "Mix"), QStringList({a, b, a, a}));
+
+    // Renaming keeps the file's spelling of the extension; a name taken by a
+    // file with another spelling is refused.
+    writePlaylist("zeta", {b});
+    prompts.inputs = {QStringLiteral("Party")};
+    renamePlaylist(state);
+    EXPECT_EQ(state.currentPlaylistName, "Party");
+    EXPECT_EQ(files(), QStringList({"Party.M3U", "zeta.m3u"}));
+    state.currentPlaylistName = "zeta";
+    prompts.inputs = {QStringLiteral("Party")};
+    renamePlaylist(state);
+    EXPECT_EQ(state.currentPlaylistName, "zeta");
+    EXPECT_EQ(files(), QStringList({"Party.M3U", "zeta.m3u"}));
+    EXPECT_EQ(readSavedPlaylist(state, "Party").size(), 4);
+
+    state.currentPlaylistName = "Party";
+    prompts.answers = {Answer::Yes};
+    deletePlaylist(state, true);
+    EXPECT_TRUE(state.currentPlaylistName.isEmpty());
+    EXPECT_EQ(files(), QStringList({"zeta.m3u"}));
+    EXPECT_FALSE(QFile::exists(mix));
+
+    // New files take the lower-case extension.
+    prompts.inputs = {QStringLiteral("Fresh")};
+    newPlaylist(state);
+    EXPECT_EQ(files(), QStringList({"Fresh.m3u", "zeta.m3u"}));
 }
 
 TEST_F(Saved, NewPlaylistMakesTheNameUnique)
@@ -144,8 +210,9 @@ TEST_F(Saved, SaveReplacesTheFileAndNamesTheEntries)
     }
     QFile::setPermissions(state.paths.playlistsFolder,
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    if (reported) // root writes anyway
+    if (reported) { // root writes anyway
         EXPECT_EQ(bytesOf("Party"), QByteArray("/m/a_b.mp3\r\n/m/c.wav\r\n"));
+    }
 
     QFile::remove(file);
     savePlaylist(state);
@@ -202,11 +269,52 @@ TEST_F(Saved, ImportM3UAndPLS)
     importM3UPlaylist(state);
     EXPECT_EQ(bytesOf("Trip"), QByteArray("/a.mp3\r\n")); // never overwritten
 
+    // Copied under its own name, capitals included; it then loads, and a
+    // second file of the same name in another case is not added.
+    const QString party = folder.write("elsewhere/Party.M3U", "/p.mp3\r\n");
+    const QString trip = folder.write("elsewhere/Trip.M3U", "/other.mp3\r\n");
+    prompts.openFileAnswers = {{party}, {trip}};
+    importM3UPlaylist(state);
+    importM3UPlaylist(state);
+    EXPECT_EQ(folder.read("Playlists/Party.M3U"), QByteArray("/p.mp3\r\n"));
+    EXPECT_EQ(readSavedPlaylist(state, "Party"), QStringList({"/p.mp3"}));
+    EXPECT_FALSE(QFile::exists(state.paths.playlistsFolder + "Trip.M3U"));
+    EXPECT_EQ(savedPlaylistNames(state), QStringList({"Party", "Trip"}));
+
     const QString pls = folder.write("elsewhere/My_List.pls",
                                      "[playlist]\nFile1=/a.mp3\nFile3=/c.mp3\nNumberOfEntries=3\n");
     prompts.openFileAnswers = {{pls}};
     importPLSPlaylist(state);
     EXPECT_EQ(bytesOf("My_List"), QByteArray("/a.mp3\r\n/c.mp3\r\n")); // the missing File2 adds nothing
+}
+
+TEST_F(Saved, APlaylistsFolderThatCannotBeMadeEndsTheProgram)
+{
+    // A regular file in the way stops even a program running as root.
+    const QString blocker = folder.write("blocker");
+    const QString layouts[] = {blocker + "/Playlists/", folder.path() + "Playlists/"};
+    QDir(state.paths.playlistsFolder).removeRecursively();
+    folder.write("Playlists");
+    const QString message = "Tarvo was NOT able to create the Playlists directory.";
+    const std::function<void()> commands[] = {
+        [&] { EXPECT_FALSE(ensurePlaylistsFolder(state)); },
+        [&] { EXPECT_EQ(savedPlaylistNames(state), QStringList()); },
+        [&] { importM3UPlaylist(state); }, // ends before the open dialog
+    };
+    for (const QString &layout : layouts) {
+        state.paths.playlistsFolder = layout;
+        for (size_t i = 0; i < std::size(commands); ++i) {
+            prompts.asked.clear();
+            QSignalSpy end(&state.events, &AppEvents::endRequested);
+            commands[i]();
+            ASSERT_EQ(prompts.asked.size(), 1) << layout.toStdString() << " " << i;
+            EXPECT_EQ(prompts.asked[0].text, message);
+            EXPECT_EQ(prompts.asked[0].caption, "Tarvo");
+            EXPECT_EQ(prompts.asked[0].buttons, Prompts::Buttons::Ok);
+            EXPECT_EQ(end.count(), 1);
+        }
+    }
+    EXPECT_TRUE(QFileInfo(blocker).isFile());
 }
 
 TEST_F(Saved, ConvertOldRegistryPlaylists)

@@ -48,9 +48,11 @@ QStringList ScriptedPrompts::openFiles(const QString &caption, const QString &fi
     return {};
 }
 
-QString ScriptedPrompts::saveFile(const QString &caption, const QString &filter, const QString &)
+QString ScriptedPrompts::saveFile(const QString &caption, const QString &filter, const QString &,
+                                  const QString &defaultSuffix)
 {
     asked.append({QStringLiteral("save"), filter, caption, Buttons::OkCancel});
+    saveSuffixes.append(defaultSuffix);
     if (!saveFileAnswers.empty()) {
         auto a = saveFileAnswers.front();
         saveFileAnswers.pop_front();

@@ -29,6 +29,8 @@ public:
     std::deque<QString> folderAnswers;
     std::deque<std::optional<uint32_t>> colourAnswers;
     QList<Asked> asked;
+    // The default suffix each save dialog was given, in order.
+    QStringList saveSuffixes;
 
     // Messages shown, in order.
     QStringList messages() const;
@@ -39,8 +41,8 @@ public:
                                     const QString &initial) override;
     QStringList openFiles(const QString &caption, const QString &filter, bool multiple,
                           const QString &folder) override;
-    QString saveFile(const QString &caption, const QString &filter,
-                     const QString &suggested) override;
+    QString saveFile(const QString &caption, const QString &filter, const QString &suggested,
+                     const QString &defaultSuffix) override;
     QString browseFolder(const QString &title, const QString &start) override;
     std::optional<uint32_t> chooseColor(uint32_t initial) override;
 };

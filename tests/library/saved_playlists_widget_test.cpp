@@ -1,0 +1,42 @@
+// The Playlists folder at start-up.
+#include "app/error_report.h"
+#include "app/main_form.h"
+
+#include "scripted_prompts.h"
+#include "test_folder.h"
+
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+using namespace tarvo;
+using tarvo::testing::ScriptedPrompts;
+using tarvo::testing::TestFolder;
+
+namespace {
+
+TEST(PlaylistsFolderAtStart, OneThatCannotBeMadeEndsTheProgram)
+{
+    TestFolder folder;
+    ScriptedPrompts prompts;
+    QStringList errors;
+    folder.installResourcePlugin();
+    setErrorReporter([&errors](const QString &m) { errors << m; });
+    // A regular file where the folder belongs: no one can make the folder,
+    // root included.
+    folder.write("Playlists");
+    {
+        TfrmMain form(folder.path(), prompts);
+        EXPECT_TRUE(form.terminateRequested());
+    }
+    setErrorReporter({});
+    ASSERT_EQ(prompts.asked.size(), 1);
+    EXPECT_EQ(prompts.asked[0].text, "Tarvo was NOT able to create the Playlists directory.");
+    EXPECT_EQ(prompts.asked[0].caption, "Tarvo");
+    EXPECT_EQ(prompts.asked[0].buttons, Prompts::Buttons::Ok);
+    EXPECT_TRUE(errors.isEmpty());
+    // Nothing further of the start ran.
+    EXPECT_FALSE(QFileInfo::exists(folder.path() + "Media CDs"));
+    EXPECT_FALSE(QFileInfo::exists(folder.path() + "tarvo.ini"));
+}
+
+} // namespace
