@@ -14,12 +14,12 @@ namespace tarvo {
 
 void TfrmMain::wireAdding()
 {
-    mnuAdd_File =
-        windowAction(QStringLiteral("Add Selected Files."), QKeySequence(Qt::SHIFT | Qt::Key_Insert),
-                     [this] { addSelectedFiles(m_state, collectSelectedFileRows()); });
-    mnuAdd_Directory = windowAction(QStringLiteral("Add Directory"), QKeySequence(Qt::CTRL | Qt::Key_Insert),
-                                    [this] { addDirectory(m_state); });
-    mnuAdd_Files = windowAction(QStringLiteral("Add Files."), QKeySequence(Qt::Key_Insert),
+    mnuAdd_File = windowAction("mnuAdd_File", QStringLiteral("Add Selected Files."),
+                               QKeySequence(Qt::SHIFT | Qt::Key_Insert),
+                               [this] { addSelectedFiles(m_state, collectSelectedFileRows()); });
+    mnuAdd_Directory = windowAction("mnuAdd_Directory", QStringLiteral("Add Directory"),
+                                    QKeySequence(Qt::CTRL | Qt::Key_Insert), [this] { addDirectory(m_state); });
+    mnuAdd_Files = windowAction("mnuAdd_Files", QStringLiteral("Add Files."), QKeySequence(Qt::Key_Insert),
                                 [this] { addFiles(m_state); });
 
     connect(&m_state.events, &AppEvents::fileListChanged, this, &TfrmMain::showFileList);

@@ -17,25 +17,28 @@ void TfrmMain::wireLibrary()
                                 [this] { savePlaylist(m_state); });
     SavePlaylistAs =
         windowAction(QStringLiteral("Save Playlist As"), {}, [this] { savePlaylistAs(m_state); });
-    mnuNewPls = windowAction(QStringLiteral("New Playlist"), QKeySequence(Qt::CTRL | Qt::Key_N),
+    mnuNewPls = windowAction("mnuNewPls", QStringLiteral("New Playlist"), QKeySequence(Qt::CTRL | Qt::Key_N),
                              [this] { newPlaylist(m_state); });
-    mnuDeletePlaylist = windowAction(QStringLiteral("Delete Playlist"), {},
+    mnuDeletePlaylist = windowAction("mnuDeletePlaylist", QStringLiteral("Delete Playlist"), {},
                                      [this] { deletePlaylist(m_state, treeSelectionIsPlaylist()); });
-    RenamePlaylist = windowAction(QStringLiteral("Rename Playlist"), {}, [this] { renamePlaylist(m_state); });
+    RenamePlaylist = windowAction("RenamePlaylist", QStringLiteral("Rename Playlist"), {},
+                                  [this] { renamePlaylist(m_state); });
     mnuDisplayAllSavedPlaylists =
-        windowAction(QStringLiteral("Display All Saved Playlists"), QKeySequence(Qt::CTRL | Qt::Key_W),
-                     [this] { displayAllSavedPlaylists(m_state); });
-    AddM3UPlaylist =
-        windowAction(QStringLiteral("Import a .M3U Playlist"), {}, [this] { importM3UPlaylist(m_state); });
-    AddPLSPlaylist =
-        windowAction(QStringLiteral("Import a .PLS Playlist"), {}, [this] { importPLSPlaylist(m_state); });
-    ConvertPlaylist =
-        windowAction(QStringLiteral("Convert Playlist"), {}, [this] { convertOldPlaylists(m_state); });
+        windowAction("mnuDisplayAllSavedPlaylists", QStringLiteral("Display All Saved Playlists"),
+                     QKeySequence(Qt::CTRL | Qt::Key_W), [this] { displayAllSavedPlaylists(m_state); });
+    AddM3UPlaylist = windowAction("AddM3UPlaylist", QStringLiteral("Import a .M3U Playlist"), {},
+                                  [this] { importM3UPlaylist(m_state); });
+    AddPLSPlaylist = windowAction("AddPLSPlaylist", QStringLiteral("Import a .PLS Playlist"), {},
+                                  [this] { importPLSPlaylist(m_state); });
+    ConvertPlaylist = windowAction("ConvertPlaylist", QStringLiteral("Convert Playlist"), {},
+                                   [this] { convertOldPlaylists(m_state); });
     // A hidden item without a command; hidden, its shortcut stays inactive.
     mnuSaveFavorite = new QAction(QStringLiteral("Save Playlist"), this);
+    mnuSaveFavorite->setObjectName(QStringLiteral("mnuSaveFavorite"));
     mnuSaveFavorite->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
     mnuSaveFavorite->setVisible(false);
     mnuSaveAs = new QAction(QStringLiteral("Save Playlist As.."), this);
+    mnuSaveAs->setObjectName(QStringLiteral("mnuSaveAs"));
     mnuSaveAs->setVisible(false);
     connect(mnuSaveAs, &QAction::triggered, this, [this] { savePlaylistAs(m_state); });
     mnuExportM3U =

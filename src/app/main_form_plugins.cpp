@@ -25,18 +25,6 @@ struct NamedMember {
     QAction *TfrmMain::*member;
 };
 constexpr NamedMember kUnnamedActions[] = {
-    {"mnuAdd_File", &TfrmMain::mnuAdd_File},
-    {"mnuAdd_Directory", &TfrmMain::mnuAdd_Directory},
-    {"mnuAdd_Files", &TfrmMain::mnuAdd_Files},
-    {"mnuNewPls", &TfrmMain::mnuNewPls},
-    {"mnuDeletePlaylist", &TfrmMain::mnuDeletePlaylist},
-    {"RenamePlaylist", &TfrmMain::RenamePlaylist},
-    {"AddM3UPlaylist", &TfrmMain::AddM3UPlaylist},
-    {"AddPLSPlaylist", &TfrmMain::AddPLSPlaylist},
-    {"ConvertPlaylist", &TfrmMain::ConvertPlaylist},
-    {"mnuSaveFavorite", &TfrmMain::mnuSaveFavorite},
-    {"mnuSaveAs", &TfrmMain::mnuSaveAs},
-    {"mnuDisplayAllSavedPlaylists", &TfrmMain::mnuDisplayAllSavedPlaylists},
     {"mnuShowFileInfo", &TfrmMain::mnuShowFileInfo},
     {"mnuAbout", &TfrmMain::mnuAbout},
     {"mnuExitTarvo", &TfrmMain::mnuExitTarvo},

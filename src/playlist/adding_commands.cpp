@@ -32,6 +32,16 @@ void placeAll(AppState &state, const QStringList &paths, int rowUnderDrop)
         at += insertEntry(state, at, path, QString());
 }
 
+void randomizeAfterDrop(AppState &state)
+{
+    if (!state.settings.randomizeAfterDrop)
+        return;
+    // Entries appended at the end are no rows yet, and the shuffle renames
+    // only rows.
+    state.playlist.countRefresh();
+    randomizeCommand(state);
+}
+
 } // namespace
 
 QStringList folderListing(const QStringList &enabledTypes, const QString &folder)
@@ -122,8 +132,7 @@ void dropFileListRows(AppState &state, const std::vector<int> &rows, int rowUnde
             if (row >= 0 && row < list.fileListCount())
                 paths.append(list.fileListPathAt(row + 1));
         placeAll(state, paths, rowUnderDrop);
-        if (state.settings.randomizeAfterDrop)
-            randomizeCommand(state);
+        randomizeAfterDrop(state);
     }
     state.playlist.countRefresh();
 }
@@ -141,11 +150,8 @@ void dropTreeNode(AppState &state, bool isDriveOrFolder)
 
 void dropFiles(AppState &state, const QStringList &paths, int rowUnderDrop)
 {
-    if (!paths.isEmpty()) {
-        placeAll(state, paths, rowUnderDrop);
-        if (state.settings.randomizeAfterDrop)
-            randomizeCommand(state);
-    }
+    placeAll(state, paths, rowUnderDrop);
+    randomizeAfterDrop(state); // also when no local file came
     state.playlist.countRefresh();
 }
 

@@ -10,6 +10,7 @@
 #include <QMouseEvent>
 #include <QTimer>
 #include <QUrl>
+#include <algorithm>
 
 namespace tarvo {
 
@@ -40,6 +41,10 @@ PlaylistView::PlaylistView(VirtualPlaylist &playlist, QWidget *parent)
     horizontalHeader()->setSectionsClickable(true);
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this,
             &PlaylistView::headerClicked);
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int logical) {
+        if (model() && logical != model()->columnCount() - 1)
+            fitLastColumn();
+    });
 
     connect(&m_playlist, &VirtualPlaylist::selectionChanged, this, &PlaylistView::scheduleSync);
     connect(&m_playlist, &VirtualPlaylist::rowCountChanged, this, &PlaylistView::scheduleSync);
@@ -47,6 +52,33 @@ PlaylistView::PlaylistView(VirtualPlaylist &playlist, QWidget *parent)
         if (model() && row >= 0 && row < model()->rowCount())
             scrollTo(model()->index(row, 0));
     });
+}
+
+void PlaylistView::fitLastColumn()
+{
+    // Until the view is on screen its width is not final: the restored width
+    // stands till then.
+    if (!isVisible() || !model() || model()->columnCount() < 2)
+        return;
+    QHeaderView *header = horizontalHeader();
+    const int last = model()->columnCount() - 1;
+    int rest = viewport()->width();
+    for (int column = 0; column < last; ++column)
+        rest -= header->sectionSize(column);
+    header->resizeSection(last, std::max(rest, header->minimumSectionSize()));
+}
+
+void PlaylistView::showEvent(QShowEvent *event)
+{
+    QTableView::showEvent(event);
+    fitLastColumn();
+}
+
+void PlaylistView::resizeEvent(QResizeEvent *event)
+{
+    // Also reached when the viewport narrows for the vertical scroll bar.
+    QTableView::resizeEvent(event);
+    fitLastColumn();
 }
 
 int PlaylistView::rowAtPoint(const QPoint &viewportPos) const

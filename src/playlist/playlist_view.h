@@ -49,8 +49,13 @@ protected:
     void dragMoveEvent(QDragMoveEvent *event) override;
     void dropEvent(QDropEvent *event) override;
     void startDrag(Qt::DropActions supportedActions) override;
+    void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
+    // The last column ("List Name") takes the width the others leave, so it
+    // sizes itself without measuring a single row.
+    void fitLastColumn();
     void scheduleSync();
     void flushSync();
     void onViewSelectionChanged();

@@ -407,4 +407,23 @@ TEST_F(Tree, TheSelectionCaptionIsCutToThePanel)
     EXPECT_GT(metrics.horizontalAdvance(longName.left(shown.size() + 1)), 290);
 }
 
+TEST_F(Tree, TheFolderCaptionIsCutToItsLabel)
+{
+    const QString wideName = QString(60, u'W');
+    folder.mkdir("drives/hd/Zeta/" + wideName);
+    open();
+    hdNode()->setExpanded(true);
+    QTreeWidgetItem *zeta = child(hdNode(), "Zeta");
+    zeta->setExpanded(true);
+    click(child(zeta, wideName));
+    const QString path = hd + "Zeta/" + wideName + "/";
+    ASSERT_EQ(form->state().currentFolder, path);
+    const QString shown = form->lblmycomputer->text();
+    const QFontMetrics metrics(form->lblmycomputer->font());
+    ASSERT_GT(metrics.horizontalAdvance(path), 280);
+    EXPECT_TRUE(path.startsWith(shown));
+    EXPECT_LE(metrics.horizontalAdvance(shown), 280);
+    EXPECT_GT(metrics.horizontalAdvance(path.left(shown.size() + 1)), 280);
+}
+
 } // namespace

@@ -59,13 +59,20 @@ protected:
         return installTestPlugin(program, QString::fromLatin1(built), QString::fromLatin1(name));
     }
 
-    // Every control of the window a row names, by object name.
-    static QList<QObject *> targets(TfrmMain &w, const LanguageRow &row)
+    // Every control of the window a row names: by object name, and the few
+    // actions made without one by their window member.
+    static QList<QObject *> targets(TfrmMain &w, const char *name)
     {
-        QList<QObject *> found;
-        for (const char *name : {row.control, row.control2})
-            if (name)
-                found += w.findChildren<QObject *>(QString::fromLatin1(name));
+        QList<QObject *> found = w.findChildren<QObject *>(QString::fromLatin1(name));
+        const struct {
+            const char *name;
+            QAction *action;
+        } unnamed[] = {{"mnuShowFileInfo", w.mnuShowFileInfo}, {"mnuAbout", w.mnuAbout},
+                       {"mnuExitTarvo", w.mnuExitTarvo},       {"mnuShow", w.mnuShow},
+                       {"mnuExit", w.mnuExit}};
+        for (const auto &u : unnamed)
+            if (qstrcmp(u.name, name) == 0 && u.action && !found.contains(u.action))
+                found.append(u.action);
         return found;
     }
     static QString caption(QObject *o)
@@ -113,19 +120,19 @@ TEST_F(MainWindowPlugins, FullMainListChangesEveryCaptionOfBothTables)
     install("language_full.dll", "language.dll");
     auto w = open();
     ASSERT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
-    int captions = 0;
     for (int table : {1, 2})
         for (const LanguageRow &row : mainLanguageRows(table)) {
             const QString expected = QStringLiteral("main %1").arg(row.number);
             EXPECT_EQ(w->state().lang.text(row.number), expected);
-            for (QObject *target : targets(*w, row)) {
-                EXPECT_EQ(caption(target), expected) << target->objectName().toStdString();
-                ++captions;
+            for (const char *name : {row.control, row.control2}) {
+                if (!name)
+                    continue;
+                const QList<QObject *> found = targets(*w, name);
+                EXPECT_FALSE(found.isEmpty()) << "row " << row.number << ": no control " << name;
+                for (QObject *target : found)
+                    EXPECT_EQ(caption(target), expected) << "row " << row.number << ": " << name;
             }
         }
-    // Controls made by this window's subsystems so far; menus come with the
-    // command map.
-    EXPECT_GE(captions, 20);
     EXPECT_EQ(w->mnuAdd_File->text(), "main 80");
     EXPECT_EQ(w->AddM3UPlaylist->text(), "main 52");
     EXPECT_EQ(w->mnuSaveAs->text(), "main 89");

@@ -1,5 +1,7 @@
 #include "playlist/adding.h"
 #include "playlist/adding_commands.h"
+#include "playlist/display_name.h"
+#include "playlist/ordering.h"
 
 #include "app_fixture.h"
 
@@ -145,6 +147,83 @@ TEST_F(Adding, FileListRowsAndTreeDrops)
     state.currentFolder = dir;
     dropTreeNode(state, true);
     EXPECT_EQ(paths().size(), 7);
+}
+
+// Rows of the file list dragged onto the playlist and files dropped from the
+// desktop: where they go, and the shuffle that may follow.
+TEST(Dropping, PlacesEntriesByTheDropPositionThenMayRandomize)
+{
+    enum Source { FileList, Desktop };
+    struct Case {
+        const char *what;
+        Source source;
+        std::vector<int> rows; // file list rows, or indices into the desktop files
+        int position;
+        int rowUnderDrop;
+        bool randomize;       // "drag_n_drop_rnd"
+        bool shuffled;        // the entries end in the shuffle's order
+        const char *expected; // before any shuffle: digits are the playlist's entries
+    } cases[] = {
+        {"rows at the end", FileList, {0, 1, 2}, 0, 1, false, false, "0 1 2 a c"},
+        {"rows under the cursor", FileList, {0, 1, 2}, 1, 1, false, false, "0 a c 1 2"},
+        {"rows onto the last row", FileList, {0, 1, 2}, 1, 2, false, false, "0 1 a c 2"},
+        {"rows below the last row", FileList, {0, 1, 2}, 1, -1, false, false, "a c 0 1 2"},
+        {"rows at the top", FileList, {0, 1, 2}, 2, 1, false, false, "a c 0 1 2"},
+        {"one row under the cursor", FileList, {2}, 1, 0, false, false, "c 0 1 2"},
+        {"rows at the end, shuffled", FileList, {0, 1, 2}, 0, 1, true, true, "0 1 2 a c"},
+        {"rows under the cursor, shuffled", FileList, {0, 2}, 1, 1, true, true, "0 a c 1 2"},
+        {"rows at the top, shuffled", FileList, {1, 2}, 2, -1, true, true, "c 0 1 2"},
+        {"no selected row: no shuffle", FileList, {}, 0, 1, true, false, "0 1 2"},
+        {"desktop files at the end, shuffled", Desktop, {0, 2}, 0, 2, true, true, "0 1 2 a c"},
+        {"desktop files under the cursor, shuffled", Desktop, {0, 2}, 1, 2, true, true, "0 1 a c 2"},
+        {"no local desktop file", Desktop, {}, 1, 1, false, false, "0 1 2"},
+        {"no local desktop file, shuffled", Desktop, {}, 1, 1, true, true, "0 1 2"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        AppFixture f;
+        const QStringList files = {f.media("music/a.mp3"), f.media("music/b.txt"), f.media("music/c.wav")};
+        for (const QString &file : files)
+            f.state.playlist.list().appendFileListPath(file);
+        const QStringList playlist = {"/m/0.mp3", "/m/1.mp3", "/m/2.mp3"};
+        f.putEntries(playlist);
+        f.state.settings.dropPosition = c.position;
+        f.state.settings.randomizeAfterDrop = c.randomize;
+
+        QStringList expected;
+        for (const QString &token : QString::fromLatin1(c.expected).split(u' '))
+            expected << (token[0].isDigit() ? playlist[token.toInt()]
+                                            : files[token[0].unicode() - 'a']);
+        if (c.shuffled) {
+            // The same shuffle run on the placed entries.
+            AppFixture placed;
+            placed.state.settings.randomizeTimes = f.state.settings.randomizeTimes;
+            placed.putEntries(expected);
+            seedRandomGenerator(5);
+            randomizeCommand(placed.state);
+            ASSERT_NE(placed.paths(), expected); // the shuffle shows
+            expected = placed.paths();
+        }
+
+        seedRandomGenerator(5);
+        if (c.source == FileList) {
+            dropFileListRows(f.state, c.rows, c.rowUnderDrop);
+        } else {
+            QStringList dropped;
+            for (int i : c.rows)
+                dropped << files[i];
+            dropFiles(f.state, dropped, c.rowUnderDrop);
+        }
+        EXPECT_EQ(f.paths(), expected);
+        EXPECT_EQ(f.listNames(), QStringList(expected.size(), QString()));
+        EXPECT_EQ(f.state.playlist.rowCount(), expected.size());
+        // Every row named after its own entry, appended rows included.
+        for (int i = 0; i < expected.size(); ++i)
+            EXPECT_EQ(f.state.playlist.displayNames().value(i), displayName(expected[i], f.state.playlist.rules()))
+                << i;
+        EXPECT_EQ(f.state.playlist.column0Caption(),
+                  QStringLiteral("Media Names   (Total Files %1)").arg(expected.size()));
+    }
 }
 
 } // namespace

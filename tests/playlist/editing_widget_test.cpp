@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -279,6 +280,28 @@ TEST_F(PlaylistWindow, DoubleClickDeletesEverySelectedRowWhenSoSet)
     form->LstMusicListDblClick();
     EXPECT_EQ(order(), QStringList({"0", "2", "4"}));
     expectViewInStep("double click");
+}
+
+TEST_F(PlaylistWindow, ListNameColumnTakesTheWidthTheMediaNamesLeave)
+{
+    form->show();
+    QCoreApplication::processEvents();
+    QHeaderView *header = form->LstMusicList->horizontalHeader();
+    const QWidget *viewport = form->LstMusicList->viewport();
+    const auto rest = [&] { return viewport->width() - header->sectionSize(0); };
+    EXPECT_EQ(header->sectionSize(0), 244);
+    EXPECT_EQ(header->sectionSize(1), rest());
+    const int withoutScrollBar = header->sectionSize(1);
+
+    put(200);
+    QCoreApplication::processEvents(); // the scroll bar's layout is posted too
+    ASSERT_TRUE(form->LstMusicList->verticalScrollBar()->isVisible());
+    EXPECT_EQ(header->sectionSize(1), rest());
+    EXPECT_LT(header->sectionSize(1), withoutScrollBar);
+
+    header->resizeSection(0, 150); // the user narrows the media names
+    EXPECT_EQ(header->sectionSize(1), rest());
+    EXPECT_FALSE(form->LstMusicList->horizontalScrollBar()->isVisible());
 }
 
 } // namespace

@@ -1,11 +1,13 @@
 // A resource plug-in for tests, built in three variants:
 //   FAKE_SEVEN       seven players, three types but two descriptions, no icons
 //   FAKE_NAMES_ONLY  only the player names
-//   FAKE_COUNTING    the full set of lists, counting how often each is released
+//   FAKE_COUNTING    the full set of lists, counting how often each is released,
+//                    and recording the paths _show_media_info is given
 #include "tarvo/plugin_abi.h"
 
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #define EXPORT extern "C" __attribute__((visibility("default")))
@@ -76,5 +78,15 @@ EXPORT int32_t _get_media_duration(const char *path) { return path ? int32_t(std
 #if defined(FAKE_COUNTING)
 EXPORT tarvo_string_list *_get_URL(void) { return make({"https://a.example/", "https://b.example/"}); }
 EXPORT tarvo_string_list *_get_plugin_info(void) { return make({"line one", "line two"}); }
-EXPORT void _show_media_info(const char *) {}
+
+namespace {
+std::string g_infoPaths; // one line per call
+}
+
+EXPORT void _show_media_info(const char *path)
+{
+    g_infoPaths += path ? path : "<null>";
+    g_infoPaths += '\n';
+}
+EXPORT const char *fake_info_paths(void) { return g_infoPaths.c_str(); }
 #endif
