@@ -75,8 +75,9 @@ TEST_F(WindowSkin, PressesOnTheBackgroundAndPassivePartsMoveTheWindowAndOnContro
         QWidget *target = press.target(*form);
         ASSERT_NE(target, nullptr) << press.what;
         const QPoint at = press.at == QPoint(-1, -1) ? target->rect().center() : press.at;
-        if (target == form.get())
+        if (target == form.get()) {
             ASSERT_EQ(form->childAt(at), nullptr) << "the point must be bare background";
+        }
         moves = 0;
         QTest::mousePress(target, Qt::LeftButton, {}, at);
         QTest::mouseRelease(target, Qt::LeftButton, {}, at);
