@@ -56,6 +56,8 @@ public:
     // Exit (ToolbarExit, "Exit" of the commands menu, "Exit Tarvo" of the tray
     // menu): saves the window state, then ends the program.
     void ToolbarExitClick();
+    // What ends the program (the application's event loop unless a test says otherwise).
+    void setQuitter(std::function<void()> quit) { m_quit = std::move(quit); }
 
     // The message line at the bottom of the window.
     void setMessage(const QString &text);
@@ -459,6 +461,7 @@ private:
     std::unique_ptr<Mixer> m_mixer;
     QWidget *m_about = nullptr;
     std::function<void(const QUrl &)> m_openUrl;
+    std::function<void()> m_quit;
     int m_volume = 0;
     bool m_volumeDragging = false;
     bool m_taskbarVisible = true;
