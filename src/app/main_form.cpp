@@ -275,7 +275,10 @@ void TfrmMain::ToolbarExitClick()
 {
     runStateSave(m_state, windowState());
     IconTray->setEnabled(false);
-    QCoreApplication::quit();
+    if (m_quit)
+        m_quit();
+    else
+        QCoreApplication::quit();
 }
 
 void TfrmMain::setMessage(const QString &text)

@@ -58,6 +58,8 @@ public:
     // Exit (ToolbarExit, "Exit" of the commands menu, "Exit Tarvo" of the tray
     // menu): saves the window state, then ends the program.
     void ToolbarExitClick();
+    // What ends the program (the application's event loop unless a test says otherwise).
+    void setQuitter(std::function<void()> quit) { m_quit = std::move(quit); }
 
     // The message line at the bottom of the window.
     void setMessage(const QString &text);
@@ -467,6 +469,7 @@ private:
     QWidget *m_about = nullptr;
     std::function<void(const QUrl &)> m_openUrl;
     std::function<void()> m_moveWindow;
+    std::function<void()> m_quit;
     QList<QPointer<QWidget>> m_hiddenWithApplication; // by minimise, until restore
     int m_volume = 0;
     bool m_volumeDragging = false;

@@ -1,6 +1,9 @@
 #include "app/error_report.h"
 #include "app/main_form.h"
+#include "mainwindow/about.h"
 #include "mainwindow/active_label.h"
+#include "mainwindow/status_icon.h"
+#include "playlist/ordering.h"
 #include "playlist/playlist_view.h"
 
 #include "scripted_prompts.h"
@@ -8,6 +11,8 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
 #include <QSignalSpy>
@@ -15,6 +20,9 @@
 #include <QTest>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
 
 using namespace tarvo;
 using tarvo::testing::ScriptedPrompts;
@@ -35,21 +43,45 @@ struct CommandMap : ::testing::Test {
     }
     ~CommandMap() override { setErrorReporter({}); }
 
-    // Captions of a menu's visible items; "-" for a separator, "name>" for a submenu.
-    static QStringList items(QMenu *menu)
+    // Every item of a menu in order, hidden ones too: the caption, " [key]" for
+    // a shortcut, " #n" for picture n of the commands images, "*" before a
+    // default item and " (hidden)" after a hidden one; "-" is a separator,
+    // "name>" a submenu.
+    QStringList items(QMenu *menu) const
     {
         QStringList out;
         for (QAction *a : menu->actions()) {
+            QString row;
+            if (a->isSeparator()) {
+                row = "-";
+            } else {
+                row = a->text() + (a->menu() ? ">" : "");
+                if (!a->shortcut().isEmpty())
+                    row += " [" + a->shortcut().toString() + "]";
+                if (const int n = picture(a->icon()); n != kNoPicture)
+                    row += n == kOtherPicture ? QString(" #?") : " #" + QString::number(n);
+                if (a->font().bold() || menu->defaultAction() == a)
+                    row.prepend('*');
+            }
             if (!a->isVisible())
-                continue;
-            if (a->isSeparator())
-                out << "-";
-            else if (a->menu())
-                out << a->text() + ">";
-            else
-                out << a->text() + (a->shortcut().isEmpty() ? QString() : " [" + a->shortcut().toString() + "]");
+                row += " (hidden)";
+            out << row;
         }
         return out;
+    }
+
+    static constexpr int kNoPicture = -1;
+    static constexpr int kOtherPicture = -2;
+    // Which of the commands images an item shows, compared pixel by pixel.
+    int picture(const QIcon &icon) const
+    {
+        if (icon.isNull())
+            return kNoPicture;
+        const QImage shown = icon.pixmap(16).toImage();
+        for (int n = 0; n < form->commandsImages.size(); ++n)
+            if (form->commandsImages[n].pixmap(16).toImage() == shown)
+                return n;
+        return kOtherPicture;
     }
 };
 
@@ -97,35 +129,59 @@ TEST_F(CommandMap, ControlsSitWhereTheLayoutPutsThem)
 
 TEST_F(CommandMap, MenusHoldTheirItemsInOrder)
 {
-    EXPECT_EQ(items(form->mnuCommands),
-              QStringList({"Save Playlist [Ctrl+S]", "Save Playlist As", "Play>", "Enable ID3 Read [Ctrl+F3]",
-                           "Edit ID3 Tag [F3]", "Show File Info [Ctrl+I]", "-", "Delete>", "Move>", "Select>",
-                           "Export To>", "Send To>", "-", "Revert Playlist [Ctrl+R]",
-                           "Clone Selected [Ctrl+Alt+C]", "-", "About Tarvo.", "Online>", "Exit [Ctrl+X]"}));
-    EXPECT_EQ(items(form->mnuPlay),
-              QStringList({"Play Selected [F6]", "Play Current Playlist [F7]", "-", "Enqueue Selected [F8]",
-                           "Enqueue Playlist [F9]", "-", "Play All Playlists [F10]",
-                           "Play All Playlists (Randomized) [F11]"}));
-    EXPECT_EQ(items(form->mnuDelete),
-              QStringList({"Delete Broken Files [Ctrl+D]", "Delete Selected [Del]",
-                           "Delete All but Selected [Alt+Backspace]", "Delete All [Ctrl+Del]"}));
-    EXPECT_EQ(items(form->mnuMove), QStringList({"Move Selected to Top", "Move Selected to Bottom", "-",
-                                                 "Move Selected Up", "Move Selected Down"}));
-    EXPECT_EQ(items(form->mnuSelect),
-              QStringList({"Invert Selection", "Select All [Ctrl+A]", "Select that Have..."}));
-    EXPECT_EQ(items(form->mnuOnline),
-              QStringList({"Tarvo Home Page", "Tarvo Features Page", "Tarvo Download Page"}));
-    emit form->mnuSave->aboutToShow(); // no old playlists: no "Convert Playlist"
-    EXPECT_EQ(items(form->mnuSave),
-              QStringList({"New Playlist [Ctrl+N]", "Delete Playlist", "Rename Playlist",
-                           "Display All Saved Playlists [Ctrl+W]", "Import a Playlist File>"}));
-    EXPECT_EQ(items(form->AddPlaylistFile), QStringList({"Import a .M3U Playlist", "Import a .PLS Playlist"}));
-    EXPECT_EQ(items(form->mnuMP3CD),
-              QStringList({"Add New Media CD", "Remove Media CD", "Rename Media CD", "Display All Media CDs"}));
-    EXPECT_EQ(items(form->IconTrayMenu), QStringList({"Show Tarvo", "Exit Tarvo"}));
+    emit form->mnuSave->aboutToShow(); // no old playlists: "Convert Playlist" hidden
+    const struct {
+        QMenu *menu;
+        QStringList items;
+    } menus[] = {
+        {form->mnuCommands,
+         {"Save Playlist [Ctrl+S] #4", "Save Playlist As", "Play>", "Enable ID3 Read [Ctrl+F3]",
+          "Edit ID3 Tag [F3]", "Show File Info [Ctrl+I] #11", "-", "Delete>", "Move>", "Select>", "Export To>",
+          "Send To>", "-", "Revert Playlist [Ctrl+R] #6", "Clone Selected [Ctrl+Alt+C]", "-",
+          "About Tarvo. #0", "Online>", "Exit [Ctrl+X]"}},
+        {form->mnuPlay,
+         {"*Play Selected [F6] #8", "Play Current Playlist [F7] #7", "-", "Enqueue Selected [F8] #9",
+          "Enqueue Playlist [F9]", "-", "Play All Playlists [F10]", "Play All Playlists (Randomized) [F11]"}},
+        {form->mnuDelete,
+         {"Delete Broken Files [Ctrl+D] #3", "Delete Selected [Del] #5",
+          "Delete All but Selected [Alt+Backspace] #10", "Delete All [Ctrl+Del] #2"}},
+        {form->mnuMove,
+         {"Move Selected to Top", "Move Selected to Bottom", "-", "Move Selected Up", "Move Selected Down"}},
+        {form->mnuSelect, {"Invert Selection", "Select All [Ctrl+A]", "Select that Have..."}},
+        // The playlist formats of our own, then the export plug-ins' items.
+        {form->ExportTo, {"M3U Playlist...", "PLS Playlist...", "-"}},
+        // "Another Folder" works, so it is offered; the saved playlists follow.
+        {form->mnuSendTo, {"Another Folder [Ctrl+F] #14", "-"}},
+        {form->mnuOnline, {"Tarvo Home Page", "Tarvo Features Page", "Tarvo Download Page"}},
+        {form->mnuSave,
+         {"New Playlist [Ctrl+N]", "Delete Playlist", "Rename Playlist", "Display All Saved Playlists [Ctrl+W]",
+          "Import a Playlist File>", "Convert Playlist (hidden)", "Save Playlist [Ctrl+S] (hidden)",
+          "Save Playlist As.. (hidden)"}},
+        {form->AddPlaylistFile, {"Import a .M3U Playlist", "Import a .PLS Playlist"}},
+        {form->mnuAdd,
+         {"Add Selected Files. [Shift+Ins]", "Add Directory [Ctrl+Ins]", "Add Files. [Ins]",
+          "Add New Media CD (hidden)", "Play This Drive.", "Play Selected"}},
+        {form->mnuMP3CD,
+         {"Add New Media CD", "Remove Media CD", "Rename Media CD", "Save Media CD (hidden)",
+          "Display All Media CDs"}},
+        {form->IconTrayMenu, {"*Show Tarvo", "Exit Tarvo"}},
+    };
+    for (const auto &m : menus) {
+        ASSERT_NE(m.menu, nullptr);
+        EXPECT_EQ(items(m.menu), m.items) << m.menu->objectName().toStdString();
+    }
+    // Each submenu item opens the menu checked above under its name.
+    const std::pair<QMenu *, std::vector<std::pair<int, QMenu *>>> submenus[] = {
+        {form->mnuCommands,
+         {{2, form->mnuPlay}, {7, form->mnuDelete}, {8, form->mnuMove}, {9, form->mnuSelect},
+          {10, form->ExportTo}, {11, form->mnuSendTo}, {17, form->mnuOnline}}},
+        {form->mnuSave, {{4, form->AddPlaylistFile}}},
+    };
+    for (const auto &[menu, subs] : submenus)
+        for (const auto &[at, sub] : subs)
+            EXPECT_EQ(menu->actions().value(at)->menu(), sub) << sub->objectName().toStdString();
     EXPECT_TRUE(form->mnuEnableID3Read->isCheckable());
     EXPECT_TRUE(form->mnuEnableID3Read->isChecked());
-    EXPECT_TRUE(form->mnuPlaySelected->font().bold()); // default: a double click plays
 }
 
 TEST_F(CommandMap, CommandsMenuStatesOnOpening)
@@ -134,11 +190,7 @@ TEST_F(CommandMap, CommandsMenuStatesOnOpening)
     folder.write("Playlists/Work.m3u", "");
     form->state().listMode = ListModeAllPlaylists;
     emit form->mnuCommands->aboutToShow();
-    QStringList sendTo;
-    for (QAction *a : form->mnuSendTo->actions())
-        if (a->isVisible() && !a->isSeparator())
-            sendTo << a->text();
-    EXPECT_EQ(sendTo, QStringList({"Another Folder", "Party", "Work"}));
+    EXPECT_EQ(items(form->mnuSendTo), QStringList({"Another Folder [Ctrl+F] #14", "-", "Party #13", "Work #13"}));
     EXPECT_FALSE(form->SavePlaylist->isEnabled());
     EXPECT_FALSE(form->SavePlaylistAs->isEnabled());
     form->state().listMode = ListModeMediaCd;
@@ -207,6 +259,137 @@ TEST_F(CommandMap, ButtonsReachTheirCommands)
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(form->cmdStop, &leave);
     EXPECT_EQ(form->lblMessage->text(), "");
+}
+
+// The controls and items not covered above, each reaching its command: seen
+// through what the command does, on a window of its own.
+TEST_F(CommandMap, RemainingControlsReachTheirCommands)
+{
+    enum class Gesture { Click, Press, Item };
+    struct Case {
+        const char *what;
+        Gesture gesture;
+        ActiveLabel *TfrmMain::*control;
+        QAction *TfrmMain::*item;
+        std::function<void()> arrange;
+        std::function<void()> reached;
+    };
+    TfrmAbout about;
+    QStringList opened;
+    const QStringList ordered = {"/m/a.mp3", "/m/b.mp3", "/m/c.mp3", "/m/d.mp3",
+                                 "/m/e.mp3", "/m/f.mp3", "/m/g.mp3", "/m/h.mp3"};
+    const QString settingsFile = folder.path() + "tarvo.ini";
+    int quitRequests = 0;
+    const auto exited = [&] {
+        EXPECT_EQ(quitRequests, 1);
+        quitRequests = 0;
+        EXPECT_TRUE(QFile::exists(settingsFile)); // the window state was saved
+        EXPECT_FALSE(form->IconTray->enabled());
+    };
+    const auto online = [&](const char *page) {
+        return [&opened, page] {
+            const QUrl url = TfrmAbout::makerPage(QString::fromLatin1(page));
+            EXPECT_TRUE(url.isValid() && !url.host().isEmpty());
+            EXPECT_EQ(opened, QStringList{url.toString()});
+        };
+    };
+    const Case cases[] = {
+        {"cmdStop", Gesture::Click, &TfrmMain::cmdStop, nullptr,
+         // The player is handed an empty list in place of what it played.
+         [&] { folder.write("temp_playlist.m3u", "/m/old.mp3\r\n"); },
+         [&] {
+             EXPECT_TRUE(QFile::exists(form->state().paths.tempPlaylist));
+             EXPECT_FALSE(folder.read("temp_playlist.m3u").contains("old.mp3"));
+         }},
+        {"cmdRandom", Gesture::Click, &TfrmMain::cmdRandom, nullptr,
+         [&] {
+             seedRandomGenerator(7);
+             for (const QString &p : ordered) {
+                 form->state().playlist.list().appendPath(p);
+                 form->state().playlist.list().appendListName(QString());
+                 form->state().playlist.displayNames().append(p);
+             }
+             form->state().playlist.countRefresh();
+         },
+         [&] {
+             const VirtualPlaylist &playlist = form->state().playlist;
+             QStringList shuffled = playlist.list().paths();
+             EXPECT_NE(shuffled, ordered);
+             for (int i = 0; i < shuffled.size(); ++i) // the rows show the new order
+                 EXPECT_TRUE(playlist.rowCaption(i).contains(QFileInfo(shuffled[i]).completeBaseName()));
+             shuffled.sort();
+             EXPECT_EQ(shuffled, ordered);
+         }},
+        {"cmdCommands", Gesture::Press, &TfrmMain::cmdCommands, nullptr, {},
+         [&] {
+             EXPECT_TRUE(form->mnuCommands->isVisible());
+             // Centred on the cursor (the button's middle here).
+             const QPoint cursor = form->cmdCommands->mapToGlobal(form->cmdCommands->rect().center());
+             EXPECT_LE(std::abs(form->mnuCommands->geometry().center().x() - cursor.x()), 1);
+             form->mnuCommands->close();
+         }},
+        {"picAbout", Gesture::Click, &TfrmMain::picAbout, nullptr, [&] { form->setAboutForm(&about); },
+         [&] {
+             EXPECT_TRUE(about.isVisible());
+             EXPECT_TRUE(about.isWindow());
+             about.close();
+         }},
+        {"ToolbarMin, task bar", Gesture::Click, &TfrmMain::ToolbarMin, nullptr,
+         [&] { form->state().settings.showIn = "0"; },
+         [&] {
+             EXPECT_TRUE(form->isMinimized());
+             EXPECT_TRUE(form->taskbarVisible());
+             EXPECT_FALSE(form->IconTray->enabled());
+         }},
+        {"ToolbarMin, tray", Gesture::Click, &TfrmMain::ToolbarMin, nullptr,
+         [&] { form->state().settings.showIn = "1"; },
+         [&] {
+             EXPECT_TRUE(form->isMinimized() || !form->isVisible());
+             EXPECT_FALSE(form->taskbarVisible());
+             EXPECT_TRUE(form->IconTray->enabled());
+         }},
+        {"ToolbarExit", Gesture::Click, &TfrmMain::ToolbarExit, nullptr, [&] { form->applyShowIn("2"); }, exited},
+        {"Exit", Gesture::Item, nullptr, &TfrmMain::mnuExitTarvo, [&] { form->applyShowIn("2"); }, exited},
+        {"Exit Tarvo", Gesture::Item, nullptr, &TfrmMain::mnuExit, [&] { form->applyShowIn("2"); }, exited},
+        {"Tarvo Home Page", Gesture::Item, nullptr, &TfrmMain::mnu_tarvo_home_page, {}, online("Main Page")},
+        {"Tarvo Features Page", Gesture::Item, nullptr, &TfrmMain::mnu_tarvo_features, {}, online("Features")},
+        {"Tarvo Download Page", Gesture::Item, nullptr, &TfrmMain::mnu_tarvo_download, {}, online("Download")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(settingsFile);
+        opened.clear();
+        prompts.asked.clear();
+        // One window at a time: unloading the resource plug-in of one would
+        // pull the library from under the other.
+        form.reset();
+        form = std::make_unique<TfrmMain>(folder.path(), prompts);
+        form->setUrlOpener([&](const QUrl &url) { opened << url.toString(); });
+        form->setQuitter([&] { ++quitRequests; });
+        form->show();
+        if (c.arrange)
+            c.arrange();
+        ActiveLabel *control = c.control ? (*form).*c.control : nullptr;
+        switch (c.gesture) {
+        case Gesture::Click:
+            QTest::mouseClick(control, Qt::LeftButton, {}, control->rect().center());
+            break;
+        case Gesture::Press: // what the press opened stays open when the button comes up
+            QTest::mousePress(control, Qt::LeftButton, {}, control->rect().center());
+            QTest::mouseRelease(control, Qt::LeftButton, {}, control->rect().center());
+            break;
+        case Gesture::Item: {
+            QAction *item = (*form).*c.item;
+            ASSERT_TRUE(item->isVisible() && item->isEnabled());
+            item->trigger();
+            break;
+        }
+        }
+        c.reached();
+        EXPECT_EQ(quitRequests, 0); // only the exit cases end the program
+        EXPECT_TRUE(prompts.messages().isEmpty()) << prompts.messages().join(" | ").toStdString();
+    }
+    form.reset(); // before the About box it may point to
 }
 
 } // namespace
