@@ -114,8 +114,9 @@ TEST_F(CommandMap, ControlsSitWhereTheLayoutPutsThem)
         ASSERT_NE(w, nullptr) << p.name;
         const QRect r(w->mapTo(form.get(), QPoint(0, 0)), w->size());
         EXPECT_EQ(r.topLeft(), p.rect.topLeft()) << p.name;
-        if (p.rect.width())
+        if (p.rect.width()) {
             EXPECT_EQ(r.size(), p.rect.size()) << p.name;
+        }
     }
     // The seven round buttons, in their holders, left to right.
     const char *round[] = {"cmdOptions", "cmdCommands", "cmdSort", "cmdSortza",
