@@ -34,28 +34,37 @@ export DISPLAY="$DISPLAY_NUM"
 APP=$!
 trap 'kill $APP 2>/dev/null || true; kill $XVFB 2>/dev/null || true; rm -rf "$WORK"' EXIT
 sleep 3
-import -window root -crop 709x481+0+0 "$OUT/main-window.png"
 
-# Shoots the window titled $1 into $2, waiting for it to appear.
-shoot_window() {
+# Finds the visible window titled $1, waiting for it to appear.
+find_window() {
     local id=""
     for _ in $(seq 30); do
         id="$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1)" && [ -n "$id" ] && break
         sleep 0.2
     done
-    [ -n "$id" ] || { echo "window '$1' did not appear"; exit 1; }
+    [ -n "$id" ] || { echo "window '$1' did not appear" >&2; exit 1; }
+    echo "$id"
+}
+
+# Shoots the window titled $1 into $2 and closes it.
+shoot_window() {
+    local id
+    id="$(find_window "$1")"
     sleep 1
     import -window "$id" "$OUT/$2"
     xdotool windowclose "$id" 2>/dev/null || xdotool windowunmap "$id"
     sleep 0.5
 }
 
+MAIN="$(find_window "Tarvo v3.6 Plena")"
+import -window "$MAIN" "$OUT/main-window.png"
+
 # Options: the round button at the left of the command row.
-xdotool mousemove 508 270 click 1
+xdotool mousemove --window "$MAIN" 508 270 click 1
 shoot_window "Tarvo Options" options.png
 
 # About: the caption strip's About picture; the star field needs a moment to fill.
-xdotool mousemove 306 35 click 1
+xdotool mousemove --window "$MAIN" 306 35 click 1
 sleep 2
 shoot_window "About Tarvo v3.6 Plena" about.png
 
