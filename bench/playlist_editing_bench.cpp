@@ -70,7 +70,8 @@ void BM_DeleteSelected50000WithSnapshot(benchmark::State &state)
 }
 BENCHMARK(BM_DeleteSelected50000WithSnapshot)->Unit(benchmark::kMillisecond);
 
-void BM_MoveToTop10000(benchmark::State &state)
+// One move of every tenth row (10,000 of 100,000).
+void BM_MoveSelected10000(benchmark::State &state, void (*move)(AppState &))
 {
     AppState app;
     fill(app);
@@ -78,35 +79,11 @@ void BM_MoveToTop10000(benchmark::State &state)
         state.PauseTiming();
         selectEvery(app, 10, 5);
         state.ResumeTiming();
-        moveSelectedToTop(app);
+        move(app);
     }
 }
-BENCHMARK(BM_MoveToTop10000)->Unit(benchmark::kMillisecond);
-
-void BM_MoveToBottom10000(benchmark::State &state)
-{
-    AppState app;
-    fill(app);
-    for (auto _ : state) {
-        state.PauseTiming();
-        selectEvery(app, 10, 5);
-        state.ResumeTiming();
-        moveSelectedToBottom(app);
-    }
-}
-BENCHMARK(BM_MoveToBottom10000)->Unit(benchmark::kMillisecond);
-
-void BM_MoveUp10000(benchmark::State &state)
-{
-    AppState app;
-    fill(app);
-    for (auto _ : state) {
-        state.PauseTiming();
-        selectEvery(app, 10, 5);
-        state.ResumeTiming();
-        moveSelectedUp(app);
-    }
-}
-BENCHMARK(BM_MoveUp10000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_MoveSelected10000, ToTop, &moveSelectedToTop)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_MoveSelected10000, ToBottom, &moveSelectedToBottom)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_MoveSelected10000, Up, &moveSelectedUp)->Unit(benchmark::kMillisecond);
 
 } // namespace

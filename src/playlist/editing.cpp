@@ -159,29 +159,26 @@ void removeEntries(AppState &state, const std::vector<uint8_t> &remove)
     playlist.countRefresh();
 }
 
-void deleteSelected(AppState &state)
+namespace {
+
+// Removes the selected rows (selectedGo) or the others; nothing without a selection.
+void removeBySelection(AppState &state, bool selectedGo)
 {
     const RowSelection &selection = state.playlist.selection();
     if (selection.selectedCount() == 0)
         return;
     const int rows = rowsOf(state.playlist);
-    std::vector<uint8_t> remove(size_t(rows), 0);
+    std::vector<uint8_t> remove(size_t(rows), selectedGo ? 0 : 1);
     for (int row = selection.nextSelected(0); row >= 0 && row < rows; row = selection.nextSelected(row + 1))
-        remove[size_t(row)] = 1;
+        remove[size_t(row)] = selectedGo ? 1 : 0;
     removeEntries(state, remove);
 }
 
-void deleteUnselected(AppState &state)
-{
-    const RowSelection &selection = state.playlist.selection();
-    if (selection.selectedCount() == 0)
-        return;
-    const int rows = rowsOf(state.playlist);
-    std::vector<uint8_t> remove(size_t(rows), 1);
-    for (int row = selection.nextSelected(0); row >= 0 && row < rows; row = selection.nextSelected(row + 1))
-        remove[size_t(row)] = 0;
-    removeEntries(state, remove);
-}
+} // namespace
+
+void deleteSelected(AppState &state) { removeBySelection(state, true); }
+
+void deleteUnselected(AppState &state) { removeBySelection(state, false); }
 
 void deleteAll(AppState &state)
 {
