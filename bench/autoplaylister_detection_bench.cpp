@@ -1,9 +1,9 @@
 // The auto playlister over a download folder of 50,000 media files: the
 // detection scan that follows every change, and the time from a new file's
 // creation to its entry in the virtual playlist.
-#include "app/app_state.h"
 #include "autoplaylister/auto_playlister.h"
 #include "autoplaylister/fsnotify.h"
+#include "core/app_state.h"
 #include "platform/message_bus.h"
 #include "platform/process_launcher.h"
 #include "players/players.h"

@@ -1,7 +1,7 @@
 // Name rebuild, settings load, row data and the memory of a large playlist.
-#include "app/app_state.h"
-#include "app/ini_codec.h"
-#include "app/settings_load.h"
+#include "core/app_state.h"
+#include "core/ini_codec.h"
+#include "core/settings_load.h"
 #include "playlist/playlist_model.h"
 #include "bench_util.h"
 

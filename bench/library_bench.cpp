@@ -1,8 +1,8 @@
 // Reading M3U files, loading and saving saved playlists of 100,000 entries.
-#include "library/m3u.h"
+#include "core/app_state.h"
+#include "formats/m3u.h"
 #include "library/saved_playlists.h"
 #include "platform/prompts.h"
-#include "app/app_state.h"
 #include "bench_util.h"
 
 #include <QDir>

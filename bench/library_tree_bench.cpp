@@ -1,8 +1,8 @@
 // The media CD poll over 200 catalogues and two CD-ROM drives, and the
 // expansion of a folder that holds 10,000 folders.
-#include "app/app_state.h"
-#include "app/ini_file.h"
-#include "library/m3u.h"
+#include "core/app_state.h"
+#include "core/ini_file.h"
+#include "formats/m3u.h"
 #include "library/media_cds.h"
 #include "library/organisation_tree.h"
 #include "mainwindow/artwork.h"

@@ -1,5 +1,5 @@
 // Deleting and moving many selected rows of a 100,000-entry virtual playlist.
-#include "app/app_state.h"
+#include "core/app_state.h"
 #include "playlist/editing.h"
 #include "bench_util.h"
 

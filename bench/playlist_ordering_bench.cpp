@@ -1,6 +1,6 @@
 // Sorting and shuffling a 100,000-entry virtual playlist, name rebuild
 // included.
-#include "app/app_state.h"
+#include "core/app_state.h"
 #include "playlist/ordering.h"
 #include "bench_util.h"
 

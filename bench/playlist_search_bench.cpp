@@ -1,6 +1,6 @@
 // One keystroke in the filtering search mode over a 100,000-entry snapshot,
 // with every file's existence verified (files on disk, warm cache).
-#include "app/app_state.h"
+#include "core/app_state.h"
 #include "playlist/search.h"
 
 #include <QDir>

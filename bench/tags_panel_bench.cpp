@@ -1,7 +1,7 @@
 // Refreshing the information panel with 1,000 selected MP3 files: each
 // existing file's duration is asked in turn.
-#include "playlist/virtual_playlist.h"
-#include "pluginhost/language_texts.h"
+#include "core/language_texts.h"
+#include "core/virtual_playlist.h"
 #include "pluginhost/resource_plugin.h"
 #include "tags/id3_class.h"
 #include "tags/id3_codec.h"

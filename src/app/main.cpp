@@ -1,6 +1,6 @@
-#include "app/error_report.h"
+#include "core/error_report.h"
 #include "app/main_form.h"
-#include "app/paths.h"
+#include "core/paths.h"
 #include "mainwindow/about.h"
 #include "mainwindow/place.h"
 #include "options/options.h"
@@ -25,7 +25,7 @@ int main(int argc, char **argv)
         tarvo::TfrmAbout about(mainForm.state().resources.playerNames,
                                mainForm.state().resources.playerHomePages);
         mainForm.setAboutForm(&about);
-        tarvo::TfrmOptions options(mainForm);
+        const auto options = mainForm.createOptionsDialog();
         tarvo::TfrmPlayerControl playerControl;
         mainForm.setPlayerControl(&playerControl);
         if (mainForm.terminateRequested())

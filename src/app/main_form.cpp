@@ -1,9 +1,9 @@
 #include "app/main_form.h"
 
-#include "app/colours.h"
-#include "app/error_report.h"
-#include "app/ini_file.h"
-#include "app/settings_keys.h"
+#include "core/colours.h"
+#include "core/error_report.h"
+#include "core/ini_file.h"
+#include "core/settings_keys.h"
 #include "library/current_selection.h"
 #include "library/media_cds.h"
 #include "library/saved_playlists.h"
@@ -12,8 +12,8 @@
 #include "mainwindow/rounded_shape.h"
 #include "mainwindow/status_icon.h"
 #include "mainwindow/volume.h"
-#include "platform/mixer.h"
 #include "platform/errors.h"
+#include "platform/mixer.h"
 #include "platform/prompts.h"
 #include "playlist/adding.h"
 #include "playlist/playlist_model.h"
@@ -98,7 +98,7 @@ TfrmMain::~TfrmMain()
 {
     // FormDestroy: the resource plug-in goes with the window.
     LstMusicList->setModel(nullptr);
-    m_state.resourcePlugin.unload();
+    m_resourcePlugin.unload();
 }
 
 void TfrmMain::formCreate()
@@ -164,7 +164,7 @@ void TfrmMain::formCreate()
 
 void TfrmMain::bindResourcePlugin()
 {
-    const ResourceBinding binding = m_state.resourcePlugin.bind(
+    const ResourceBinding binding = m_resourcePlugin.bind(
         m_state.paths.resourcePlugin, m_state.lang, artwork::sortIndicatorIcons(), m_state.resources);
     if (!binding.loaded) {
         m_state.prompts->messageBox(binding.failureMessage, QStringLiteral("Tarvo"));

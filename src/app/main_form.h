@@ -1,7 +1,8 @@
 #pragma once
 
-#include "app/app_state.h"
-#include "app/settings_load.h"
+#include "core/app_state.h"
+#include "core/settings_load.h"
+#include "pluginhost/resource_plugin.h"
 
 #include <QAction>
 #include <QIcon>
@@ -50,6 +51,8 @@ public:
 
     AppState &state() { return m_state; }
     PlaylistModel &playlistModel() { return *m_playlistModel; }
+    // The loaded resource plug-in: media durations and information dialogs.
+    ResourcePlugin &resourcePlugin() { return m_resourcePlugin; }
 
     // The resource plug-in could not be loaded: the program ends once the
     // window's creation is complete.
@@ -401,8 +404,9 @@ public:
     // export plug-in, captioned with its menu name.
     QList<QAction *> exportToItems;
     void exportToClick(QAction *item);
-    // The options button shows the Options dialog (not modal).
-    void setOptionsDialog(class TfrmOptions *dialog) { m_options = dialog; }
+    // The Options dialog of this window: the options button shows it (not
+    // modal). The caller keeps it for as long as the window lives.
+    std::unique_ptr<class TfrmOptions> createOptionsDialog();
     void cmdOptionsClick();
 private:
     std::shared_ptr<class ExportPlugins> m_exportPlugins;
@@ -461,6 +465,7 @@ public:
 
 private:
     AppState m_state;
+    ResourcePlugin m_resourcePlugin;
     std::unique_ptr<PlaylistModel> m_playlistModel;
     bool m_terminateRequested = false;
     QPixmap m_background;

@@ -1,9 +1,9 @@
 // Main window handlers of the auto playlister.
 #include "app/main_form.h"
 
-#include "app/error_report.h"
 #include "autoplaylister/auto_playlister.h"
 #include "autoplaylister/fsnotify.h"
+#include "core/error_report.h"
 #include "platform/errors.h"
 
 namespace tarvo {

@@ -1,6 +1,7 @@
 // Main window handlers of the editing commands.
 #include "app/main_form.h"
 
+#include "library/revert_playlist.h"
 #include "mainwindow/active_label.h"
 #include "players/player_commands.h"
 #include "players/player_drivers.h"

@@ -1,7 +1,7 @@
 // Main window handlers of the ordering and search.
 #include "app/main_form.h"
 
-#include "app/colours.h"
+#include "core/colours.h"
 #include "mainwindow/active_label.h"
 #include "playlist/ordering.h"
 #include "playlist/playlist_view.h"

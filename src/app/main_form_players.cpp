@@ -1,7 +1,7 @@
 // Main window handlers of the players.
 #include "app/main_form.h"
 
-#include "app/colours.h"
+#include "core/colours.h"
 #include "mainwindow/active_label.h"
 #include "players/player_commands.h"
 #include "players/player_control.h"

@@ -51,7 +51,7 @@ void TfrmMain::mnuShowFileInfoClick()
         return;
     const QString path = m_state.playlist.list().pathAt(row);
     if (fileExists(path))
-        m_state.resourcePlugin.showMediaInfo(path);
+        m_resourcePlugin.showMediaInfo(path);
 }
 
 } // namespace tarvo

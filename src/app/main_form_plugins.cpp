@@ -106,6 +106,19 @@ void TfrmMain::exportToClick(QAction *item)
                              m_state.playlist.list().paths());
 }
 
+std::unique_ptr<TfrmOptions> TfrmMain::createOptionsDialog()
+{
+    OptionsHost host;
+    host.state = &m_state;
+    host.settingsLoad = [this] { settingsLoad(); };
+    host.versionCaption = [this] { return lblMP3PluginVer->text(); };
+    host.exportPlugins = m_exportPlugins.get();
+    host.trayIcons = iconTray;
+    auto dialog = std::make_unique<TfrmOptions>(std::move(host));
+    m_options = dialog.get();
+    return dialog;
+}
+
 void TfrmMain::cmdOptionsClick()
 {
     if (m_options)

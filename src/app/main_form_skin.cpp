@@ -1,7 +1,7 @@
 // Main window handlers of the skin: volume bar, tray icon and show-in modes.
 #include "app/main_form.h"
 
-#include "app/colours.h"
+#include "core/colours.h"
 #include "mainwindow/active_label.h"
 #include "mainwindow/artwork.h"
 #include "mainwindow/status_icon.h"

@@ -45,7 +45,7 @@ void TfrmMain::wireTags()
 {
     id3 = std::make_shared<id3_class>(m_state.prompts);
     m_infoPanel = std::make_shared<InfoPanel>(
-        m_state.lang, *id3, [this](const QString &path) { return m_state.resourcePlugin.mediaDuration(path); });
+        m_state.lang, *id3, [this](const QString &path) { return m_resourcePlugin.mediaDuration(path); });
 
     mnuEnableID3Read = new QAction(QStringLiteral("Enable ID3 Read"), this);
     mnuEnableID3Read->setObjectName(QStringLiteral("mnuEnableID3Read"));

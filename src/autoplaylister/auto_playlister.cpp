@@ -1,7 +1,7 @@
 #include "autoplaylister/auto_playlister.h"
 
-#include "app/app_state.h"
 #include "autoplaylister/fsnotify.h"
+#include "core/app_state.h"
 #include "library/saved_playlists.h"
 #include "platform/errors.h"
 #include "platform/file_walker.h"

@@ -1,6 +1,6 @@
 #include "library/media_cds.h"
 
-#include "app/app_state.h"
+#include "core/app_state.h"
 #include "library/current_selection.h"
 #include "library/media_cd_register.h"
 #include "library/playlist_class.h"

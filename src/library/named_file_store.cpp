@@ -1,8 +1,8 @@
 #include "library/named_file_store.h"
 
-#include "library/m3u.h"
+#include "core/display_name.h"
+#include "formats/m3u.h"
 #include "platform/errors.h"
-#include "playlist/display_name.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,17 +1,17 @@
 #include "library/saved_playlists.h"
 
-#include "app/app_state.h"
+#include "core/app_state.h"
+#include "core/display_name.h"
+#include "core/language_texts.h"
+#include "core/registry.h"
+#include "formats/m3u.h"
+#include "formats/pls.h"
 #include "library/current_selection.h"
-#include "library/m3u.h"
 #include "library/media_cds.h"
-#include "library/pls.h"
 #include "platform/errors.h"
 #include "platform/prompts.h"
-#include "platform/registry.h"
 #include "playlist/adding.h"
-#include "playlist/display_name.h"
 #include "playlist/search.h"
-#include "pluginhost/language_texts.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #include "mainwindow/cool_combo_box.h"
 
-#include "app/colours.h"
+#include "core/colours.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -1,6 +1,6 @@
 #include "mainwindow/volume.h"
 
-#include "app/colours.h"
+#include "core/colours.h"
 #include "platform/mixer.h"
 
 #include <QPainter>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/settings_values.h"
+#include "core/settings_values.h"
 
 #include <QImage>
 #include <QSize>

@@ -27,7 +27,6 @@ struct AppState;
 class CoolComboBox;
 class ExportPlugins;
 class ShortcutFolders;
-class TfrmMain;
 
 // A colour swatch of the Options dialog (0x00BBGGRR); a mouse button released
 // over it asks for a new colour.
@@ -60,8 +59,6 @@ struct OptionsHost {
 class TfrmOptions : public QDialog {
     Q_OBJECT
 public:
-    // The program's dialog: the main window opens it from its options button.
-    explicit TfrmOptions(TfrmMain &mainForm);
     explicit TfrmOptions(OptionsHost host, QWidget *parent = nullptr);
     ~TfrmOptions() override;
 

@@ -1,14 +1,14 @@
 #include "players/player_commands.h"
 
-#include "app/app_state.h"
+#include "core/app_state.h"
 #include "library/saved_playlists.h"
 #include "platform/errors.h"
 #include "platform/file_walker.h"
 #include "platform/message_bus.h"
 #include "platform/process_launcher.h"
 #include "platform/prompts.h"
-#include "playlist/adding.h"
 #include "players/players.h"
+#include "playlist/adding.h"
 
 #include <QFile>
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "players/player_drivers.h"
 
-#include "library/m3u.h"
+#include "formats/m3u.h"
 #include "platform/errors.h"
 #include "platform/process_launcher.h"
 

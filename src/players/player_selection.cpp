@@ -1,8 +1,8 @@
 #include "players/player_selection.h"
 
-#include "app/app_state.h"
-#include "app/ini_file.h"
-#include "app/settings_keys.h"
+#include "core/app_state.h"
+#include "core/ini_file.h"
+#include "core/settings_keys.h"
 #include "platform/message_bus.h"
 #include "platform/prompts.h"
 #include "players/player_drivers.h"

@@ -1,7 +1,7 @@
 #include "playlist/adding.h"
 
-#include "app/app_state.h"
-#include "library/playlist_expansion.h"
+#include "core/app_state.h"
+#include "playlist/playlist_expansion.h"
 
 #include "platform/file_exists.h"
 

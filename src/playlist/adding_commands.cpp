@@ -1,6 +1,6 @@
 #include "playlist/adding_commands.h"
 
-#include "app/app_state.h"
+#include "core/app_state.h"
 #include "platform/file_walker.h"
 #include "platform/prompts.h"
 #include "playlist/adding.h"

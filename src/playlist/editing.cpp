@@ -1,8 +1,6 @@
 #include "playlist/editing.h"
 
-#include "app/app_state.h"
-#include "library/media_cds.h"
-#include "library/saved_playlists.h"
+#include "core/app_state.h"
 #include "platform/file_existence.h"
 #include "platform/file_exists.h"
 #include "platform/prompts.h"
@@ -342,36 +340,6 @@ void cloneSelected(AppState &state)
 void selectAll(AppState &state) { state.playlist.selection().selectAll(); }
 
 void invertSelection(AppState &state) { state.playlist.selection().invert(); }
-
-void revertPlaylist(AppState &state)
-{
-    if (state.listMode != ListModeSavedPlaylist && state.listMode != ListModeMediaCd)
-        return;
-    if (state.prompts->messageBox(state.lang.text(41), QStringLiteral("Tarvo"), Prompts::Buttons::YesNo) !=
-        Prompts::Answer::Yes)
-        return;
-    if (state.listMode == ListModeMediaCd) {
-        loadMediaCd(state, state.currentMediaCdName);
-        return;
-    }
-    emptyPlaylistAndSnapshot(state);
-    QStringList paths;
-    try {
-        paths = readSavedPlaylist(state, state.currentPlaylistName);
-    } catch (...) {
-        // The list stays empty, and the view shows it so.
-        state.playlist.countRefresh();
-        throw;
-    }
-    {
-        VirtualPlaylist::UpdateGuard guard(state.playlist);
-        ExistenceScope existence(state, paths);
-        for (const QString &path : paths)
-            addEntry(state, path, state.currentPlaylistName);
-    }
-    state.playlist.countRefresh();
-    runSearch(state);
-}
 
 DoubleClickAction doubleClickCommand(AppState &state)
 {

@@ -49,11 +49,6 @@ void cloneSelected(AppState &state);
 void selectAll(AppState &state);
 void invertSelection(AppState &state);
 
-// "Revert Playlist": after the user confirms, reloads the open saved playlist
-// (list mode 0) or media CD (list mode 1); does nothing while all saved
-// playlists or all media CDs are shown.
-void revertPlaylist(AppState &state);
-
 // ---- double click on the playlist
 enum class DoubleClickAction { None, Enqueue, Play, Deleted, SelectedAll };
 // Runs the double-click action of the "Double_Click" setting as far as the

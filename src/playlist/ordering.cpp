@@ -1,6 +1,6 @@
 #include "playlist/ordering.h"
 
-#include "app/app_state.h"
+#include "core/app_state.h"
 
 #include <algorithm>
 #include <random>

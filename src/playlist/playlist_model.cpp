@@ -1,6 +1,6 @@
 #include "playlist/playlist_model.h"
 
-#include "playlist/virtual_playlist.h"
+#include "core/virtual_playlist.h"
 
 namespace tarvo {
 

@@ -1,6 +1,6 @@
 #include "playlist/playlist_view.h"
 
-#include "playlist/virtual_playlist.h"
+#include "core/virtual_playlist.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>

@@ -1,6 +1,6 @@
 #include "playlist/search.h"
 
-#include "app/app_state.h"
+#include "core/app_state.h"
 #include "platform/prompts.h"
 #include "playlist/adding.h"
 #include "playlist/ordering.h"

@@ -1,6 +1,6 @@
 #include "pluginhost/language_plugin.h"
 
-#include "pluginhost/language_texts.h"
+#include "core/language_texts.h"
 #include "pluginhost/string_list.h"
 #include "tarvo/plugin_abi.h"
 

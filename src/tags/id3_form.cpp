@@ -1,7 +1,7 @@
 #include "tags/id3_form.h"
 
+#include "core/virtual_playlist.h"
 #include "mainwindow/place.h"
-#include "playlist/virtual_playlist.h"
 
 #include <QComboBox>
 #include <QGuiApplication>

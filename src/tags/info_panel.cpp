@@ -1,7 +1,7 @@
 #include "tags/info_panel.h"
 
-#include "playlist/virtual_playlist.h"
-#include "pluginhost/language_texts.h"
+#include "core/language_texts.h"
+#include "core/virtual_playlist.h"
 #include "tags/id3_class.h"
 
 #include <QFileInfo>

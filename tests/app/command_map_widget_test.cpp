@@ -1,4 +1,4 @@
-#include "app/error_report.h"
+#include "core/error_report.h"
 #include "app/main_form.h"
 #include "mainwindow/about.h"
 #include "mainwindow/active_label.h"

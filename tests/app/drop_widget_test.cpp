@@ -1,4 +1,4 @@
-#include "app/error_report.h"
+#include "core/error_report.h"
 #include "app/main_form.h"
 #include "playlist/playlist_model.h"
 #include "playlist/playlist_view.h"

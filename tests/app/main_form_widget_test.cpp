@@ -1,5 +1,5 @@
-#include "app/error_report.h"
-#include "app/ini_file.h"
+#include "core/error_report.h"
+#include "core/ini_file.h"
 #include "app/main_form.h"
 #include "mainwindow/active_label.h"
 #include "playlist/playlist_model.h"

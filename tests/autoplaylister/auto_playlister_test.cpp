@@ -4,7 +4,7 @@
 #include "autoplaylister/fsnotify.h"
 
 #include "app_fixture.h"
-#include "library/m3u.h"
+#include "formats/m3u.h"
 #include "platform/message_bus.h"
 #include "platform/process_launcher.h"
 #include "players/player_drivers.h"

@@ -1,9 +1,9 @@
 // The auto playlister in the main window: the settings load drives the
 // watcher, and the window goes away cleanly while it watches.
-#include "app/error_report.h"
 #include "app/main_form.h"
 #include "autoplaylister/auto_playlister.h"
 #include "autoplaylister/fsnotify.h"
+#include "core/error_report.h"
 #include "playlist/playlist_model.h"
 
 #include "pump.h"

@@ -1,4 +1,4 @@
-#include "app/ini_file.h"
+#include "core/ini_file.h"
 #include "library/current_selection.h"
 #include "library/media_cd_register.h"
 #include "library/media_cds.h"

@@ -1,7 +1,7 @@
 // The organisation tree in the main window, over fake drives.
-#include "app/error_report.h"
-#include "app/ini_file.h"
 #include "app/main_form.h"
+#include "core/error_report.h"
+#include "core/ini_file.h"
 #include "library/organisation_tree.h"
 #include "library/saved_playlists.h"
 #include "mainwindow/active_label.h"

@@ -1,7 +1,7 @@
 // A .pls file handed to the add and insert operations with the playlist
 // contents flag on.
-#include "library/playlist_expansion.h"
 #include "playlist/adding.h"
+#include "playlist/playlist_expansion.h"
 
 #include "app_fixture.h"
 

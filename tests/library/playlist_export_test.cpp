@@ -1,6 +1,6 @@
-#include "app/ini_codec.h"
+#include "core/ini_codec.h"
 #include "library/playlist_export.h"
-#include "library/pls.h"
+#include "formats/pls.h"
 #include "platform/errors.h"
 
 #include "app_fixture.h"

@@ -1,7 +1,7 @@
-#include "library/playlist_expansion.h"
+#include "playlist/playlist_expansion.h"
 #include "library/saved_playlists.h"
 #include "platform/errors.h"
-#include "platform/registry.h"
+#include "core/registry.h"
 #include "playlist/adding.h"
 
 #include "app_fixture.h"

@@ -1,6 +1,6 @@
 // The Playlists folder at start-up.
-#include "app/error_report.h"
 #include "app/main_form.h"
+#include "core/error_report.h"
 
 #include "scripted_prompts.h"
 #include "test_folder.h"

@@ -1,4 +1,4 @@
-#include "app/colours.h"
+#include "core/colours.h"
 #include "mainwindow/cool_combo_box.h"
 
 #include <QSignalSpy>

@@ -1,5 +1,5 @@
-#include "app/error_report.h"
-#include "app/ini_file.h"
+#include "core/error_report.h"
+#include "core/ini_file.h"
 #include "app/main_form.h"
 #include "mainwindow/active_label.h"
 #include "options/options.h"
@@ -239,7 +239,8 @@ TEST_F(MainWindowPlugins, OptionsButtonShowsTheDialogAndApplyReloadsTheSettings)
     const QString message = "Please go to the prefrences menu and specify the location of:  WinAMP.";
     EXPECT_EQ(prompts.messages(), QStringList{message});
 
-    TfrmOptions options(*w);
+    const auto optionsDialog = w->createOptionsDialog();
+    TfrmOptions &options = *optionsDialog;
     EXPECT_EQ(options.txtResourcePluginName->text().right(9), "v. 2.03 )");
     EXPECT_FALSE(options.isVisible());
     QTest::mouseClick(w->cmdOptions, Qt::LeftButton);

@@ -1,5 +1,5 @@
-#include "app/app_state.h"
-#include "app/ini_file.h"
+#include "core/app_state.h"
+#include "core/ini_file.h"
 #include "mainwindow/artwork.h"
 #include "mainwindow/cool_combo_box.h"
 #include "options/options.h"

@@ -1,6 +1,6 @@
 #include "player_fixture.h"
 
-#include "library/m3u.h"
+#include "formats/m3u.h"
 #include "library/saved_playlists.h"
 #include "platform/errors.h"
 #include "platform/process_launcher.h"

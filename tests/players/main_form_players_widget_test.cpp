@@ -1,5 +1,5 @@
-#include "app/colours.h"
-#include "app/ini_file.h"
+#include "core/colours.h"
+#include "core/ini_file.h"
 #include "app/main_form.h"
 #include "mainwindow/active_label.h"
 #include "platform/message_bus.h"

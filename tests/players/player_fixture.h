@@ -3,9 +3,9 @@
 // An AppState with the shipped player list, a program folder of its own,
 // scripted prompts, a bus folder of its own and a recording launcher.
 
-#include "app/app_state.h"
-#include "app/ini_file.h"
-#include "app/settings_values.h"
+#include "core/app_state.h"
+#include "core/ini_file.h"
+#include "core/settings_values.h"
 #include "platform/message_bus.h"
 #include "players/players.h"
 #include "recording_launcher.h"

@@ -1,6 +1,6 @@
 #include "playlist/adding.h"
 #include "playlist/adding_commands.h"
-#include "playlist/display_name.h"
+#include "core/display_name.h"
 #include "playlist/ordering.h"
 
 #include "app_fixture.h"

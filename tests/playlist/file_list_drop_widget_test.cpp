@@ -1,6 +1,6 @@
 // Rows of the file list dragged onto the virtual playlist in the main window.
-#include "app/error_report.h"
 #include "app/main_form.h"
+#include "core/error_report.h"
 #include "playlist/adding.h"
 #include "playlist/playlist_model.h"
 #include "playlist/playlist_view.h"

@@ -1,6 +1,6 @@
 #include "playlist/playlist_model.h"
-#include "playlist/virtual_playlist.h"
-#include "pluginhost/language_texts.h"
+#include "core/virtual_playlist.h"
+#include "core/language_texts.h"
 
 #include <QSignalSpy>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "options/test_plugins.h"
 #include "pluginhost/language_plugin.h"
-#include "pluginhost/language_texts.h"
+#include "core/language_texts.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // "Show File Info" hands the focused entry to the resource plug-in's dialog.
-#include "app/error_report.h"
 #include "app/main_form.h"
-#include "playlist/display_name.h"
+#include "core/display_name.h"
+#include "core/error_report.h"
 
 #include "scripted_prompts.h"
 #include "test_folder.h"

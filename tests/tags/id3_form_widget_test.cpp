@@ -1,9 +1,9 @@
 // The tag editor, driven as a user would: show, step, type, save.
 #include "support/scripted_prompts.h"
 #include "tag_fixtures.h"
+#include "core/language_texts.h"
+#include "core/virtual_playlist.h"
 #include "support/test_folder.h"
-#include "playlist/virtual_playlist.h"
-#include "pluginhost/language_texts.h"
 #include "tags/id3_form.h"
 
 #include <QApplication>

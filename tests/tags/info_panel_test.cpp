@@ -2,9 +2,9 @@
 // the test.
 #include "support/scripted_prompts.h"
 #include "tag_fixtures.h"
+#include "core/language_texts.h"
+#include "core/virtual_playlist.h"
 #include "support/test_folder.h"
-#include "playlist/virtual_playlist.h"
-#include "pluginhost/language_texts.h"
 #include "tags/id3_class.h"
 #include "tags/info_panel.h"
 

@@ -2,10 +2,10 @@
 // window, with a stand-in resource plug-in giving the durations.
 #include "support/scripted_prompts.h"
 #include "tag_fixtures.h"
-#include "support/test_folder.h"
 #include "app/main_form.h"
 #include "mainwindow/active_label.h"
 #include "playlist/playlist_view.h"
+#include "support/test_folder.h"
 #include "tags/id3_form.h"
 
 #include <QAction>
@@ -85,7 +85,7 @@ TEST_F(TagsWindowTest, ClickingAnEntryShowsItsTagLengthAndFolder)
 {
     add("first_10.mp3");
     const int row = add("song_125.mp3", RawTag{"Song", "Band", "Album", "1999", "", 0, ' '}.bytes());
-    ASSERT_TRUE(window->state().resourcePlugin.isLoaded());
+    ASSERT_TRUE(window->resourcePlugin().isLoaded());
     const QPoint at = rowCentre(row);
     QWidget *viewport = window->LstMusicList->viewport();
     QMouseEvent press(QEvent::MouseButtonPress, at, viewport->mapToGlobal(at), Qt::LeftButton,

@@ -1,7 +1,7 @@
 #pragma once
 
 // Tags built byte by byte, as other ID3v1 writers lay them out.
-#include "playlist/virtual_playlist.h"
+#include "core/virtual_playlist.h"
 #include "tags/id3_codec.h"
 
 #include <QByteArray>

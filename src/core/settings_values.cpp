@@ -1,7 +1,7 @@
-#include "app/settings_values.h"
+#include "core/settings_values.h"
 
-#include "app/ini_codec.h"
-#include "app/settings_keys.h"
+#include "core/ini_codec.h"
+#include "core/settings_keys.h"
 
 #include <QFileInfo>
 

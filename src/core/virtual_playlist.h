@@ -1,8 +1,8 @@
 #pragma once
 
-#include "playlist/display_name.h"
-#include "playlist/music_list_class.h"
-#include "playlist/row_selection.h"
+#include "core/display_name.h"
+#include "core/music_list_class.h"
+#include "core/row_selection.h"
 
 #include <QHash>
 #include <QObject>

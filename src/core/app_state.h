@@ -1,14 +1,14 @@
 #pragma once
 
-#include "app/app_events.h"
-#include "app/paths.h"
-#include "app/settings_values.h"
+#include "core/app_events.h"
+#include "core/language_texts.h"
+#include "core/paths.h"
+#include "core/registry.h"
+#include "core/resource_tables.h"
+#include "core/search_state.h"
+#include "core/settings_values.h"
+#include "core/virtual_playlist.h"
 #include "platform/file_existence.h"
-#include "platform/registry.h"
-#include "playlist/search_state.h"
-#include "playlist/virtual_playlist.h"
-#include "pluginhost/language_texts.h"
-#include "pluginhost/resource_plugin.h"
 
 #include <QSet>
 #include <QVector>
@@ -50,7 +50,6 @@ struct AppState {
 
     ProgramPaths paths;
     LanguageTexts lang;
-    ResourcePlugin resourcePlugin;
     ResourceTables resources;
     SettingsValues settings;
 

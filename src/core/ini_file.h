@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ini_codec.h"
+#include "core/ini_codec.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "playlist/display_name.h"
+#include "core/display_name.h"
 
 namespace tarvo {
 

@@ -1,4 +1,4 @@
-#include "playlist/row_selection.h"
+#include "core/row_selection.h"
 
 #include <algorithm>
 #include <cstring>

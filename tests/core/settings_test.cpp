@@ -1,8 +1,8 @@
-#include "app/app_state.h"
-#include "app/ini_file.h"
-#include "app/settings_keys.h"
-#include "app/settings_load.h"
-#include "app/settings_values.h"
+#include "core/app_state.h"
+#include "core/ini_file.h"
+#include "core/settings_keys.h"
+#include "core/settings_load.h"
+#include "core/settings_values.h"
 #include "platform/errors.h"
 
 #include "test_folder.h"

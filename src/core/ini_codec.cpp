@@ -1,4 +1,4 @@
-#include "app/ini_codec.h"
+#include "core/ini_codec.h"
 
 #include <QSet>
 

@@ -1,6 +1,6 @@
-#include "app/ini_codec.h"
-#include "library/m3u.h"
-#include "library/pls.h"
+#include "core/ini_codec.h"
+#include "formats/m3u.h"
+#include "formats/pls.h"
 
 #include "test_folder.h"
 

@@ -1,6 +1,6 @@
-#include "library/pls.h"
+#include "formats/pls.h"
 
-#include "app/ini_codec.h"
+#include "core/ini_codec.h"
 #include "platform/atomic_file.h"
 
 #include <QFile>

@@ -1,6 +1,6 @@
-#include "platform/registry.h"
+#include "core/registry.h"
 
-#include "app/ini_file.h"
+#include "core/ini_file.h"
 #include "platform/errors.h"
 
 #include <QDir>

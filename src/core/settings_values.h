@@ -1,6 +1,6 @@
 #pragma once
 
-#include "playlist/display_name.h"
+#include "core/display_name.h"
 
 #include <QString>
 #include <QStringList>

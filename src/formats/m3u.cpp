@@ -1,4 +1,4 @@
-#include "library/m3u.h"
+#include "formats/m3u.h"
 
 #include "platform/atomic_file.h"
 #include "platform/errors.h"

@@ -1,4 +1,4 @@
-#include "pluginhost/language_texts.h"
+#include "core/language_texts.h"
 
 #include <array>
 

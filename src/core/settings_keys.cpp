@@ -1,7 +1,7 @@
-#include "app/settings_keys.h"
+#include "core/settings_keys.h"
 
-#include "app/ini_codec.h"
-#include "app/ini_file.h"
+#include "core/ini_codec.h"
+#include "core/ini_file.h"
 
 namespace tarvo::settings {
 

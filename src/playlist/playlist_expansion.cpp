@@ -1,8 +1,8 @@
-#include "library/playlist_expansion.h"
+#include "playlist/playlist_expansion.h"
 
-#include "app/app_state.h"
-#include "library/m3u.h"
-#include "library/pls.h"
+#include "core/app_state.h"
+#include "formats/m3u.h"
+#include "formats/pls.h"
 #include "playlist/adding.h"
 
 #include <QFileInfo>
