@@ -4,6 +4,7 @@
 
 #include <QFile>
 
+#include <cerrno>
 #include <dirent.h>
 #include <sys/stat.h>
 
@@ -16,6 +17,10 @@ constexpr int kListFolderFrom = 8;
 // the same tick of its clock: its listing is not kept.
 constexpr time_t kSettleSeconds = 2;
 
+// No such folder: none of the files said to be in it exists.
+bool noSuchFolder(int error) { return error == ENOENT || error == ENOTDIR; }
+
+// The listing, or nullopt with errno telling why the folder cannot be read.
 std::optional<FolderListing> readFolder(const QString &folder)
 {
     DIR *dir = ::opendir(QFile::encodeName(folder).constData());
@@ -23,13 +28,10 @@ std::optional<FolderListing> readFolder(const QString &folder)
         return std::nullopt;
     FolderListing listing;
     while (const dirent *entry = ::readdir(dir)) {
-        if (entry->d_type == DT_DIR)
+        // Links and entries of unknown kind are left to a stat.
+        if (entry->d_type == DT_DIR || entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN)
             continue;
-        const QString name = QFile::decodeName(entry->d_name);
-        if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN)
-            listing.unsure.insert(name);
-        else
-            listing.files.insert(name);
+        listing.files.insert(QFile::decodeName(entry->d_name));
     }
     ::closedir(dir);
     return listing;
@@ -42,29 +44,34 @@ bool sameTime(const timespec &a, const timespec &b)
 
 } // namespace
 
-const FolderListing *FolderListingCache::listing(const QString &folder)
+FolderLookup FolderListingCache::listing(const QString &folder)
 {
     struct stat st;
-    if (::stat(QFile::encodeName(folder).constData(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+    const int statResult = ::stat(QFile::encodeName(folder).constData(), &st);
+    if (statResult != 0 || !S_ISDIR(st.st_mode)) {
+        // A plain file in place of the folder holds no files either.
+        const bool missing = statResult == 0 || noSuchFolder(errno);
         m_entries.remove(folder);
-        return nullptr;
+        return {missing ? FolderLookup::Missing : FolderLookup::Unlistable, nullptr};
     }
     const auto it = m_entries.find(folder);
     if (it != m_entries.end() && it->reusable && it->device == st.st_dev && it->inode == st.st_ino &&
         sameTime(it->modified, st.st_mtim) && sameTime(it->changed, st.st_ctim))
-        return &it->listing;
+        return {FolderLookup::Listed, &it->listing};
     timespec now;
     ::clock_gettime(CLOCK_REALTIME, &now);
     std::optional<FolderListing> read = readFolder(folder);
     if (!read) {
+        // Removed in between, or there but not readable.
+        const bool missing = noSuchFolder(errno);
         m_entries.remove(folder);
-        return nullptr;
+        return {missing ? FolderLookup::Missing : FolderLookup::Unlistable, nullptr};
     }
     const bool settled = st.st_mtim.tv_sec + kSettleSeconds < now.tv_sec &&
                          st.st_ctim.tv_sec + kSettleSeconds < now.tv_sec;
     Entry &entry = m_entries[folder];
     entry = Entry{st.st_dev, st.st_ino, st.st_mtim, st.st_ctim, settled, std::move(*read)};
-    return &entry.listing;
+    return {FolderLookup::Listed, &entry.listing};
 }
 
 FileExistenceBatch::FileExistenceBatch(const QStringList &paths, FolderListingCache *cache)
@@ -87,26 +94,25 @@ FileExistenceBatch::FileExistenceBatch(const QStringList &paths, FolderListingCa
             continue;
         }
         std::optional<FolderListing> read;
-        const FolderListing *listing = nullptr;
+        FolderLookup found;
         if (cache) {
-            listing = cache->listing(it.key());
+            found = cache->listing(it.key());
         } else if ((read = readFolder(it.key()))) {
-            listing = &*read;
+            found = {FolderLookup::Listed, &*read};
+        } else {
+            found.kind = noSuchFolder(errno) ? FolderLookup::Missing : FolderLookup::Unlistable;
         }
-        if (!listing) {
+        if (found.kind == FolderLookup::Missing) {
             for (const QString &path : inFolder)
                 m_exists.insert(path, false);
             continue;
         }
         const qsizetype nameStart = it.key().size() + 1;
         for (const QString &path : inFolder) {
-            const QString name = path.mid(nameStart);
-            if (listing->files.contains(name))
-                m_exists.insert(path, true);
-            else if (listing->unsure.contains(name))
-                m_exists.insert(path, fileExists(path));
-            else
-                m_exists.insert(path, false);
+            const bool listed =
+                found.listing && found.listing->files.contains(QString::fromRawData(
+                                     path.constData() + nameStart, path.size() - nameStart));
+            m_exists.insert(path, listed || fileExists(path));
         }
     }
 }

@@ -10,11 +10,20 @@
 
 namespace tarvo {
 
-// What a folder held when it was read: names of plain files, and names whose
-// kind only a stat can tell (links, file systems that do not say).
+// What a folder held when it was read: the names of its entries that are
+// certainly files (not folders, not links, of a kind the file system told).
 struct FolderListing {
     QSet<QString> files;
-    QSet<QString> unsure;
+};
+
+// What asking for a folder's listing found: the listing, no folder at all
+// (no file in it can exist), or a folder that is there but cannot be read
+// (entered but not listed, mode 711; some network mounts), whose files can
+// still be asked for one by one.
+struct FolderLookup {
+    enum Kind { Listed, Missing, Unlistable };
+    Kind kind = Missing;
+    const FolderListing *listing = nullptr; // set when Listed
 };
 
 // Folder listings kept between batches. A folder gains or loses a name only
@@ -24,8 +33,7 @@ struct FolderListing {
 // system clocks are coarse). Everything else is read again.
 class FolderListingCache {
 public:
-    // The folder's listing, or null when it cannot be read.
-    const FolderListing *listing(const QString &folder);
+    FolderLookup listing(const QString &folder);
     void clear() { m_entries.clear(); }
 
 private:
@@ -45,6 +53,11 @@ private:
 // asking the file system about each path in turn, which is what makes
 // loading a list of 100,000 files quick. With a cache, folders read by an
 // earlier batch and unchanged since are not read again.
+//
+// The listing only ever confirms a file: a name it does not hold exactly
+// (another letter case on a case-insensitive file system, another Unicode
+// form) and every file of a folder that cannot be listed are asked for one
+// by one, so the answers are always those of fileExists().
 class FileExistenceBatch {
 public:
     explicit FileExistenceBatch(const QStringList &paths, FolderListingCache *cache = nullptr);

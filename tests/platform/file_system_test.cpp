@@ -3,15 +3,21 @@
 #include "platform/file_exists.h"
 #include "platform/file_walker.h"
 
+#include "fat_mount.h"
 #include "test_folder.h"
+#include "unprivileged.h"
 
 #include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
 
+#include <dirent.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace tarvo;
+using tarvo::testing::FatMount;
+using tarvo::testing::runUnprivileged;
 using tarvo::testing::TestFolder;
 
 namespace {
@@ -38,6 +44,70 @@ TEST(FileExistence, BatchAgreesWithOneByOne)
     EXPECT_TRUE(*batch.lookup(folder.path() + "many/link.mp3"));
     EXPECT_FALSE(*batch.lookup(folder.path() + "many/dangling.mp3"));
     EXPECT_FALSE(batch.lookup(folder.path() + "not/asked.mp3").has_value());
+}
+
+// Every answer of the batch, with and without kept listings, against
+// asking for each file.
+bool batchAgreesWithOneByOne(const QStringList &paths)
+{
+    FolderListingCache cache;
+    const FileExistenceBatch plain(paths), cached(paths, &cache), again(paths, &cache);
+    for (const QString &p : paths) {
+        const std::optional<bool> one = fileExists(p);
+        if (plain.lookup(p) != one || cached.lookup(p) != one || again.lookup(p) != one)
+            return false;
+    }
+    return true;
+}
+
+// A FAT card or stick: names are found whatever their letter case, and
+// playlists made on Windows often spell them otherwise.
+TEST(FileExistence, NamesInAnotherLetterCaseOnAFatFileSystem)
+{
+    FatMount fat;
+    if (!fat.mounted())
+        GTEST_SKIP() << fat.skipReason().toStdString();
+    QStringList paths;
+    QDir().mkpath(fat.path() + "Music");
+    for (int i = 0; i < 10; ++i) {
+        QFile file(fat.path() + QStringLiteral("Music/Track%1.mp3").arg(i));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        paths << fat.path() + QStringLiteral("MUSIC/track%1.MP3").arg(i);
+    }
+    paths << fat.path() + "Music/Track1.mp3" << fat.path() + "Music/gone.mp3";
+    ASSERT_TRUE(fileExists(paths[0]));
+    EXPECT_TRUE(batchAgreesWithOneByOne(paths));
+    const FileExistenceBatch batch(paths);
+    EXPECT_EQ(batch.lookup(paths[3]), std::optional<bool>(true));
+    EXPECT_EQ(batch.lookup(paths.last()), std::optional<bool>(false));
+}
+
+// A folder that can be entered but not listed (mode 711, some network
+// mounts): its files are there all the same.
+TEST(FileExistence, FilesOfAFolderThatCannotBeListed)
+{
+    TestFolder folder;
+    QStringList paths;
+    for (int i = 0; i < 10; ++i)
+        paths << folder.write(QStringLiteral("locked/%1.mp3").arg(i));
+    paths << folder.path() + "locked/gone.mp3";
+    // Everyone may pass through the test folder; nobody but its owner may
+    // list the locked one.
+    ::chmod(QFile::encodeName(folder.path()).constData(), 0711);
+    ::chmod(QFile::encodeName(folder.path() + "locked").constData(), 0711);
+    QString why;
+    const std::optional<bool> agrees = runUnprivileged(
+        [&] {
+            DIR *listed = ::opendir(QFile::encodeName(folder.path() + "locked").constData());
+            if (listed)
+                ::closedir(listed);
+            return !listed && fileExists(paths[0]) && !fileExists(paths.last()) && batchAgreesWithOneByOne(paths);
+        },
+        &why);
+    ::chmod(QFile::encodeName(folder.path() + "locked").constData(), 0755);
+    if (!agrees)
+        GTEST_SKIP() << why.toStdString();
+    EXPECT_TRUE(*agrees);
 }
 
 TEST(FileWalker, VisitsEveryFileOnceAndSurvivesLoops)

@@ -1,9 +1,11 @@
 // The filtering search keeps folder listings between keystrokes: whatever
 // happens to the files in between, each keystroke sees them as they are.
 #include "platform/file_existence.h"
+#include "playlist/editing.h"
 #include "playlist/search.h"
 
 #include "app_fixture.h"
+#include "fat_mount.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,6 +14,7 @@
 
 using namespace tarvo;
 using tarvo::testing::AppFixture;
+using tarvo::testing::FatMount;
 
 namespace {
 
@@ -72,6 +75,35 @@ TEST(SearchListings, BatchAnswersAreTheSameWithAndWithoutACache)
     EXPECT_EQ(plain.lookup(paths[10]), std::optional<bool>(false));
     EXPECT_EQ(plain.lookup(paths[12]), std::optional<bool>(false)) << "a folder is no file";
     EXPECT_EQ(plain.lookup(paths[14]), std::optional<bool>(true));
+}
+
+// A card whose files a playlist made on Windows names in other letter case:
+// neither the filter nor "Delete Broken Files" loses them.
+TEST(SearchListings, FilesNamedInAnotherLetterCaseOnAFatCardStay)
+{
+    FatMount fat;
+    if (!fat.mounted())
+        GTEST_SKIP() << fat.skipReason().toStdString();
+    AppFixture f;
+    AppState &s = f.state;
+    QStringList named;
+    QDir().mkpath(fat.path() + "Album");
+    for (int i = 0; i < 10; ++i) {
+        QFile(fat.path() + QStringLiteral("Album/Song%1.mp3").arg(i)).open(QIODevice::WriteOnly);
+        named << fat.path() + QStringLiteral("ALBUM/song%1.MP3").arg(i);
+    }
+    f.putEntries(named, "Card");
+    deleteBroken(s);
+    EXPECT_EQ(f.paths(), named);
+
+    changeSearchMode(s); // 0 -> 1
+    changeSearchMode(s); // 1 -> 2
+    searchTextChanged(s, "song");
+    EXPECT_EQ(f.paths(), named);
+    searchTextChanged(s, "song1");
+    EXPECT_EQ(f.paths(), QStringList({named[1]}));
+    searchTextChanged(s, "");
+    EXPECT_EQ(f.paths(), named);
 }
 
 } // namespace
