@@ -20,7 +20,6 @@ void fill(VirtualPlaylist &playlist, int n)
     playlist.list().reserve(n);
     for (int i = 0; i < n; ++i) {
         const QString path = bench::typicalPath(i);
-        playlist.displayNames().append(displayName(path, playlist.rules()));
         playlist.list().appendPath(path);
         playlist.list().appendListName(QString());
     }

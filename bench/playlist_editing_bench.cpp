@@ -18,13 +18,11 @@ void fill(AppState &app)
     app.applyPlaylistSettings();
     VirtualPlaylist &playlist = app.playlist;
     playlist.list().clear();
-    playlist.displayNames().clear();
     playlist.list().reserve(kEntries);
     for (int i = 0; i < kEntries; ++i) {
         const QString path = bench::typicalPath(i);
         playlist.list().appendPath(path);
         playlist.list().appendListName(QStringLiteral("List"));
-        playlist.displayNames().append(displayName(path, playlist.rules()));
     }
     playlist.countRefresh();
 }

@@ -29,9 +29,6 @@ void fill(AppState &app, const QStringList &paths)
     app.applyPlaylistSettings();
     VirtualPlaylist &playlist = app.playlist;
     playlist.list().replaceAll(paths, QStringList(paths.size(), QStringLiteral("List")));
-    playlist.displayNames().clear();
-    for (const QString &path : paths)
-        playlist.displayNames().append(displayName(path, playlist.rules()));
     playlist.countRefresh();
 }
 

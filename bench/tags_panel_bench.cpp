@@ -49,7 +49,6 @@ struct Library {
             }
             playlist.list().appendPath(path);
             playlist.list().appendListName(QString());
-            playlist.displayNames().append(QFileInfo(path).completeBaseName());
         }
         playlist.countRefresh();
         playlist.selection().selectAll();
@@ -116,7 +115,6 @@ void BM_RefreshOneSelected(benchmark::State &state)
     VirtualPlaylist one(&lib.texts);
     one.list().appendPath(lib.playlist.list().pathAt(0));
     one.list().appendListName(QString());
-    one.displayNames().append(QStringLiteral("one"));
     one.countRefresh();
     one.selection().setSelected(0, true);
     one.selection().setFocused(0);

@@ -16,6 +16,7 @@
 #include "platform/mixer.h"
 #include "platform/prompts.h"
 #include "playlist/adding.h"
+#include "playlist/entry_batch.h"
 #include "playlist/playlist_model.h"
 #include "playlist/playlist_view.h"
 #include "pluginhost/language_plugin.h"
@@ -96,7 +97,9 @@ TfrmMain::TfrmMain(const QString &programFolder, Prompts &prompts, QWidget *pare
 
 TfrmMain::~TfrmMain()
 {
-    // FormDestroy: the resource plug-in goes with the window.
+    // FormDestroy: the resource plug-in goes with the window, after the
+    // worker that asks it for lengths.
+    m_selectionLength.reset();
     LstMusicList->setModel(nullptr);
     m_resourcePlugin.unload();
 }
@@ -223,21 +226,13 @@ void TfrmMain::stateRestore()
     const QString name = readText(doc, PlaylistName);
     const int mode = readInteger(doc, PlaylistMode);
     if (mode >= 0) {
-        VirtualPlaylist &playlist = m_state.playlist;
-        playlist.displayNames().clear();
-        playlist.list().clear();
-        m_state.search.clearSnapshot();
+        emptyPlaylistAndSnapshot(m_state);
         if (mode == ListModeSavedPlaylist && !name.isEmpty()) {
             m_state.listMode = ListModeSavedPlaylist;
             setCurrentPlaylist(m_state, name);
-            const QStringList paths = readSavedPlaylist(m_state, name);
-            {
-                VirtualPlaylist::UpdateGuard guard(playlist);
-                ExistenceScope existence(m_state, paths);
-                for (const QString &path : paths)
-                    addEntry(m_state, path, name);
-            }
-            playlist.countRefresh();
+            // Opened in the background; the count refresh follows.
+            fillInBackground(m_state, EntrySources::withListName(readSavedPlaylist(m_state, name), name),
+                             PlaylistWork::Kind::Load);
         } else if (mode == ListModeMediaCd && !name.isEmpty()) {
             loadMediaCd(m_state, name);
         } else if (mode == ListModeAllPlaylists) {
@@ -247,7 +242,7 @@ void TfrmMain::stateRestore()
             m_state.listMode = ListModeAllMediaCds;
             displayAllMediaCds(m_state);
         }
-        playlist.countRefresh();
+        m_state.playlist.work().then([this] { m_state.playlist.countRefresh(); });
     }
 
     // 4. the current folder, when it still exists

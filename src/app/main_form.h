@@ -468,10 +468,13 @@ private:
     // -1 otherwise: dragging from there moves the selected entries.
     int m_moveAnchor = -1;
     std::shared_ptr<class InfoPanel> m_infoPanel;
+    std::shared_ptr<class SelectionLength> m_selectionLength; // ends before the plug-in is unloaded
+    QString m_lengthMessage; // the message line while lengths are added up
     std::shared_ptr<class ExportPlugins> m_exportPlugins;
     class TfrmOptions *m_options = nullptr; // not owned
     QWidget *m_about = nullptr;
     std::function<void(const QUrl &)> m_openUrl;
+    QString m_workMessage; // the message line while work on the list goes on
 };
 
 } // namespace tarvo

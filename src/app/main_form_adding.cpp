@@ -44,7 +44,7 @@ std::vector<int> TfrmMain::collectSelectedFileRows()
 
 void TfrmMain::showFileList()
 {
-    const QStringList &paths = m_state.playlist.list().fileListPaths();
+    const QStringList &paths = m_state.playlist.fileListHolder().fileListPaths();
     LstMusicListAll->setUpdatesEnabled(false);
     LstMusicListAll->clearContents();
     LstMusicListAll->setRowCount(int(paths.size()));

@@ -14,6 +14,17 @@ namespace tarvo {
 void TfrmMain::wirePlaylist()
 {
     m_openUrl = [](const QUrl &url) { QDesktopServices::openUrl(url); };
+    // Work on a long list tells how far it got; the line is cleared after.
+    PlaylistWork &work = m_state.playlist.work();
+    connect(&work, &PlaylistWork::progress, this, [this](int done, int total) {
+        m_workMessage = QStringLiteral("Checking files: %1 of %2").arg(done).arg(total);
+        setMessage(m_workMessage);
+    });
+    connect(&work, &PlaylistWork::idle, this, [this] {
+        if (!m_workMessage.isEmpty() && lblMessage->text() == m_workMessage)
+            setMessage(QString());
+        m_workMessage.clear();
+    });
     mnuShowFileInfo = windowAction(QStringLiteral("Show File Info"), QKeySequence(Qt::CTRL | Qt::Key_I),
                                    [this] { mnuShowFileInfoClick(); });
     mnuShowFileInfo->setIcon(commandsImages.value(11));

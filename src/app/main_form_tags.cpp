@@ -6,6 +6,7 @@
 #include "tags/id3_class.h"
 #include "tags/id3_form.h"
 #include "tags/info_panel.h"
+#include "tags/selection_length.h"
 
 #include <QAction>
 #include <QEvent>
@@ -46,6 +47,20 @@ void TfrmMain::wireTags()
     id3 = std::make_shared<id3_class>(m_state.prompts);
     m_infoPanel = std::make_shared<InfoPanel>(
         m_state.lang, *id3, [this](const QString &path) { return m_resourcePlugin.mediaDuration(path); });
+    // The total length of several selected files comes from the background;
+    // the plug-in binding serialises its calls into the plug-in.
+    m_selectionLength = std::make_shared<SelectionLength>(
+        [this](const QString &path) { return m_resourcePlugin.mediaDuration(path); });
+    connect(m_selectionLength.get(), &SelectionLength::ready, this, [this](qint64 seconds) {
+        lblLength->setText(m_infoPanel->bareLines().length + formatDuration(seconds));
+        if (!m_lengthMessage.isEmpty() && lblMessage->text() == m_lengthMessage)
+            setMessage(QString());
+        m_lengthMessage.clear();
+    });
+    connect(m_selectionLength.get(), &SelectionLength::progress, this, [this](int done, int total) {
+        m_lengthMessage = QStringLiteral("Adding up lengths: %1 of %2 files").arg(done).arg(total);
+        setMessage(m_lengthMessage);
+    });
 
     mnuEnableID3Read = new QAction(QStringLiteral("Enable ID3 Read"), this);
     mnuEnableID3Read->setObjectName(QStringLiteral("mnuEnableID3Read"));
@@ -78,7 +93,7 @@ void TfrmMain::wireTags()
     LstMusicListAll->viewport()->installEventFilter(
         new MouseMoveFilter(this, [this](QPoint pos) {
             const int row = LstMusicListAll->rowAt(pos.y());
-            const music_list_class &list = m_state.playlist.list();
+            const music_list_class &list = m_state.playlist.fileListHolder();
             if (row >= 0 && row < list.fileListCount())
                 showHoverSummary(list.fileListPathAt(row + 1));
             else
@@ -101,7 +116,7 @@ void TfrmMain::refreshInfoPanel()
 {
     InfoPanelLines lines{lblTitle->text(),  lblArtist->text(), lblAlbum->text(),
                          lblYear->text(),   lblLength->text(), lblPath->text()};
-    if (m_infoPanel->refresh(m_state.playlist, lines)) {
+    if (m_infoPanel->refresh(m_state.playlist, lines, m_selectionLength.get())) {
         lblTitle->setText(lines.title);
         lblArtist->setText(lines.artist);
         lblAlbum->setText(lines.album);

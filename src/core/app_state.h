@@ -8,7 +8,6 @@
 #include "core/search_state.h"
 #include "core/settings_values.h"
 #include "core/virtual_playlist.h"
-#include "platform/file_existence.h"
 
 #include <QSet>
 #include <QVector>
@@ -72,9 +71,6 @@ struct AppState {
     // Playlist files being expanded right now: a playlist that includes
     // itself, directly or through others, is not expanded again.
     QSet<QString> playlistsBeingExpanded;
-    // While a command adds many entries at once: their files' existence,
-    // looked up in one go (see ExistenceScope).
-    const FileExistenceBatch *existence = nullptr;
 
     // The virtual playlist learns the file types and rules that the resource
     // plug-in and the settings load provide.

@@ -11,6 +11,8 @@ struct DisplayNameRules {
     bool dotWithSpace = true;        // "." before the extension -> blank
     bool removeBrackets = true;      // drop ( ) [ ]
     bool hideExtension = true;       // the three-letter extension rule ("ShowFileExtension")
+
+    bool operator==(const DisplayNameRules &) const = default;
 };
 
 // The name shown for a path: its file name (after the last "/") tidied by

@@ -19,6 +19,7 @@ VirtualPlaylist::VirtualPlaylist(const LanguageTexts *texts, QObject *parent)
 
 void VirtualPlaylist::setRowCount(int rows)
 {
+    settle();
     rows = std::max(rows, 0);
     if (rows == m_rowCount)
         return;
@@ -51,6 +52,7 @@ void VirtualPlaylist::setNeutralHeaderImage(int iconIndex)
 
 void VirtualPlaylist::setFileTypes(const QStringList &fileTypes)
 {
+    settle();
     m_fileTypes = fileTypes;
     m_typeIndex.clear();
     for (int i = 0; i < fileTypes.size(); ++i) {
@@ -73,7 +75,8 @@ int VirtualPlaylist::fileTypeIconIndex(const QString &path) const
 
 void VirtualPlaylist::countRefresh()
 {
-    setRowCount(int(m_displayNames.size()));
+    settle();
+    setRowCount(m_list.count());
     const QString mediaNames = m_texts ? m_texts->text(6) : LanguageTexts::defaultText(6);
     const QString totalFiles = m_texts ? m_texts->text(7) : LanguageTexts::defaultText(7);
     QString caption = mediaNames + QStringLiteral("   (") + totalFiles + u' ' +
@@ -87,26 +90,69 @@ void VirtualPlaylist::countRefresh()
 
 void VirtualPlaylist::nameRebuild()
 {
-    const int n = std::min(m_rowCount, m_list.count());
-    if (m_displayNames.size() < n)
-        m_displayNames.resize(n);
-    const QStringList &paths = m_list.paths();
-    for (int i = 0; i < n; ++i)
-        m_displayNames[i] = displayName(paths[i], m_rules);
+    // Names are made from the paths when asked for: every row is to be
+    // drawn again.
     countRefresh();
 }
 
 void VirtualPlaylist::rowRefresh(int row)
 {
-    if (row < 0 || row >= m_list.count() || row >= m_displayNames.size())
-        return;
-    m_displayNames[row] = displayName(m_list.pathAt(row), m_rules);
-    notifyRowsChanged(row, row);
+    settle();
+    if (row >= 0 && row < m_list.count())
+        notifyRowsChanged(row, row);
+}
+
+const QStringList VirtualPlaylist::displayNames() const
+{
+    settle();
+    QStringList names;
+    names.reserve(m_list.count());
+    for (const QString &path : m_list.paths())
+        names.append(displayName(path, m_rules));
+    return names;
+}
+
+QString VirtualPlaylist::displayNameAt(int index) const
+{
+    settle();
+    return displayName(m_list.pathAt(index), m_rules);
+}
+
+void VirtualPlaylist::appendEntry(const QString &path, const QString &listName)
+{
+    settle();
+    m_list.appendPath(path);
+    m_list.appendListName(listName);
+}
+
+void VirtualPlaylist::insertEntry(int position, const QString &path, const QString &listName)
+{
+    settle();
+    m_list.insertPath(position, path);
+    m_list.insertListName(position, listName);
+}
+
+void VirtualPlaylist::permuteEntries(const std::vector<int> &order)
+{
+    settle();
+    m_list.permute(order);
+}
+
+void VirtualPlaylist::takeEntries(const std::vector<int> &positions)
+{
+    settle();
+    m_list.take(positions);
+}
+
+void VirtualPlaylist::clearEntries()
+{
+    settle();
+    m_list.clear();
 }
 
 QString VirtualPlaylist::rowCaption(int row) const
 {
-    return row >= 0 && row < m_displayNames.size() ? m_displayNames[row] : QString();
+    return row >= 0 && row < m_list.count() ? displayName(m_list.pathAt(row), m_rules) : QString();
 }
 
 QString VirtualPlaylist::rowListName(int row) const
@@ -114,12 +160,21 @@ QString VirtualPlaylist::rowListName(int row) const
     return row >= 0 && row < m_list.count() ? m_list.listNameAt(row) : QString();
 }
 
+QString VirtualPlaylist::rowPath(int row) const
+{
+    return row >= 0 && row < m_list.count() ? m_list.pathAt(row) : QString();
+}
+
 int VirtualPlaylist::rowIcon(int row) const
 {
     return row >= 0 && row < m_list.count() ? fileTypeIconIndex(m_list.pathAt(row)) : -1;
 }
 
-void VirtualPlaylist::beginUpdate() { ++m_updateDepth; }
+void VirtualPlaylist::beginUpdate()
+{
+    settle();
+    ++m_updateDepth;
+}
 
 void VirtualPlaylist::endUpdate()
 {
@@ -131,6 +186,7 @@ void VirtualPlaylist::endUpdate()
 
 void VirtualPlaylist::notifyRowsChanged(int first, int last)
 {
+    settle();
     if (last < first)
         return;
     // At once, not when updates resume: a sort shows its indicator after

@@ -2,6 +2,7 @@
 
 #include "core/display_name.h"
 #include "core/music_list_class.h"
+#include "core/playlist_work.h"
 #include "core/row_selection.h"
 
 #include <QHash>
@@ -14,25 +15,70 @@ namespace tarvo {
 class LanguageTexts;
 
 // The working list as the program holds it: paths and list names in
-// music_list_class, display names beside them, and the view's state (row
-// count, selection per row index, the first column's caption and header
-// image). UI-free: views listen to its signals.
+// music_list_class, the display names made from them, and the view's state
+// (row count, selection per row index, the first column's caption and
+// header image). UI-free: views listen to its signals.
+//
+// A display name is a function of its path and the display-name rules, and
+// every change of either ends with a name rebuild or a row refresh, so the
+// names are made when they are asked for (a row being drawn) instead of
+// being kept: a list of a million entries holds no names, and the name
+// rebuild after a sort or a shuffle costs nothing per row.
+//
+// Every member that commands use first puts in the result of work still
+// owed to the list (see PlaylistWork); the row data members that views
+// draw from show the list as it stands and never wait.
 class VirtualPlaylist : public QObject {
     Q_OBJECT
 public:
     explicit VirtualPlaylist(const LanguageTexts *texts = nullptr, QObject *parent = nullptr);
 
-    music_list_class &list() { return m_list; }
-    const music_list_class &list() const { return m_list; }
-    QStringList &displayNames() { return m_displayNames; }
-    const QStringList &displayNames() const { return m_displayNames; }
-    int count() const { return m_list.count(); }
+    music_list_class &list()
+    {
+        settle();
+        return m_list;
+    }
+    const music_list_class &list() const
+    {
+        settle();
+        return m_list;
+    }
+    // Every entry's display name (made on each call).
+    const QStringList displayNames() const;
+    QString displayNameAt(int index) const;
+    int count() const
+    {
+        settle();
+        return m_list.count();
+    }
 
-    RowSelection &selection() { return m_selection; }
-    const RowSelection &selection() const { return m_selection; }
+    RowSelection &selection()
+    {
+        settle();
+        return m_selection;
+    }
+    const RowSelection &selection() const
+    {
+        settle();
+        return m_selection;
+    }
+
+    // For the file list's paths, which music_list_class keeps too: work owed
+    // to the playlist never touches them, so reaching them does not wait.
+    music_list_class &fileListHolder() { return m_list; }
+    const music_list_class &fileListHolder() const { return m_list; }
+
+    // Work owed to the list; taking it does not wait.
+    PlaylistWork &work() const { return m_work; }
+    // Waits for work owed to the list and puts its result in.
+    void settle() const { m_work.settle(); }
 
     // -- view state
-    int rowCount() const { return m_rowCount; }
+    int rowCount() const
+    {
+        settle();
+        return m_rowCount;
+    }
     void setRowCount(int rows);
     const QString &column0Caption() const { return m_caption; }
     // Index into the file type icons shown on the first column's header
@@ -44,7 +90,11 @@ public:
     void setNeutralHeaderImage(int iconIndex);
 
     // -- display-name rules and file types, as the settings load sets them
-    void setRules(const DisplayNameRules &rules) { m_rules = rules; }
+    void setRules(const DisplayNameRules &rules)
+    {
+        settle();
+        m_rules = rules;
+    }
     const DisplayNameRules &rules() const { return m_rules; }
     void setFileTypes(const QStringList &fileTypes);
     const QStringList &fileTypes() const { return m_fileTypes; }
@@ -52,15 +102,27 @@ public:
     // 9 when the type is unknown.
     int fileTypeIconIndex(const QString &path) const;
 
+    // -- changes of whole entries (path, list name and origin together)
+    void appendEntry(const QString &path, const QString &listName);
+    void insertEntry(int position, const QString &path, const QString &listName);
+    // Entry order[k] goes to position k (order names every entry once).
+    void permuteEntries(const std::vector<int> &order);
+    // The entries at these positions, in this order; a position may repeat.
+    void takeEntries(const std::vector<int> &positions);
+    void clearEntries();
+
     // -- the three refresh operations
     void countRefresh();
     void nameRebuild();
     void rowRefresh(int row);
 
-    // -- row data
+    // -- row data, as the list stands (what is drawn; never waits)
     QString rowCaption(int row) const;
     QString rowListName(int row) const;
     int rowIcon(int row) const;
+    QString rowPath(int row) const;
+    int shownRowCount() const { return m_rowCount; }
+    const RowSelection &shownSelection() const { return m_selection; }
 
     // -- list view updates: suspended between begin and end (nested); the
     // view hears of everything changed in between once, at the end.
@@ -95,8 +157,8 @@ private:
     void flushPending();
 
     const LanguageTexts *m_texts;
+    mutable PlaylistWork m_work;
     music_list_class m_list;
-    QStringList m_displayNames;
     RowSelection m_selection;
     DisplayNameRules m_rules;
     QStringList m_fileTypes;

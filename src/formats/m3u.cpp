@@ -5,6 +5,8 @@
 
 #include <QFile>
 
+#include <algorithm>
+
 namespace tarvo {
 namespace {
 
@@ -69,15 +71,36 @@ QStringList decodeM3U(const QByteArray &bytes)
 
 QByteArray encodeM3U(const QStringList &entries)
 {
-    QByteArray out;
-    qsizetype size = 0;
+    // Room for every line as if each character took one byte; a line
+    // beyond ASCII makes more room as it goes.
+    qsizetype remaining = 0;
     for (const QString &e : entries)
-        size += e.size() + 2;
-    out.reserve(size + size / 4);
+        remaining += e.size() + 2;
+    QByteArray out(remaining, Qt::Uninitialized);
+    qsizetype at = 0;
     for (const QString &e : entries) {
-        out += e.toUtf8();
-        out += "\r\n";
+        const QChar *in = e.constData();
+        const qsizetype n = e.size();
+        remaining -= n + 2;
+        bool ascii = true;
+        for (qsizetype i = 0; i < n && ascii; ++i)
+            ascii = in[i].unicode() < 0x80;
+        if (ascii) {
+            // Plain ASCII is its own UTF-8.
+            char *dst = out.data() + at;
+            for (qsizetype i = 0; i < n; ++i)
+                dst[i] = char(in[i].unicode());
+            at += n;
+        } else {
+            const QByteArray utf8 = e.toUtf8();
+            out.resize(std::max(out.size(), at + utf8.size() + 2 + remaining));
+            std::copy(utf8.cbegin(), utf8.cend(), out.data() + at);
+            at += utf8.size();
+        }
+        out[at++] = '\r';
+        out[at++] = '\n';
     }
+    out.truncate(at);
     return out;
 }
 

@@ -8,6 +8,7 @@
 #include "platform/file_walker.h"
 #include "platform/prompts.h"
 #include "playlist/adding.h"
+#include "playlist/entry_batch.h"
 #include "playlist/search.h"
 
 #include <QFile>
@@ -51,12 +52,6 @@ void saveCatalogue(const AppState &state, const QString &name, const QStringList
         throw TarvoError(QStringLiteral("Unable to write to %1").arg(store.pathOf(name)));
 }
 
-void addLines(AppState &state, const QStringList &lines, const QString &listName)
-{
-    ExistenceScope existence(state, lines);
-    for (const QString &line : lines)
-        addEntry(state, line, listName);
-}
 
 // The catalogue changed: the tree shows its children again, expanded, and
 // the poll marks the inserted discs.
@@ -145,7 +140,7 @@ void addNewMediaCd(AppState &state)
             return true;
         });
         VirtualPlaylist::UpdateGuard guard(state.playlist);
-        addLines(state, files, QString());
+        addEntries(state, EntrySources::withListName(files, QString()));
     }
     state.playlist.countRefresh();
     runSearch(state);
@@ -178,12 +173,7 @@ void loadMediaCd(AppState &state, const QString &name)
         }
     }
     emptyPlaylistAndSnapshot(state);
-    {
-        VirtualPlaylist::UpdateGuard guard(state.playlist);
-        addLines(state, lines, name);
-    }
-    state.playlist.countRefresh();
-    runSearch(state);
+    fillThenSearch(state, EntrySources::withListName(std::move(lines), name));
     setCurrentMediaCd(state, name);
 }
 
@@ -191,14 +181,9 @@ void displayAllMediaCds(AppState &state)
 {
     state.listMode = ListModeAllMediaCds;
     emptyPlaylistAndSnapshot(state);
-    {
-        VirtualPlaylist::UpdateGuard guard(state.playlist);
-        mp3_cd_class store = mediaCdStore(state);
-        for (const QString &name : store.listNames())
-            addLines(state, store.load(name), name);
-    }
-    state.playlist.countRefresh();
-    runSearch(state);
+    mp3_cd_class store = mediaCdStore(state);
+    fillWithListsThenSearch(state, store.listNames(),
+                            [&store](const QString &name) { return store.load(name); });
     setCurrentMediaCd(state, QString());
 }
 

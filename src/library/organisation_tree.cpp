@@ -140,7 +140,7 @@ void dropFileListRowsOnTree(AppState &state, const std::optional<QString> &playl
     if (!store.exists(*playlistName) || selectedRows.empty())
         return;
     QStringList lines = store.load(*playlistName);
-    const music_list_class &list = state.playlist.list();
+    const music_list_class &list = state.playlist.fileListHolder();
     for (int row : selectedRows)
         if (row >= 0 && row < list.fileListCount())
             lines.append(list.fileListPathAt(row + 1));
@@ -356,7 +356,12 @@ void OrganisationTree::click(QTreeWidgetItem *item)
 {
     struct CountRefresh {
         AppState &state;
-        ~CountRefresh() { state.playlist.countRefresh(); }
+        // After work owed to the list, when the click left some.
+        ~CountRefresh()
+        {
+            AppState &s = state;
+            s.playlist.work().then([&s] { s.playlist.countRefresh(); });
+        }
     } countRefresh{m_state};
     switch (kindOf(item)) {
     case TreeNodeKind::Playlist: loadPlaylist(m_state, item->text(0)); break;

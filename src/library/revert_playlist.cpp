@@ -5,6 +5,7 @@
 #include "library/saved_playlists.h"
 #include "platform/prompts.h"
 #include "playlist/adding.h"
+#include "playlist/entry_batch.h"
 #include "playlist/search.h"
 
 namespace tarvo {
@@ -29,14 +30,7 @@ void revertPlaylist(AppState &state)
         state.playlist.countRefresh();
         throw;
     }
-    {
-        VirtualPlaylist::UpdateGuard guard(state.playlist);
-        ExistenceScope existence(state, paths);
-        for (const QString &path : paths)
-            addEntry(state, path, state.currentPlaylistName);
-    }
-    state.playlist.countRefresh();
-    runSearch(state);
+    fillThenSearch(state, EntrySources::withListName(std::move(paths), state.currentPlaylistName));
 }
 
 } // namespace tarvo

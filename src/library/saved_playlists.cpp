@@ -11,6 +11,7 @@
 #include "platform/errors.h"
 #include "platform/prompts.h"
 #include "playlist/adding.h"
+#include "playlist/entry_batch.h"
 #include "playlist/search.h"
 
 #include <QFile>
@@ -70,12 +71,7 @@ void markSavedAs(AppState &state, const QString &name)
     state.playlist.nameRebuild();
 }
 
-void addLines(AppState &state, const QStringList &lines, const QString &listName)
-{
-    ExistenceScope existence(state, lines);
-    for (const QString &line : lines)
-        addEntry(state, line, listName);
-}
+
 
 } // namespace
 
@@ -113,12 +109,7 @@ void loadPlaylist(AppState &state, const QString &name)
         return; // the list keeps its unsaved edits
     state.listMode = ListModeSavedPlaylist;
     emptyPlaylistAndSnapshot(state);
-    {
-        VirtualPlaylist::UpdateGuard guard(state.playlist);
-        addLines(state, readSavedPlaylist(state, name), name);
-    }
-    state.playlist.countRefresh();
-    runSearch(state);
+    fillThenSearch(state, EntrySources::withListName(readSavedPlaylist(state, name), name));
     setCurrentPlaylist(state, name);
 }
 
@@ -214,14 +205,9 @@ void displayAllSavedPlaylists(AppState &state)
 {
     state.listMode = ListModeAllPlaylists;
     emptyPlaylistAndSnapshot(state);
-    {
-        VirtualPlaylist::UpdateGuard guard(state.playlist);
-        playlist_class store = playlistStore(state);
-        for (const QString &name : savedPlaylistNames(state))
-            addLines(state, store.load(name), name);
-    }
-    state.playlist.countRefresh();
-    runSearch(state);
+    playlist_class store = playlistStore(state);
+    fillWithListsThenSearch(state, savedPlaylistNames(state),
+                            [&store](const QString &name) { return store.load(name); });
     setCurrentPlaylist(state, QString());
 }
 

@@ -5,6 +5,7 @@
 #include <QFile>
 
 #include <cerrno>
+#include <optional>
 #include <dirent.h>
 #include <sys/stat.h>
 
@@ -74,55 +75,81 @@ FolderLookup FolderListingCache::listing(const QString &folder)
     return {FolderLookup::Listed, &entry.listing};
 }
 
-FileExistenceBatch::FileExistenceBatch(const QStringList &paths, FolderListingCache *cache)
+FileExistenceBatch::FileExistenceBatch(const QStringList &paths, FolderListingCache *cache,
+                                       const std::vector<int> *positions,
+                                       const std::atomic<bool> *cancelled, std::atomic<int> *done)
+    : m_exists(size_t(paths.size()), 0)
 {
-    QHash<QString, QStringList> byFolder;
-    for (const QString &path : paths) {
+    // The paths by folder: each folder's positions chained through next.
+    struct Folder {
+        QStringView name;
+        int first;
+        int last;
+        int count;
+    };
+    std::vector<Folder> folders;
+    std::vector<int> next(size_t(paths.size()), -1);
+    QHash<QStringView, int> folderIndex;
+    const auto sort = [&](int position) {
+        const QString &path = paths[position];
         const qsizetype slash = path.lastIndexOf(u'/');
         if (slash <= 0 || slash == path.size() - 1) {
-            m_exists.insert(path, fileExists(path));
-            continue;
+            m_exists[size_t(position)] = fileExists(path);
+            return;
         }
-        byFolder[path.left(slash)].append(path);
+        const QStringView folder = QStringView(path).left(slash);
+        const auto it = folderIndex.constFind(folder);
+        if (it == folderIndex.cend()) {
+            folderIndex.insert(folder, int(folders.size()));
+            folders.push_back({folder, position, position, 1});
+            return;
+        }
+        Folder &f = folders[size_t(*it)];
+        next[size_t(f.last)] = position;
+        f.last = position;
+        ++f.count;
+    };
+    if (positions) {
+        for (const int position : *positions)
+            sort(position);
+    } else {
+        for (int position = 0; position < paths.size(); ++position)
+            sort(position);
     }
-    m_exists.reserve(paths.size());
-    for (auto it = byFolder.cbegin(); it != byFolder.cend(); ++it) {
-        const QStringList &inFolder = it.value();
-        if (!cache && inFolder.size() < kListFolderFrom) {
-            for (const QString &path : inFolder)
-                m_exists.insert(path, fileExists(path));
-            continue;
-        }
-        std::optional<FolderListing> read;
-        FolderLookup found;
-        if (cache) {
-            found = cache->listing(it.key());
-        } else if ((read = readFolder(it.key()))) {
-            found = {FolderLookup::Listed, &*read};
-        } else {
-            found.kind = noSuchFolder(errno) ? FolderLookup::Missing : FolderLookup::Unlistable;
-        }
-        if (found.kind == FolderLookup::Missing) {
-            for (const QString &path : inFolder)
-                m_exists.insert(path, false);
-            continue;
-        }
-        const qsizetype nameStart = it.key().size() + 1;
-        for (const QString &path : inFolder) {
-            const bool listed =
-                found.listing && found.listing->files.contains(QString::fromRawData(
-                                     path.constData() + nameStart, path.size() - nameStart));
-            m_exists.insert(path, listed || fileExists(path));
-        }
-    }
-}
 
-std::optional<bool> FileExistenceBatch::lookup(const QString &path) const
-{
-    const auto it = m_exists.constFind(path);
-    if (it == m_exists.cend())
-        return std::nullopt;
-    return *it;
+    for (const Folder &f : folders) {
+        if (cancelled && *cancelled)
+            return;
+        const auto each = [&](auto answer) {
+            for (int position = f.first; position >= 0; position = next[size_t(position)])
+                m_exists[size_t(position)] = answer(paths[position]);
+        };
+        if (!cache && f.count < kListFolderFrom) {
+            each([](const QString &path) { return fileExists(path); });
+        } else {
+            const QString name = f.name.toString();
+            std::optional<FolderListing> read;
+            FolderLookup found;
+            if (cache) {
+                found = cache->listing(name);
+            } else if ((read = readFolder(name))) {
+                found = {FolderLookup::Listed, &*read};
+            } else {
+                found.kind = noSuchFolder(errno) ? FolderLookup::Missing : FolderLookup::Unlistable;
+            }
+            const qsizetype nameStart = name.size() + 1;
+            each([&](const QString &path) {
+                if (found.kind == FolderLookup::Missing)
+                    return false;
+                const bool listed =
+                    found.listing && found.listing->files.contains(QString::fromRawData(
+                                         path.constData() + nameStart, path.size() - nameStart));
+                return listed || fileExists(path);
+            });
+        }
+        if (done)
+            *done += f.count;
+    }
 }
 
 } // namespace tarvo

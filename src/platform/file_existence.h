@@ -1,11 +1,12 @@
 #pragma once
 
 #include <QHash>
+#include <atomic>
+#include <vector>
 #include <QSet>
 #include <QString>
 #include <QStringList>
 #include <ctime>
-#include <optional>
 #include <sys/types.h>
 
 namespace tarvo {
@@ -60,13 +61,19 @@ private:
 // by one, so the answers are always those of fileExists().
 class FileExistenceBatch {
 public:
-    explicit FileExistenceBatch(const QStringList &paths, FolderListingCache *cache = nullptr);
+    // Asks for the paths at the given positions (every path when null).
+    // Once cancelled is set the batch stops and its answers are incomplete;
+    // done counts the paths answered.
+    explicit FileExistenceBatch(const QStringList &paths, FolderListingCache *cache = nullptr,
+                                const std::vector<int> *positions = nullptr,
+                                const std::atomic<bool> *cancelled = nullptr,
+                                std::atomic<int> *done = nullptr);
 
-    // nullopt for a path that was not in the batch.
-    std::optional<bool> lookup(const QString &path) const;
+    // The answer for the path at a position that was asked for.
+    bool existsAt(qsizetype position) const { return m_exists[size_t(position)] != 0; }
 
 private:
-    QHash<QString, bool> m_exists;
+    std::vector<uint8_t> m_exists;
 };
 
 } // namespace tarvo

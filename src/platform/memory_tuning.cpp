@@ -10,4 +10,6 @@ void tuneAllocator()
     mallopt(M_TRIM_THRESHOLD, 256 * 1024 * 1024);
 }
 
+void releaseFreedMemory() { malloc_trim(0); }
+
 } // namespace tarvo

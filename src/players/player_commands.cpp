@@ -69,9 +69,7 @@ bool enqueueInSelectedPlayer(AppState &state, Players &players, const QStringLis
 
 void playPaths(AppState &state, Players &players, const QStringList &paths)
 {
-    writeTempPlaylist(state.paths.tempPlaylist, paths);
-    launchWithTempPlaylist(players.launcher(), players.selection.selectedExecutable(),
-                           state.paths.tempPlaylist);
+    players.playWithTempPlaylist(state.paths.tempPlaylist, paths, players.selection.selectedExecutable());
 }
 
 void playCurrentPlaylist(AppState &state, Players &players)
@@ -95,7 +93,7 @@ void playSelected(AppState &state, Players &players)
 void playSelectedFiles(AppState &state, Players &players, std::vector<int> fileListRows)
 {
     std::sort(fileListRows.begin(), fileListRows.end());
-    const music_list_class &list = state.playlist.list();
+    const music_list_class &list = state.playlist.fileListHolder();
     QStringList paths;
     for (int row : fileListRows)
         if (row >= 0 && row < list.fileListCount())
@@ -147,8 +145,7 @@ void playAllPlaylists(AppState &state, Players &players, bool randomized, const 
     }
     if (randomized)
         entries = shuffleEntries(entries, random);
-    writeTempPlaylist(tempPlaylist, entries);
-    launchWithTempPlaylist(players.launcher(), players.selection.selectedExecutable(), tempPlaylist);
+    players.playWithTempPlaylist(tempPlaylist, entries, players.selection.selectedExecutable());
 }
 
 void stopPlayer(AppState &state, Players &players)

@@ -1,6 +1,8 @@
 #include "players/players.h"
 
 #include "platform/message_bus.h"
+#include "core/error_report.h"
+#include "platform/errors.h"
 #include "platform/process_launcher.h"
 
 namespace tarvo {
@@ -22,6 +24,28 @@ Players::Players(std::unique_ptr<WindowBus> bus, std::unique_ptr<ProcessLauncher
 {
 }
 
-Players::~Players() = default;
+Players::~Players() { m_writer.waitForDone(); }
+
+void Players::playWithTempPlaylist(const QString &tempPlaylist, QStringList paths, const QString &executable)
+{
+    // Below this many paths writing takes no longer than handing it over.
+    constexpr int kBackgroundFrom = 2000;
+    if (paths.size() < kBackgroundFrom) {
+        finishPlaying(); // after the commands before it
+        writeTempPlaylist(tempPlaylist, paths);
+        launchWithTempPlaylist(m_launcher, executable, tempPlaylist);
+        return;
+    }
+    m_writer.start([this, tempPlaylist, paths = std::move(paths), executable] {
+        try {
+            writeTempPlaylist(tempPlaylist, paths);
+        } catch (const TarvoError &e) {
+            const QString message = e.message();
+            QMetaObject::invokeMethod(this, [message] { showErrorReport(message); }, Qt::QueuedConnection);
+            return;
+        }
+        launchWithTempPlaylist(m_launcher, executable, tempPlaylist);
+    });
+}
 
 } // namespace tarvo

@@ -4,6 +4,8 @@
 #include "players/player_selection.h"
 
 #include <QObject>
+#include <QStringList>
+#include <QThreadPool>
 #include <memory>
 
 namespace tarvo {
@@ -25,9 +27,18 @@ public:
     WindowBus &bus() { return m_bus; }
     ProcessLauncher &launcher() { return m_launcher; }
 
+    // Writes the temporary playlist and starts the player with it. A long
+    // list is written and the player started on a worker thread (the file
+    // reaches the disk before the player is started), one command after
+    // the other in the order they came; a write that fails is reported.
+    void playWithTempPlaylist(const QString &tempPlaylist, QStringList paths, const QString &executable);
+    // Waits until every such command has started its player.
+    void finishPlaying() { m_writer.waitForDone(); }
+
 private:
     Players(std::unique_ptr<WindowBus> bus, std::unique_ptr<ProcessLauncher> launcher, QObject *parent);
 
+    QThreadPool m_writer; // one thread: the commands keep their order
     std::unique_ptr<WindowBus> m_ownBus;
     std::unique_ptr<ProcessLauncher> m_ownLauncher;
     WindowBus &m_bus;

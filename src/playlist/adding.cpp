@@ -29,15 +29,10 @@ void addEntry(AppState &state, const QString &path, const QString &listName)
     }
     if (!passesTypeTest(state.settings.enabledTypes, path))
         return;
-    if (state.settings.verifyFiles) {
-        const std::optional<bool> known = state.existence ? state.existence->lookup(path) : std::nullopt;
-        if (!(known ? *known : fileExists(path)))
-            return;
-    }
+    if (state.settings.verifyFiles && !fileExists(path))
+        return;
     VirtualPlaylist &playlist = state.playlist;
-    playlist.displayNames().append(displayName(path, playlist.rules()));
-    playlist.list().appendPath(path);
-    playlist.list().appendListName(listName);
+    playlist.appendEntry(path, listName);
     if (state.search.mode == 2 && !state.search.rebuildFlag) {
         state.search.snapshotPaths.append(path);
         state.search.snapshotListNames.append(listName);
@@ -53,27 +48,16 @@ int insertEntry(AppState &state, int position, const QString &path, const QStrin
         return 0;
     VirtualPlaylist &playlist = state.playlist;
     position = std::clamp(position, 0, playlist.count());
-    playlist.list().insertPath(position, path);
-    playlist.list().insertListName(position, listName);
-    playlist.displayNames().insert(position, displayName(path, playlist.rules()));
-    playlist.setRowCount(int(playlist.displayNames().size()));
+    playlist.insertEntry(position, path, listName);
+    playlist.setRowCount(playlist.count());
     playlist.rowRefresh(position);
     return 1;
 }
 
-ExistenceScope::ExistenceScope(AppState &state, const QStringList &paths, FolderListingCache *cache)
-    : m_state(state), m_previous(state.existence),
-      m_batch(state.settings.verifyFiles ? paths : QStringList(), cache)
-{
-    m_state.existence = &m_batch;
-}
-
-ExistenceScope::~ExistenceScope() { m_state.existence = m_previous; }
-
 void emptyPlaylistAndSnapshot(AppState &state)
 {
-    state.playlist.displayNames().clear();
-    state.playlist.list().clear();
+    state.playlist.work().cancel();
+    state.playlist.clearEntries();
     state.search.clearSnapshot();
 }
 

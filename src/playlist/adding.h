@@ -1,7 +1,5 @@
 #pragma once
 
-#include "platform/file_existence.h"
-
 #include <QString>
 #include <QStringList>
 
@@ -27,24 +25,9 @@ void addEntry(AppState &state, const QString &path, const QString &listName);
 // The file need not exist and the search snapshot is not touched.
 int insertEntry(AppState &state, int position, const QString &path, const QString &listName);
 
-// Around a command that hands many paths to the add-entry operation: their
-// files' existence is looked up at once, when the scope opens.
-class ExistenceScope {
-public:
-    // cache: folder listings kept from earlier scopes (the search refill).
-    ExistenceScope(AppState &state, const QStringList &paths, FolderListingCache *cache = nullptr);
-    ~ExistenceScope();
-    ExistenceScope(const ExistenceScope &) = delete;
-    ExistenceScope &operator=(const ExistenceScope &) = delete;
-
-private:
-    AppState &m_state;
-    const FileExistenceBatch *m_previous;
-    FileExistenceBatch m_batch;
-};
-
 // Empties the virtual playlist (paths, list names, display names) and the
-// search snapshot, as loading another list does.
+// search snapshot, as loading another list does. Work still owed to the
+// list is dropped: nothing of it would remain.
 void emptyPlaylistAndSnapshot(AppState &state);
 
 } // namespace tarvo

@@ -62,7 +62,7 @@ QStringList folderListing(const QStringList &enabledTypes, const QString &folder
 
 void fillFileList(AppState &state, const QString &folder)
 {
-    music_list_class &list = state.playlist.list();
+    music_list_class &list = state.playlist.fileListHolder();
     list.clearFileListPaths();
     for (const QString &name : folderListing(state.settings.enabledTypes, folder))
         list.appendFileListPath(folder + name);

@@ -2,7 +2,6 @@
 
 #include "core/app_state.h"
 #include "platform/file_existence.h"
-#include "platform/file_exists.h"
 #include "platform/prompts.h"
 #include "playlist/adding.h"
 #include "playlist/ordering.h"
@@ -124,35 +123,15 @@ void removeEntries(AppState &state, const std::vector<uint8_t> &remove)
     if (!state.search.snapshotEmpty())
         removeFromSnapshot(state, remove);
 
-    music_list_class &list = playlist.list();
-    const int count = list.count();
+    const int count = playlist.count();
     int kept = 0;
     const std::vector<int> newRow = survivorRows(remove, count, kept);
-    const QStringList &paths = list.paths();
-    const QStringList &listNames = list.listNames();
-    const QList<int> &origins = list.origins();
-    const QStringList &names = playlist.displayNames();
-    QStringList newPaths, newListNames, newNames;
-    QList<int> newOrigins;
-    newPaths.reserve(kept);
-    newListNames.reserve(kept);
-    newOrigins.reserve(kept);
-    newNames.reserve(kept);
-    for (int i = 0; i < count; ++i) {
-        if (newRow[size_t(i)] < 0)
-            continue;
-        newPaths.append(paths[i]);
-        newListNames.append(listNames[i]);
-        newOrigins.append(origins[i]);
-        if (i < names.size())
-            newNames.append(names[i]);
-    }
-    // Display names beyond the entries (there should be none) stay where a
-    // row-by-row deletion would leave them.
-    for (qsizetype i = count; i < names.size(); ++i)
-        newNames.append(names[i]);
-    list.replaceAll(std::move(newPaths), std::move(newListNames), std::move(newOrigins));
-    playlist.displayNames() = std::move(newNames);
+    std::vector<int> survivors;
+    survivors.reserve(size_t(kept));
+    for (int i = 0; i < count; ++i)
+        if (newRow[size_t(i)] >= 0)
+            survivors.push_back(i);
+    playlist.takeEntries(survivors);
     moveSelection(playlist, newRow, kept);
     playlist.countRefresh();
 }
@@ -180,12 +159,7 @@ void deleteUnselected(AppState &state) { removeBySelection(state, false); }
 
 void deleteAll(AppState &state)
 {
-    {
-        VirtualPlaylist::UpdateGuard guard(state.playlist);
-        state.playlist.displayNames().clear();
-        state.playlist.list().clear();
-        state.search.clearSnapshot();
-    }
+    emptyPlaylistAndSnapshot(state);
     state.playlist.countRefresh();
 }
 
@@ -194,10 +168,8 @@ void deleteBroken(AppState &state)
     const QStringList &paths = state.playlist.list().paths();
     const FileExistenceBatch existence(paths);
     std::vector<uint8_t> remove(size_t(paths.size()), 0);
-    for (int i = 0; i < paths.size(); ++i) {
-        const std::optional<bool> known = existence.lookup(paths[i]);
-        remove[size_t(i)] = !(known ? *known : fileExists(paths[i]));
-    }
+    for (int i = 0; i < paths.size(); ++i)
+        remove[size_t(i)] = !existence.existsAt(i);
     removeEntries(state, remove);
 }
 
@@ -218,7 +190,7 @@ void moveSelectedToTop(AppState &state)
     for (int row = 0; row < playlist.count(); ++row)
         if (row >= rows || !selection.isSelected(row))
             order.push_back(row);
-    playlist.list().permute(order);
+    playlist.permuteEntries(order);
     std::vector<uint8_t> flags(size_t(selection.rowCount()), 0);
     std::fill_n(flags.begin(), moved, uint8_t(1));
     finishMove(playlist, std::move(flags), moved - 1);
@@ -241,7 +213,7 @@ void moveSelectedToBottom(AppState &state)
     order.insert(order.end(), moved.rbegin(), moved.rend());
     for (int row = rows; row < playlist.count(); ++row)
         order.push_back(row);
-    playlist.list().permute(order);
+    playlist.permuteEntries(order);
     std::vector<uint8_t> flags(size_t(selection.rowCount()), 0);
     flags[size_t(rows - 1)] = 1;
     {
@@ -294,33 +266,25 @@ void cloneSelected(AppState &state)
     if (selection.selectedCount() == 0)
         return;
     VirtualPlaylist::UpdateGuard guard(playlist);
-    music_list_class &list = playlist.list();
     const int rows = rowsOf(playlist);
-    const int count = list.count();
-    const qsizetype size = count + selection.selectedCount();
-    QStringList paths, listNames, names;
-    QList<int> origins;
-    paths.reserve(size);
-    listNames.reserve(size);
-    origins.reserve(size);
-    names.reserve(size);
-    const QStringList &oldNames = playlist.displayNames();
+    const int count = playlist.count();
+    std::vector<int> positions;
+    std::vector<int> copies;
+    positions.reserve(size_t(count + selection.selectedCount()));
     for (int i = 0; i < count; ++i) {
-        paths.append(list.pathAt(i));
-        listNames.append(list.listNameAt(i));
-        origins.append(list.originAt(i));
-        names.append(i < oldNames.size() ? oldNames[i] : QString());
+        positions.push_back(i);
         if (i < rows && selection.isSelected(i)) {
-            // The copy came from no snapshot entry: the search snapshot
-            // does not know it.
-            paths.append(list.pathAt(i));
-            listNames.append(list.listNameAt(i));
-            origins.append(-1);
-            names.append(displayName(list.pathAt(i), playlist.rules()));
+            copies.push_back(int(positions.size()));
+            positions.push_back(i);
         }
     }
-    list.replaceAll(std::move(paths), std::move(listNames), std::move(origins));
-    playlist.displayNames() = std::move(names);
+    playlist.takeEntries(positions);
+    for (const int copy : copies) {
+        // The copy came from no snapshot entry: the search snapshot does not
+        // know it. Its name is made for it.
+        playlist.list().setOriginAt(copy, -1);
+        playlist.rowRefresh(copy);
+    }
     // The selection stays on the row numbers; the focus ends on the first
     // selected row, the last one cloned.
     selection.setFocused(selection.firstSelected());

@@ -198,29 +198,41 @@ std::vector<int> quicksortOrder(const std::vector<QByteArray> &keys)
     return sortOrder(views);
 }
 
+std::vector<int> ascendingOrder(const music_list_class &list)
+{
+    const SortKeys keys = sortKeys(list);
+    return sortOrder(keys.views);
+}
+
+std::vector<int> descendingOrder(const music_list_class &list)
+{
+    std::vector<int> order = ascendingOrder(list);
+    std::reverse(order.begin(), order.end());
+    return order;
+}
+
 void sortAscending(music_list_class &list)
 {
-    if (list.count() < 2)
-        return;
-    const SortKeys keys = sortKeys(list);
-    list.permute(sortOrder(keys.views));
+    if (list.count() >= 2)
+        list.permute(ascendingOrder(list));
 }
 
 void sortDescending(music_list_class &list)
 {
-    if (list.count() < 2)
-        return;
-    const SortKeys keys = sortKeys(list);
-    std::vector<int> order = sortOrder(keys.views);
-    std::reverse(order.begin(), order.end());
-    list.permute(order);
+    if (list.count() >= 2)
+        list.permute(descendingOrder(list));
 }
 
 void shufflePass(music_list_class &list, const std::function<uint32_t()> &random)
 {
-    const int n = list.count();
+    if (list.count() > 0)
+        list.permute(shuffleOrder(list.count(), random));
+}
+
+std::vector<int> shuffleOrder(int n, const std::function<uint32_t()> &random)
+{
     if (n == 0)
-        return;
+        return {};
     // Slot 0 is never filled; slots 1 ... n take the entries. The table grows
     // with the list.
     std::vector<int> table(size_t(n) + 1, -1);
@@ -235,7 +247,7 @@ void shufflePass(music_list_class &list, const std::function<uint32_t()> &random
             break;
         r = random() % uint32_t(n) + 1;
     }
-    list.permute(std::vector<int>(table.begin() + 1, table.end()));
+    return std::vector<int>(table.begin() + 1, table.end());
 }
 
 void sortAscendingCommand(AppState &state)
@@ -243,7 +255,10 @@ void sortAscendingCommand(AppState &state)
     if (state.playlist.rowCount() == 0)
         return;
     state.headerSortAscendingNext = false;
-    sortAscending(state.playlist.list());
+    // The display names go along with their entries: the name rebuild then
+    // finds each one already made from its path.
+    if (state.playlist.count() >= 2)
+        state.playlist.permuteEntries(ascendingOrder(state.playlist.list()));
     finishSort(state, state.resources.ascendingIcon());
 }
 
@@ -252,7 +267,8 @@ void sortDescendingCommand(AppState &state)
     if (state.playlist.rowCount() == 0)
         return;
     state.headerSortAscendingNext = true;
-    sortDescending(state.playlist.list());
+    if (state.playlist.count() >= 2)
+        state.playlist.permuteEntries(descendingOrder(state.playlist.list()));
     finishSort(state, state.resources.descendingIcon());
 }
 
@@ -269,7 +285,8 @@ void columnClickCommand(AppState &state, int column)
 void randomizeCommand(AppState &state)
 {
     for (int pass = 0; pass < state.settings.randomizeTimes; ++pass)
-        shufflePass(state.playlist.list(), nextRandom);
+        if (const int n = state.playlist.count(); n > 0)
+            state.playlist.permuteEntries(shuffleOrder(n, nextRandom));
     VirtualPlaylist::UpdateGuard guard(state.playlist);
     state.playlist.nameRebuild();
 }

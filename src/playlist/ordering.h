@@ -38,6 +38,12 @@ void sortDescending(music_list_class &list);
 // among those still free. random() gives non-negative whole numbers.
 void shufflePass(music_list_class &list, const std::function<uint32_t()> &random);
 
+// The orders these give: position k of the result is the entry that goes
+// to position k.
+std::vector<int> ascendingOrder(const music_list_class &list);
+std::vector<int> descendingOrder(const music_list_class &list);
+std::vector<int> shuffleOrder(int n, const std::function<uint32_t()> &random);
+
 // The order the quicksort gives keys: position i of the result is the index
 // of the key that ends at i. Keys compare byte by byte as unsigned values.
 std::vector<int> quicksortOrder(const std::vector<QByteArray> &keys);

@@ -10,29 +10,11 @@
 namespace tarvo {
 namespace {
 
-// The entries a playlist file lists, or nullopt when it must not be expanded
-// (the contents flag is off, the file is missing, or it is already being
-// expanded further up: a playlist that includes itself stops there).
 std::optional<QStringList> entriesToExpand(AppState &state, const QString &path, QString &key)
 {
     if (!state.settings.addPlaylistContents)
         return std::nullopt;
-    const QFileInfo info(path);
-    if (!info.isFile())
-        return std::nullopt;
-    key = info.canonicalFilePath();
-    if (state.playlistsBeingExpanded.contains(key))
-        return std::nullopt;
-    if (path.endsWith(QStringLiteral(".m3u"), Qt::CaseInsensitive)) {
-        try {
-            return readM3UFile(path);
-        } catch (...) {
-            return std::nullopt; // unreadable: nothing to add
-        }
-    }
-    if (path.endsWith(QStringLiteral(".pls"), Qt::CaseInsensitive))
-        return readPLSFile(path);
-    return std::nullopt;
+    return playlistFileEntries(path, state.playlistsBeingExpanded, key);
 }
 
 struct ExpansionGuard {
@@ -46,6 +28,27 @@ struct ExpansionGuard {
 };
 
 } // namespace
+
+std::optional<QStringList> playlistFileEntries(const QString &path, const QSet<QString> &beingExpanded,
+                                               QString &key)
+{
+    const QFileInfo info(path);
+    if (!info.isFile())
+        return std::nullopt;
+    key = info.canonicalFilePath();
+    if (beingExpanded.contains(key))
+        return std::nullopt;
+    if (path.endsWith(QStringLiteral(".m3u"), Qt::CaseInsensitive)) {
+        try {
+            return readM3UFile(path);
+        } catch (...) {
+            return std::nullopt; // unreadable: nothing to add
+        }
+    }
+    if (path.endsWith(QStringLiteral(".pls"), Qt::CaseInsensitive))
+        return readPLSFile(path);
+    return std::nullopt;
+}
 
 bool isPlaylistFile(const QString &path)
 {

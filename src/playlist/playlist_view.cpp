@@ -1,6 +1,7 @@
 #include "playlist/playlist_view.h"
 
 #include "core/virtual_playlist.h"
+#include "playlist/playlist_selection_model.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -31,6 +32,7 @@ PlaylistView::PlaylistView(VirtualPlaylist &playlist, QWidget *parent)
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
     setIconSize(QSize(16, 16));
+    setItemDelegate(new PlaylistSelectionDelegate(m_playlist, this));
     // Fixed row heights: scrolling and painting never measure rows.
     verticalHeader()->hide();
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
@@ -105,54 +107,97 @@ void PlaylistView::flushSync()
         syncSelectionFromPlaylist();
 }
 
+void PlaylistView::settleForInput()
+{
+    m_playlist.settle();
+    flushSync();
+}
+
+void PlaylistView::setModel(QAbstractItemModel *model)
+{
+    QItemSelectionModel *previous = selectionModel();
+    QTableView::setModel(model);
+    if (selectionModel() != previous) {
+        delete previous; // the view does not delete a selection model it drops
+        if (previous == m_selection)
+            m_selection = nullptr;
+    }
+    if (!model)
+        return;
+    // The selection lives in the playlist; the view only draws it.
+    QItemSelectionModel *made = selectionModel();
+    m_selection = new PlaylistSelectionModel(m_playlist, model, this);
+    setSelectionModel(m_selection);
+    delete made;
+}
+
 void PlaylistView::syncSelectionFromPlaylist()
 {
     m_syncScheduled = false;
     if (!model() || !selectionModel())
         return;
-    if (selectionModel()->model() != model())
-        return;
-    m_syncing = true;
-    const RowSelection &sel = m_playlist.selection();
-    const int rows = std::min(sel.rowCount(), model()->rowCount());
-    QItemSelection selection;
-    const int lastColumn = model()->columnCount() - 1;
-    for (int r = sel.nextSelected(0); r >= 0 && r < rows;) {
-        int end = r;
-        while (end + 1 < rows && sel.isSelected(end + 1))
-            ++end;
-        selection.append(QItemSelectionRange(model()->index(r, 0), model()->index(end, lastColumn)));
-        r = end + 1 < rows ? sel.nextSelected(end + 1) : -1;
-    }
-    selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
+    // The rows are drawn from the playlist's selection: only the focus is
+    // the view's to take over.
+    viewport()->update();
+    const RowSelection &sel = m_playlist.shownSelection();
     const int focus = sel.focused();
-    if (focus >= 0 && focus < rows)
+    if (focus >= 0 && focus < model()->rowCount()) {
+        m_syncing = true;
         selectionModel()->setCurrentIndex(model()->index(focus, 0), QItemSelectionModel::NoUpdate);
-    m_syncing = false;
+        m_syncing = false;
+    }
 }
 
-// Called after user input only: the view's own bookkeeping when rows come and
-// go must never overwrite what a command set.
+// Called after user input only: what the user selected is already in the
+// playlist; the row with the focus follows the view's current row.
 void PlaylistView::onViewSelectionChanged()
 {
     if (m_syncing || !selectionModel())
         return;
-    // The user changed the selection: copy it, row by row, into the playlist.
-    m_syncing = true;
-    RowSelection &sel = m_playlist.selection();
-    std::vector<uint8_t> flags(size_t(sel.rowCount()), 0);
-    const QItemSelection selected = selectionModel()->selection();
-    for (const QItemSelectionRange &range : selected)
-        for (int r = range.top(); r <= range.bottom() && r < int(flags.size()); ++r)
-            flags[size_t(r)] = 1;
     const QModelIndex current = selectionModel()->currentIndex();
-    sel.assign(std::move(flags), current.isValid() ? current.row() : -1);
-    m_syncing = false;
+    m_playlist.selection().setFocused(current.isValid() ? current.row() : -1);
+}
+
+// Qt's rules for a mouse press and release in extended selection, asking the
+// playlist whether a row is selected (Qt's own ranges stay empty).
+QItemSelectionModel::SelectionFlags PlaylistView::selectionCommand(const QModelIndex &index,
+                                                                   const QEvent *event) const
+{
+    using Flags = QItemSelectionModel;
+    const bool press = event && event->type() == QEvent::MouseButtonPress;
+    const bool release = event && event->type() == QEvent::MouseButtonRelease;
+    if ((!press && !release) || !m_selection)
+        return QTableView::selectionCommand(index, event);
+    const auto *mouse = static_cast<const QMouseEvent *>(event);
+    const bool right = mouse->button() == Qt::RightButton;
+    const bool shift = mouse->modifiers() & Qt::ShiftModifier;
+    const bool control = mouse->modifiers() & Qt::ControlModifier;
+    const bool selected = index.isValid() && m_selection->rowSelected(index.row());
+    const auto rows = Flags::Rows;
+    if (release) {
+        if (((index == m_pressedIndex && selected) || !index.isValid()) && !shift && !control &&
+            (!right || !index.isValid()))
+            return Flags::ClearAndSelect | rows;
+        return Flags::NoUpdate;
+    }
+    m_pressedIndex = index;
+    if ((shift || control) && right)
+        return Flags::NoUpdate;
+    if (!shift && !control && selected)
+        return Flags::NoUpdate;
+    if (!index.isValid())
+        return right || shift || control ? Flags::NoUpdate : Flags::Clear;
+    if (shift)
+        return Flags::SelectCurrent | rows;
+    if (control)
+        return (selected ? Flags::Deselect : Flags::Select) | rows;
+    return Flags::ClearAndSelect | rows;
 }
 
 void PlaylistView::mousePressEvent(QMouseEvent *event)
 {
-    flushSync();
+    // Input meets the rows the list is owed, not those it still shows.
+    settleForInput();
     const QPoint pos = event->position().toPoint();
     emit mouseDown(event->button(), pos, event->globalPosition().toPoint());
     if (event->button() == Qt::LeftButton) {
@@ -185,7 +230,7 @@ void PlaylistView::mouseReleaseEvent(QMouseEvent *event)
 
 void PlaylistView::mouseDoubleClickEvent(QMouseEvent *event)
 {
-    flushSync();
+    settleForInput();
     if (event->button() == Qt::LeftButton) {
         QTableView::mouseDoubleClickEvent(event);
         onViewSelectionChanged();
@@ -195,7 +240,7 @@ void PlaylistView::mouseDoubleClickEvent(QMouseEvent *event)
 
 void PlaylistView::keyPressEvent(QKeyEvent *event)
 {
-    flushSync();
+    settleForInput();
     QTableView::keyPressEvent(event);
     onViewSelectionChanged();
 }

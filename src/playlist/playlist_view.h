@@ -19,9 +19,12 @@ public:
     // The row at a point of the viewport, or -1.
     int rowAtPoint(const QPoint &viewportPos) const;
 
-    // Copies the playlist's selection into the view now (normally deferred
-    // to the next turn of the event loop so that many changes cost one copy).
+    // Shows the playlist's selection and focus now (normally deferred to the
+    // next turn of the event loop so that many changes cost one update).
     void syncSelectionFromPlaylist();
+
+    // The view takes the playlist's selection model with the model.
+    void setModel(QAbstractItemModel *model) override;
 
 signals:
     void rowClicked(int row);
@@ -49,6 +52,8 @@ protected:
     void dragMoveEvent(QDragMoveEvent *event) override;
     void dropEvent(QDropEvent *event) override;
     void startDrag(Qt::DropActions supportedActions) override;
+    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex &index,
+                                                         const QEvent *event) const override;
     void showEvent(QShowEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
@@ -56,11 +61,16 @@ private:
     // The last column ("List Name") takes the width the others leave, so it
     // sizes itself without measuring a single row.
     void fitLastColumn();
+    // Before user input: work owed to the playlist is put in and the view
+    // takes over the playlist's selection.
+    void settleForInput();
     void scheduleSync();
     void flushSync();
     void onViewSelectionChanged();
 
     VirtualPlaylist &m_playlist;
+    class PlaylistSelectionModel *m_selection = nullptr;
+    mutable QPersistentModelIndex m_pressedIndex;
     bool m_syncScheduled = false;
     bool m_syncing = false;
 };

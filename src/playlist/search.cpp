@@ -3,6 +3,7 @@
 #include "core/app_state.h"
 #include "platform/prompts.h"
 #include "playlist/adding.h"
+#include "playlist/entry_batch.h"
 #include "playlist/ordering.h"
 
 #include <vector>
@@ -23,41 +24,26 @@ private:
     bool &m_flag;
 };
 
-// Empties the virtual playlist and hands the listed snapshot entries, in
-// order, to the add-entry operation. Each row remembers the snapshot entry it
-// came from, so deleting it later removes that entry and no other.
-void refillFromSnapshot(AppState &state, const std::vector<int> &indices)
+// Empties the virtual playlist and hands the snapshot entries whose search
+// key contains the filter (all of them without one), in order, to the
+// add-entry operation; each row remembers the snapshot entry it came from,
+// so deleting it later removes that entry and no other. The entries come
+// in the background when there are many; then runs once they are in.
+void refillFromSnapshot(AppState &state, const std::optional<QString> &filter, PlaylistWork::Kind kind,
+                        std::function<void()> then = {})
 {
     const SearchState &search = state.search;
     VirtualPlaylist &playlist = state.playlist;
+    // Loaded entries still on their way join the snapshot first.
+    playlist.settle();
     VirtualPlaylist::UpdateGuard guard(playlist);
-    playlist.list().clear();
-    playlist.displayNames().clear();
-    QStringList paths;
-    paths.reserve(qsizetype(indices.size()));
-    for (int i : indices)
-        paths.append(search.snapshotPaths[i]);
-    playlist.list().reserve(int(indices.size()));
-    playlist.displayNames().reserve(qsizetype(indices.size()));
-    {
-        ExistenceScope existence(state, paths, search.listings.get());
-        FlagScope rebuilding(state.search.rebuildFlag);
-        for (int i : indices) {
-            const int before = playlist.count();
-            addEntry(state, search.snapshotPaths[i], search.snapshotListNames[i]);
-            for (int row = before; row < playlist.count(); ++row)
-                playlist.list().setOriginAt(row, i);
-        }
-    }
-    playlist.countRefresh();
-}
-
-std::vector<int> allSnapshotEntries(const SearchState &search)
-{
-    std::vector<int> indices(size_t(search.snapshotPaths.size()));
-    for (size_t i = 0; i < indices.size(); ++i)
-        indices[i] = int(i);
-    return indices;
+    playlist.clearEntries();
+    EntrySources sources;
+    sources.paths = search.snapshotPaths;
+    sources.listNames = search.snapshotListNames;
+    sources.fromSnapshot = true;
+    sources.filter = filter;
+    fillInBackground(state, std::move(sources), kind, std::move(then));
 }
 
 void showFoundRow(AppState &state, int row)
@@ -70,20 +56,6 @@ void showFoundRow(AppState &state, int row)
 int searchedRows(const AppState &state)
 {
     return std::min(state.playlist.rowCount(), state.playlist.count());
-}
-
-void filter(AppState &state, const QString &upper)
-{
-    const SearchState &search = state.search;
-    const bool fileNameOnly = state.settings.searchFileNameOnly;
-    std::vector<int> matches;
-    QString key;
-    for (int i = 0; i < search.snapshotPaths.size(); ++i) {
-        upperKeyInto(search.snapshotPaths[i], fileNameOnly, key);
-        if (key.contains(upper))
-            matches.push_back(i);
-    }
-    refillFromSnapshot(state, matches);
 }
 
 void findPart(AppState &state, const QString &upper)
@@ -132,9 +104,9 @@ void runSearch(AppState &state)
     switch (search.mode) {
     case 2:
         if (!text.isEmpty())
-            filter(state, upper);
+            refillFromSnapshot(state, upper, PlaylistWork::Kind::Filter);
         else if (search.typingFlag)
-            refillFromSnapshot(state, allSnapshotEntries(search));
+            refillFromSnapshot(state, std::nullopt, PlaylistWork::Kind::Filter);
         return;
     case 1:
         if (!text.isEmpty())
@@ -151,6 +123,10 @@ void runSearch(AppState &state)
 
 void searchTextChanged(AppState &state, const QString &text)
 {
+    // In mode 2 this keystroke's refill replaces one still being worked out.
+    PlaylistWork &work = state.playlist.work();
+    if (state.search.mode == 2 && work.pending(PlaylistWork::Kind::Filter))
+        work.cancel();
     state.search.text = text;
     VirtualPlaylist::UpdateGuard guard(state.playlist);
     state.playlist.selection().clear();
@@ -172,6 +148,7 @@ void changeSearchMode(AppState &state)
 {
     SearchState &search = state.search;
     VirtualPlaylist &playlist = state.playlist;
+    playlist.settle();
     switch (search.mode) {
     case 0:
         search.mode = 1;
@@ -188,17 +165,20 @@ void changeSearchMode(AppState &state)
         for (int row = 0; row < list.count(); ++row)
             playlist.list().setOriginAt(row, row);
         runSearchSuspended(state);
-        playlist.countRefresh();
+        playlist.work().then([&playlist] { playlist.countRefresh(); });
         break;
     }
     case 2:
-        refillFromSnapshot(state, allSnapshotEntries(search));
+        // The whole snapshot back, in the background when it is long; the
+        // snapshot and its kept listings go at once (the refill has them).
+        refillFromSnapshot(state, std::nullopt, PlaylistWork::Kind::Load, [&state] {
+            state.playlist.list().clearOrigins();
+            runSearchSuspended(state);
+            state.playlist.countRefresh();
+        });
         search.clearSnapshot();
-        search.listings->clear();
-        playlist.list().clearOrigins();
+        search.listings = std::make_shared<FolderListingCache>();
         search.mode = 0;
-        runSearchSuspended(state);
-        playlist.countRefresh();
         emit state.events.messageLine(searchModeText(state, 0));
         break;
     default:
@@ -210,9 +190,11 @@ void changeSearchMode(AppState &state)
         emit state.events.messageLine(searchModeText(state, 0));
         break;
     }
-    if (!search.text.isEmpty())
-        runSearch(state);
-    playlist.countRefresh();
+    playlist.work().then([&state] {
+        if (!state.search.text.isEmpty())
+            runSearch(state);
+        state.playlist.countRefresh();
+    });
 }
 
 void selectThatHave(AppState &state)
@@ -224,7 +206,7 @@ void selectThatHave(AppState &state)
     const QString upper = answer->toUpper();
     VirtualPlaylist &playlist = state.playlist;
     VirtualPlaylist::UpdateGuard guard(playlist);
-    const QStringList &names = playlist.displayNames();
+    const QStringList names = playlist.displayNames();
     const int rows = std::min(playlist.rowCount(), int(names.size()));
     for (int row = 0; row < rows; ++row)
         if (names[row].toUpper().contains(upper))

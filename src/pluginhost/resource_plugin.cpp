@@ -25,6 +25,7 @@ ResourcePlugin::~ResourcePlugin() { unload(); }
 
 void ResourcePlugin::unload()
 {
+    const std::lock_guard lock(m_calls); // a call still running ends first
     // The release function lives in the library: free the list first.
     releaseStringList(m_pluginInfo);
     m_pluginInfo = nullptr;
@@ -132,6 +133,7 @@ ResourceBinding ResourcePlugin::bind(const QString &path, const LanguageTexts &t
 
 int ResourcePlugin::mediaDuration(const QString &path) const
 {
+    const std::lock_guard lock(m_calls);
     if (!m_duration)
         return 0;
     return m_duration(QFile::encodeName(path).constData());
@@ -139,6 +141,7 @@ int ResourcePlugin::mediaDuration(const QString &path) const
 
 bool ResourcePlugin::showMediaInfo(const QString &path) const
 {
+    const std::lock_guard lock(m_calls);
     if (!m_showInfo)
         return false;
     m_showInfo(QFile::encodeName(path).constData());

@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <QVector>
 #include <memory>
+#include <mutex>
 #include <optional>
 
 namespace tarvo {
@@ -42,6 +43,10 @@ public:
     void unload();
 
     // Duration in whole seconds, 0 when unknown or the entry point is missing.
+    // Safe from any thread: every call into the plug-in after binding holds
+    // one lock, so calls from the user-interface thread and from the worker
+    // that adds up lengths never overlap (the plug-in is entered by one
+    // thread at a time).
     int mediaDuration(const QString &path) const;
     bool hasMediaDuration() const { return m_duration != nullptr; }
     // Shows the plug-in's information dialog; false when it has none.
@@ -52,6 +57,9 @@ private:
     tarvo_string_list *m_pluginInfo = nullptr;
     tarvo_duration_fn m_duration = nullptr;
     tarvo_show_info_fn m_showInfo = nullptr;
+    // Held during each call into the plug-in. Recursive: the information
+    // dialog runs its own event loop on the calling thread.
+    mutable std::recursive_mutex m_calls;
 };
 
 // "v. 2.03": the number in its shortest general form.

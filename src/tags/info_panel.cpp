@@ -3,6 +3,7 @@
 #include "core/language_texts.h"
 #include "core/virtual_playlist.h"
 #include "tags/id3_class.h"
+#include "tags/selection_length.h"
 
 #include <QFileInfo>
 #include <QFontMetrics>
@@ -55,11 +56,14 @@ InfoPanelLines InfoPanel::bareLines() const
             prefix(kYearText),  prefix(kLengthText), prefix(kPathText)};
 }
 
-bool InfoPanel::refresh(const VirtualPlaylist &playlist, InfoPanelLines &lines) const
+bool InfoPanel::refresh(const VirtualPlaylist &playlist, InfoPanelLines &lines,
+                        SelectionLength *background) const
 {
     const RowSelection &selection = playlist.selection();
     const music_list_class &list = playlist.list();
     const int selected = selection.selectedCount();
+    if (background)
+        background->cancel();
     if (selected == 0)
         return false;
 
@@ -73,18 +77,25 @@ bool InfoPanel::refresh(const VirtualPlaylist &playlist, InfoPanelLines &lines) 
 
     if (selected > 1) {
         // The switch spares a large selection the wait for every duration.
-        qint64 total = 0;
+        QStringList paths;
         if (m_enabled) {
+            paths.reserve(selected);
             for (int row = selection.nextSelected(0); row >= 0 && row < list.count();
-                 row = selection.nextSelected(row + 1)) {
-                const QString &path = list.pathAt(row);
-                if (QFileInfo::exists(path))
-                    total += m_duration(path);
-            }
+                 row = selection.nextSelected(row + 1))
+                paths.append(list.pathAt(row));
         }
         setTagLinesBare();
-        lines.length = bare.length + formatDuration(total);
         lines.path = bare.path;
+        if (background && !paths.isEmpty()) {
+            lines.length = bare.length;
+            background->start(std::move(paths));
+            return true;
+        }
+        qint64 total = 0;
+        for (const QString &path : std::as_const(paths))
+            if (QFileInfo::exists(path))
+                total += m_duration(path);
+        lines.length = bare.length + formatDuration(total);
         return true;
     }
 
@@ -115,9 +126,13 @@ bool InfoPanel::refresh(const VirtualPlaylist &playlist, InfoPanelLines &lines) 
 
 std::optional<QString> InfoPanel::hoverSummary(const VirtualPlaylist &playlist, int index) const
 {
-    if (!m_enabled || index < 0 || index >= playlist.list().count())
+    // The entry drawn under the mouse: the list as it stands.
+    if (!m_enabled || index < 0 || index >= playlist.shownRowCount())
         return std::nullopt;
-    return hoverSummary(playlist.list().pathAt(index));
+    const QString path = playlist.rowPath(index);
+    if (path.isNull())
+        return std::nullopt;
+    return hoverSummary(path);
 }
 
 std::optional<QString> InfoPanel::hoverSummary(const QString &path) const

@@ -11,6 +11,7 @@ namespace tarvo {
 class LanguageTexts;
 class VirtualPlaylist;
 class id3_class;
+class SelectionLength;
 
 // The media information panel's six lines (prefix and value each).
 struct InfoPanelLines {
@@ -43,8 +44,12 @@ public:
     bool id3ReadEnabled() const { return m_enabled; }
 
     // The click handling: updates lines for the playlist's selection. Returns
-    // false when nothing is selected (the lines are then left alone).
-    bool refresh(const VirtualPlaylist &playlist, InfoPanelLines &lines) const;
+    // false when nothing is selected (the lines are then left alone). With
+    // a background sum, the total length of several selected files is
+    // worked out there (the length line shows its prefix until it is
+    // ready); a sum still running for an earlier selection is dropped.
+    bool refresh(const VirtualPlaylist &playlist, InfoPanelLines &lines,
+                 SelectionLength *background = nullptr) const;
 
     // The hover line for an entry of the virtual playlist or a file of the
     // file list; nullopt when the message line keeps its text (switch off,

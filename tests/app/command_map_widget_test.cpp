@@ -245,7 +245,6 @@ TEST_F(CommandMap, ButtonsReachTheirCommands)
     for (const char *p : {"/m/b.mp3", "/m/a.mp3"}) {
         form->state().playlist.list().appendPath(p);
         form->state().playlist.list().appendListName(QString());
-        form->state().playlist.displayNames().append(QString::fromLatin1(p));
     }
     form->state().playlist.countRefresh();
     QTest::mouseClick(form->cmdSort, Qt::LeftButton, {}, QPoint(12, 12));
@@ -308,7 +307,6 @@ TEST_F(CommandMap, RemainingControlsReachTheirCommands)
              for (const QString &p : ordered) {
                  form->state().playlist.list().appendPath(p);
                  form->state().playlist.list().appendListName(QString());
-                 form->state().playlist.displayNames().append(p);
              }
              form->state().playlist.countRefresh();
          },

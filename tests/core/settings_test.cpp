@@ -144,7 +144,6 @@ TEST(SettingsLoad, RunsItsStepsInOrderAndRebuildsNames)
     state.resources.fileTypes = kTypes;
     state.playlist.list().appendPath("/music/My_Song.mp3");
     state.playlist.list().appendListName(QString());
-    state.playlist.displayNames().append("stale");
     state.playlist.countRefresh();
 
     RecordingHooks hooks;

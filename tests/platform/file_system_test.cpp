@@ -39,11 +39,17 @@ TEST(FileExistence, BatchAgreesWithOneByOne)
     paths << folder.path() + "gone/x.mp3" << "relative.mp3" << folder.path() + "many/";
 
     const FileExistenceBatch batch(paths);
-    for (const QString &p : paths)
-        EXPECT_EQ(batch.lookup(p), fileExists(p)) << p.toStdString();
-    EXPECT_TRUE(*batch.lookup(folder.path() + "many/link.mp3"));
-    EXPECT_FALSE(*batch.lookup(folder.path() + "many/dangling.mp3"));
-    EXPECT_FALSE(batch.lookup(folder.path() + "not/asked.mp3").has_value());
+    for (int i = 0; i < paths.size(); ++i)
+        EXPECT_EQ(batch.existsAt(i), fileExists(paths[i])) << paths[i].toStdString();
+    EXPECT_TRUE(batch.existsAt(paths.indexOf(folder.path() + "many/link.mp3")));
+    EXPECT_FALSE(batch.existsAt(paths.indexOf(folder.path() + "many/dangling.mp3")));
+
+    // Only the positions asked for are looked at.
+    const std::vector<int> asked = {0, 1};
+    const FileExistenceBatch some(paths, nullptr, &asked);
+    EXPECT_TRUE(some.existsAt(0));
+    EXPECT_TRUE(some.existsAt(1));
+    EXPECT_FALSE(some.existsAt(2));
 }
 
 // Every answer of the batch, with and without kept listings, against
@@ -52,9 +58,9 @@ bool batchAgreesWithOneByOne(const QStringList &paths)
 {
     FolderListingCache cache;
     const FileExistenceBatch plain(paths), cached(paths, &cache), again(paths, &cache);
-    for (const QString &p : paths) {
-        const std::optional<bool> one = fileExists(p);
-        if (plain.lookup(p) != one || cached.lookup(p) != one || again.lookup(p) != one)
+    for (int i = 0; i < paths.size(); ++i) {
+        const bool one = fileExists(paths[i]);
+        if (plain.existsAt(i) != one || cached.existsAt(i) != one || again.existsAt(i) != one)
             return false;
     }
     return true;
@@ -78,8 +84,8 @@ TEST(FileExistence, NamesInAnotherLetterCaseOnAFatFileSystem)
     ASSERT_TRUE(fileExists(paths[0]));
     EXPECT_TRUE(batchAgreesWithOneByOne(paths));
     const FileExistenceBatch batch(paths);
-    EXPECT_EQ(batch.lookup(paths[3]), std::optional<bool>(true));
-    EXPECT_EQ(batch.lookup(paths.last()), std::optional<bool>(false));
+    EXPECT_TRUE(batch.existsAt(3));
+    EXPECT_FALSE(batch.existsAt(paths.size() - 1));
 }
 
 // A folder that can be entered but not listed (mode 711, some network

@@ -177,7 +177,6 @@ void putEntries(TfrmMain &w, const QStringList &paths)
     for (const QString &path : paths) {
         p.list().appendPath(path);
         p.list().appendListName(QString());
-        p.displayNames().append(path);
     }
     p.countRefresh();
     QCoreApplication::processEvents();

@@ -84,7 +84,6 @@ protected:
         for (const QString &path : paths) {
             state.playlist.list().appendPath(path);
             state.playlist.list().appendListName(QString());
-            state.playlist.displayNames().append(path);
         }
         state.playlist.countRefresh();
         for (int row : selected)

@@ -118,7 +118,6 @@ TEST_F(Adding, FolderListingAndTheAddCommands)
     addFiles(state);
     EXPECT_EQ(paths().size(), 2); // the hidden folder fails the existence test
     state.playlist.list().clear();
-    state.playlist.displayNames().clear();
     addDirectory(state);
     QStringList found = paths();
     found.sort();

@@ -177,7 +177,6 @@ void load(AppState &s, const Rows &r, int searchMode = 0)
         p.list().appendPath(r.list.pathAt(i));
         p.list().appendListName(r.list.listNameAt(i));
     }
-    p.displayNames() = r.names;
     p.countRefresh();
     p.selection().assign(r.selection.flags(), r.selection.focused());
     s.search.mode = searchMode;

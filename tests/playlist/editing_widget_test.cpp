@@ -42,7 +42,6 @@ struct PlaylistWindow : ::testing::Test {
         VirtualPlaylist &p = s->playlist;
         for (int i = 0; i < n; ++i) {
             const QString path = QStringLiteral("/m/%1.mp3").arg(i);
-            p.displayNames().append(displayName(path, p.rules()));
             p.list().appendPath(path);
             p.list().appendListName(QString());
         }
@@ -209,12 +208,10 @@ TEST_F(PlaylistWindow, SearchTypeButtonCyclesTheModes)
 {
     put(3);
     s->playlist.list().clear(); // files that exist, for the filtered refill
-    s->playlist.displayNames().clear();
     for (const char *name : {"alpha.mp3", "box.mp3", "taxi.mp3"}) {
         const QString path = folder.write(name, "x");
         s->playlist.list().appendPath(path);
         s->playlist.list().appendListName(QString());
-        s->playlist.displayNames().append(name);
     }
     s->playlist.countRefresh();
     EXPECT_EQ(s->search.mode, 0);

@@ -211,7 +211,6 @@ TEST_F(OrderingCommands, RandomizeRunsTheConfiguredPassesAndRebuildsNames)
     for (int i = 0; i < 50; ++i)
         paths << QStringLiteral("/m/song_%1.mp3").arg(i);
     f.putEntries(paths, "L");
-    s.playlist.displayNames()[0] = "stale";
 
     s.settings.randomizeTimes = 0;
     randomizeCommand(s);

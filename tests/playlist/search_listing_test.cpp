@@ -67,14 +67,14 @@ TEST(SearchListings, BatchAnswersAreTheSameWithAndWithoutACache)
     paths << f.folder.path() + "a/link.mp3";
     FolderListingCache cache;
     const FileExistenceBatch plain(paths), cached(paths, &cache), again(paths, &cache);
-    for (const QString &path : paths) {
-        EXPECT_EQ(cached.lookup(path), plain.lookup(path)) << path.toStdString();
-        EXPECT_EQ(again.lookup(path), plain.lookup(path)) << path.toStdString();
+    for (int i = 0; i < paths.size(); ++i) {
+        EXPECT_EQ(cached.existsAt(i), plain.existsAt(i)) << paths[i].toStdString();
+        EXPECT_EQ(again.existsAt(i), plain.existsAt(i)) << paths[i].toStdString();
     }
-    EXPECT_EQ(plain.lookup(paths[0]), std::optional<bool>(true));
-    EXPECT_EQ(plain.lookup(paths[10]), std::optional<bool>(false));
-    EXPECT_EQ(plain.lookup(paths[12]), std::optional<bool>(false)) << "a folder is no file";
-    EXPECT_EQ(plain.lookup(paths[14]), std::optional<bool>(true));
+    EXPECT_TRUE(plain.existsAt(0));
+    EXPECT_FALSE(plain.existsAt(10));
+    EXPECT_FALSE(plain.existsAt(12)) << "a folder is no file";
+    EXPECT_TRUE(plain.existsAt(14));
 }
 
 // A card whose files a playlist made on Windows names in other letter case:

@@ -24,7 +24,6 @@ struct Fixture : ::testing::Test {
 
     void add(const QString &path, const QString &listName = QString())
     {
-        playlist.displayNames().append(displayName(path, playlist.rules()));
         playlist.list().appendPath(path);
         playlist.list().appendListName(listName);
     }
@@ -121,7 +120,6 @@ TEST_F(Fixture, SelectionStaysOnRowIndices)
     // Rows cut off by a smaller count lose their selection.
     playlist.list().deleteEntry(4);
     playlist.list().deleteEntry(3);
-    playlist.displayNames().resize(3);
     playlist.countRefresh();
     EXPECT_EQ(playlist.selection().selectedCount(), 1);
     EXPECT_EQ(playlist.selection().selectedRows(), std::vector<int>({1}));
@@ -147,7 +145,6 @@ TEST_F(Fixture, ModelServesRowsAndHeaderWithoutCopies)
 
     QSignalSpy removed(&model, &QAbstractItemModel::rowsRemoved);
     playlist.list().clear();
-    playlist.displayNames().clear();
     playlist.countRefresh();
     EXPECT_EQ(removed.count(), 1);
     EXPECT_EQ(model.rowCount(), 0);

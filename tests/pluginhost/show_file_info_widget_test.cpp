@@ -38,7 +38,6 @@ TEST(ShowFileInfo, OnlyTheFocusedEntryOfASelectionWhenItsFileExists)
     const QStringList paths = {folder.write("music/one.mp3"), folder.path() + "music/gone.mp3",
                                folder.write("music/three song.mp3")};
     for (const QString &path : paths) {
-        s.playlist.displayNames().append(displayName(path, s.playlist.rules()));
         s.playlist.list().appendPath(path);
         s.playlist.list().appendListName(QString());
     }

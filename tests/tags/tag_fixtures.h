@@ -56,7 +56,6 @@ inline int appendEntry(VirtualPlaylist &playlist, const QString &path, const QSt
 {
     playlist.list().appendPath(path);
     playlist.list().appendListName(QString());
-    playlist.displayNames().append(name);
     playlist.countRefresh();
     return playlist.count() - 1;
 }

@@ -1,0 +1,226 @@
+#pragma once
+// A main window for benchmarks: TfrmMain over a program folder whose saved
+// playlist "Big" lists a library of real (empty) media files, shown on the
+// offscreen platform and driven through its own handlers.
+
+#include "app/main_form.h"
+#include "playlist/playlist_model.h"
+#include "platform/prompts.h"
+
+#include <QAbstractEventDispatcher>
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QTreeWidget>
+#include <functional>
+#include <map>
+#include <memory>
+
+#include <ctime>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace bench {
+
+// Answers every question with Yes and cancels every input.
+class YesPrompts : public tarvo::Prompts {
+public:
+    Answer messageBox(const QString &, const QString &, Buttons, Icon) override { return Answer::Yes; }
+    std::optional<QString> inputBox(const QString &, const QString &, const QString &) override
+    {
+        return std::nullopt;
+    }
+    QStringList openFiles(const QString &, const QString &, bool, const QString &) override { return {}; }
+    QString saveFile(const QString &, const QString &, const QString &, const QString &) override
+    {
+        return {};
+    }
+    QString browseFolder(const QString &, const QString &) override { return {}; }
+    std::optional<uint32_t> chooseColor(uint32_t) override { return std::nullopt; }
+};
+
+// The path of track i of a library: ten tracks to an album, ten albums to
+// an artist (bench/memory.sh makes the same).
+inline QString libraryTrack(const QString &root, int i)
+{
+    return root + QStringLiteral("/Artist_%1/Album_%2/%3_Track_Name.mp3")
+                      .arg(i / 100, 5, 10, QChar(u'0'))
+                      .arg(i / 10 % 10)
+                      .arg(i, 7, 10, QChar(u'0'));
+}
+
+// A library of n empty files, made once and kept (under $TMPDIR/tarvo-bench),
+// listed in a scrambled order.
+inline const QStringList &library(int n)
+{
+    static std::map<int, QStringList> made;
+    QStringList &paths = made[n];
+    if (!paths.isEmpty())
+        return paths;
+    const QString root = QDir::tempPath() + QStringLiteral("/tarvo-bench/%1").arg(n);
+    const QString done = root + QStringLiteral("/complete");
+    const bool ready = QFile::exists(done);
+    paths.reserve(n);
+    // A step prime to every size used scrambles the order.
+    for (int k = 0; k < n; ++k)
+        paths.append(libraryTrack(root, int((int64_t(k) * 7919) % n)));
+    if (!ready) {
+        for (int i = 0; i < n; ++i) {
+            const QString path = libraryTrack(root, i);
+            if (i % 10 == 0)
+                QDir().mkpath(path.left(path.lastIndexOf(u'/')));
+            const int fd = ::open(QFile::encodeName(path).constData(), O_CREAT | O_WRONLY, 0644);
+            if (fd >= 0)
+                ::close(fd);
+        }
+        QFile(done).open(QIODevice::WriteOnly);
+    }
+    return paths;
+}
+
+// Resident memory of this process in MB.
+inline double residentMb()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    status.open(QIODevice::ReadOnly);
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024;
+    return 0;
+}
+
+inline void writeLines(const QString &path, const QStringList &lines)
+{
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+    QByteArray bytes;
+    for (const QString &line : lines)
+        bytes += line.toUtf8() + "\r\n";
+    file.write(bytes);
+}
+
+// Processes events until none is left: the window has done what the last
+// command gave it to do and waits for input.
+inline void idle()
+{
+    QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance();
+    do
+        QCoreApplication::sendPostedEvents();
+    while (dispatcher->processEvents(QEventLoop::AllEvents));
+}
+
+// Runs the event loop until done() holds. Returns the longest time in ms the
+// loop could not turn (a 1 ms heartbeat measures it): how long the window
+// froze while background work finished and its result was shown.
+inline double waitUntil(const std::function<bool()> &done, double *elapsedMs = nullptr)
+{
+    QElapsedTimer clock;
+    clock.start();
+    qint64 last = clock.nsecsElapsed();
+    qint64 longest = 0;
+    QTimer heartbeat;
+    heartbeat.setTimerType(Qt::PreciseTimer);
+    heartbeat.setInterval(1);
+    QObject::connect(&heartbeat, &QTimer::timeout, [&] {
+        const qint64 now = clock.nsecsElapsed();
+        longest = std::max(longest, now - last);
+        last = now;
+    });
+    heartbeat.start();
+    while (!done()) {
+        QAbstractEventDispatcher::instance()->processEvents(QEventLoop::AllEvents |
+                                                            QEventLoop::WaitForMoreEvents);
+        if (clock.elapsed() > 600000)
+            break; // never hang a benchmark run
+    }
+    heartbeat.stop();
+    longest = std::max(longest, clock.nsecsElapsed() - last);
+    if (elapsedMs)
+        *elapsedMs = clock.nsecsElapsed() / 1e6;
+    idle();
+    return longest / 1e6;
+}
+
+inline double threadCpuMs()
+{
+    timespec t;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+// Milliseconds a call and the event loop's work after it take, and the
+// processor time this (the user-interface) thread spent on them, which
+// other programs on a busy machine do not inflate.
+struct Timing {
+    double wallMs;
+    double cpuMs;
+};
+
+inline Timing timed(const std::function<void()> &command)
+{
+    QElapsedTimer clock;
+    const double cpu = threadCpuMs();
+    clock.start();
+    command();
+    idle();
+    return {clock.nsecsElapsed() / 1e6, threadCpuMs() - cpu};
+}
+
+class Window {
+public:
+    explicit Window(int entries) : m_entries(entries)
+    {
+        const QString folder = m_dir.path() + u'/';
+        QDir().mkpath(folder + QStringLiteral("plugins"));
+        QFile::copy(QCoreApplication::applicationDirPath() + QStringLiteral("/../bin/plugins/resource.tvr"),
+                    folder + QStringLiteral("plugins/resource.tvr"));
+        QDir().mkpath(folder + QStringLiteral("Playlists"));
+        writeLines(folder + QStringLiteral("Playlists/Big.m3u"), library(entries));
+        writeLines(folder + QStringLiteral("Playlists/Empty.m3u"), {});
+        form = std::make_unique<tarvo::TfrmMain>(folder, m_prompts);
+        form->show();
+        idle();
+    }
+
+    tarvo::AppState &state() { return form->state(); }
+    int entries() const { return m_entries; }
+    QString programFolder() const { return m_dir.path() + u'/'; }
+
+    // A left click on the label of the node of a saved playlist.
+    void clickPlaylist(const QString &name)
+    {
+        QTreeWidget *tree = form->MyTree;
+        QTreeWidgetItem *playlists = tree->topLevelItem(1);
+        playlists->setExpanded(true);
+        for (int i = 0; i < playlists->childCount(); ++i) {
+            QTreeWidgetItem *item = playlists->child(i);
+            if (item->text(0) != name)
+                continue;
+            tree->scrollToItem(item);
+            const QPoint at = tree->visualItemRect(item).topLeft() + QPoint(tree->iconSize().width() + 4, 4);
+            form->MyTreeMouseDown(Qt::LeftButton, at, tree->viewport()->mapToGlobal(at));
+            return;
+        }
+    }
+
+    // Opens "Big" anew and waits until it is shown whole.
+    void loadBig()
+    {
+        clickPlaylist(QStringLiteral("Empty"));
+        idle();
+        clickPlaylist(QStringLiteral("Big"));
+        waitUntil([this] { return form->playlistModel().rowCount() == m_entries; });
+    }
+
+    std::unique_ptr<tarvo::TfrmMain> form;
+
+private:
+    int m_entries;
+    QTemporaryDir m_dir;
+    YesPrompts m_prompts;
+};
+
+} // namespace bench

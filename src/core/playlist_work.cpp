@@ -1,0 +1,137 @@
+#include "core/playlist_work.h"
+
+#include "platform/memory_tuning.h"
+
+#include <QTimer>
+#include <condition_variable>
+#include <exception>
+#include <mutex>
+
+namespace tarvo {
+
+struct PlaylistWork::Running {
+    std::shared_ptr<Job> job;
+    std::atomic<bool> cancelled{false};
+    std::atomic<int> done{0};
+    std::mutex mutex;
+    std::condition_variable ended;
+    bool finished = false;
+    std::exception_ptr error;
+};
+
+PlaylistWork::PlaylistWork(QObject *parent) : QObject(parent)
+{
+    m_pool.setMaxThreadCount(1);
+    m_progressTimer = new QTimer(this);
+    m_progressTimer->setInterval(100);
+    connect(m_progressTimer, &QTimer::timeout, this, [this] {
+        if (m_current)
+            emit progress(m_current->done.load(), m_current->job->total());
+    });
+}
+
+PlaylistWork::~PlaylistWork()
+{
+    if (m_current)
+        m_current->cancelled = true;
+    m_pool.waitForDone();
+}
+
+void PlaylistWork::start(std::shared_ptr<Job> job, Kind kind, bool background)
+{
+    Q_ASSERT(!m_current);
+    if (!background) {
+        // A dropped job may still be on its way out; what it used is not
+        // shared with this one while it runs.
+        m_pool.waitForDone();
+        std::atomic<bool> never{false};
+        std::atomic<int> done{0};
+        job->run(never, done);
+        job->apply();
+        return;
+    }
+    auto running = std::make_shared<Running>();
+    running->job = std::move(job);
+    m_current = running;
+    m_kind = kind;
+    m_pool.start([this, running] {
+        try {
+            running->job->run(running->cancelled, running->done);
+        } catch (...) {
+            // Reported on the user-interface thread instead of a result.
+            running->error = std::current_exception();
+        }
+        {
+            std::lock_guard lock(running->mutex);
+            running->finished = true;
+        }
+        running->ended.notify_all();
+        QMetaObject::invokeMethod(this, [this, running] { finished(running); }, Qt::QueuedConnection);
+    });
+    m_progressTimer->start();
+}
+
+void PlaylistWork::cancel()
+{
+    if (!m_current)
+        return;
+    m_current->cancelled = true;
+    m_current.reset();
+    m_then.clear();
+    m_progressTimer->stop();
+    emit idle();
+}
+
+void PlaylistWork::then(std::function<void()> step)
+{
+    if (m_current)
+        m_then.push_back(std::move(step));
+    else
+        step();
+}
+
+void PlaylistWork::settleNow()
+{
+    {
+        std::unique_lock lock(m_current->mutex);
+        m_current->ended.wait(lock, [&] { return m_current->finished; });
+    }
+    applyCurrent();
+}
+
+void PlaylistWork::finished(const std::shared_ptr<Running> &running)
+{
+    // A job dropped or already applied by a settle has nothing left to do.
+    if (running == m_current)
+        applyCurrent();
+}
+
+void PlaylistWork::applyCurrent()
+{
+    // Taken out first: what the job and the steps after it do to the
+    // playlist must not wait for the job itself.
+    const std::shared_ptr<Running> running = std::move(m_current);
+    std::vector<std::function<void()>> steps = std::move(m_then);
+    m_then.clear();
+    m_progressTimer->stop();
+    if (running->error) {
+        emit idle();
+        std::rethrow_exception(running->error);
+    }
+    running->job->apply();
+    // The list replaced and the work's own lists gone: their memory goes
+    // back to the system (behind any work started meanwhile).
+    m_pool.start([] { releaseFreedMemory(); });
+    for (auto &step : steps) {
+        // A step that started another job hands the remaining steps on to it.
+        if (m_current) {
+            m_then.push_back(std::move(step));
+            continue;
+        }
+        step();
+    }
+    if (!m_current)
+        emit idle();
+}
+
+} // namespace tarvo
