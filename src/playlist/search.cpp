@@ -171,6 +171,9 @@ void changeSearchMode(AppState &state)
     case 2:
         // The whole snapshot back, in the background when it is long; the
         // snapshot and its kept listings go at once (the refill has them).
+        // The mode changes first: a short refill is in at once and searches
+        // in the new mode.
+        search.mode = 0;
         refillFromSnapshot(state, std::nullopt, PlaylistWork::Kind::Load, [&state] {
             state.playlist.list().clearOrigins();
             runSearchSuspended(state);
@@ -178,7 +181,6 @@ void changeSearchMode(AppState &state)
         });
         search.clearSnapshot();
         search.listings = std::make_shared<FolderListingCache>();
-        search.mode = 0;
         emit state.events.messageLine(searchModeText(state, 0));
         break;
     default:

@@ -1,6 +1,7 @@
 #include "core/error_report.h"
 #include "app/main_form.h"
 #include "mainwindow/active_label.h"
+#include "playlist/playlist_selection_model.h"
 #include "playlist/playlist_view.h"
 
 #include "scripted_prompts.h"
@@ -65,10 +66,12 @@ struct PlaylistWindow : ::testing::Test {
     }
     std::vector<int> viewRows() const
     {
+        // The view draws a row selected when its selection model says so.
+        const auto *model = qobject_cast<const PlaylistSelectionModel *>(form->LstMusicList->selectionModel());
         std::vector<int> rows;
-        for (const QModelIndex &i : form->LstMusicList->selectionModel()->selectedRows())
-            rows.push_back(i.row());
-        std::sort(rows.begin(), rows.end());
+        for (int row = 0; model && row < form->LstMusicList->model()->rowCount(); ++row)
+            if (model->rowSelected(row))
+                rows.push_back(row);
         return rows;
     }
     // The view shows exactly the model's selection and focus.
