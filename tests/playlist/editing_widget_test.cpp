@@ -1,10 +1,8 @@
-#include "core/error_report.h"
 #include "app/main_form.h"
 #include "mainwindow/active_label.h"
 #include "playlist/playlist_view.h"
 
-#include "scripted_prompts.h"
-#include "test_folder.h"
+#include "main_window_fixture.h"
 
 #include <QAction>
 #include <QHeaderView>
@@ -17,25 +15,14 @@
 #include <gtest/gtest.h>
 
 using namespace tarvo;
-using tarvo::testing::ScriptedPrompts;
-using tarvo::testing::TestFolder;
+using tarvo::testing::MainWindowTest;
 
 namespace {
 
-struct PlaylistWindow : ::testing::Test {
-    TestFolder folder;
-    ScriptedPrompts prompts;
-    std::unique_ptr<TfrmMain> form;
+struct PlaylistWindow : MainWindowTest {
     AppState *s = nullptr;
 
-    PlaylistWindow()
-    {
-        folder.installResourcePlugin();
-        setErrorReporter([](const QString &) {});
-        form = std::make_unique<TfrmMain>(folder.path(), prompts);
-        s = &form->state();
-    }
-    ~PlaylistWindow() override { setErrorReporter({}); }
+    PlaylistWindow() { s = &open()->state(); }
 
     void put(int n)
     {

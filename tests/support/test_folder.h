@@ -6,6 +6,9 @@
 
 namespace tarvo::testing {
 
+// The built resource plug-in.
+QString shippedResourcePlugin();
+
 // A temporary program folder (or any scratch folder) for one test.
 class TestFolder {
 public:
@@ -16,8 +19,9 @@ public:
     QString write(const QString &relative, const QByteArray &content = QByteArray()) const;
     QByteArray read(const QString &relative) const;
     QString mkdir(const QString &relative) const;
-    // Copies the built resource plug-in into plugins/resource.tvr.
-    void installResourcePlugin() const;
+    // Copies a library (the built resource plug-in unless told) over
+    // plugins/resource.tvr; returns the copy's path, empty when it failed.
+    QString installResourcePlugin(const QString &library = shippedResourcePlugin()) const;
 
 private:
     QTemporaryDir m_dir;

@@ -1,0 +1,56 @@
+#include "main_window_fixture.h"
+
+#include "core/error_report.h"
+#include "core/ini_file.h"
+
+#include <QFile>
+
+namespace tarvo::testing {
+
+MainWindowTest::MainWindowTest(MainWindowOptions options) : m_options(std::move(options))
+{
+    // Player windows are looked for on the bus folder under the runtime folder.
+    m_savedRuntime = qgetenv("XDG_RUNTIME_DIR");
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(m_runtime.path()));
+    if (!m_options.resourcePlugin.isEmpty() && folder.installResourcePlugin(m_options.resourcePlugin).isEmpty())
+        ADD_FAILURE() << "cannot install " << m_options.resourcePlugin.toStdString();
+    if (!m_options.ini.isNull())
+        folder.write(QStringLiteral("tarvo.ini"), m_options.ini);
+    setErrorReporter([this](const QString &message) { errors << message; });
+}
+
+MainWindowTest::~MainWindowTest()
+{
+    close();
+    setErrorReporter({});
+    if (m_savedRuntime.isNull())
+        qunsetenv("XDG_RUNTIME_DIR");
+    else
+        qputenv("XDG_RUNTIME_DIR", m_savedRuntime);
+    if (m_options.errors == Errors::Fail) {
+        EXPECT_TRUE(errors.isEmpty()) << "error reports: " << errors.join(" | ").toStdString();
+    }
+}
+
+TfrmMain *MainWindowTest::open()
+{
+    close();
+    form = std::make_unique<TfrmMain>(folder.path(), prompts);
+    if (m_options.show)
+        form->show();
+    return form.get();
+}
+
+TfrmMain *MainWindowTest::open(const QByteArray &ini)
+{
+    folder.write(QStringLiteral("tarvo.ini"), ini);
+    return open();
+}
+
+QString MainWindowTest::settingsValue(const QString &key) const
+{
+    return IniFile(folder.path() + QStringLiteral("tarvo.ini"))
+        .readString(QStringLiteral("Settings"), key, QStringLiteral("<missing>"));
+}
+
+} // namespace tarvo::testing
