@@ -300,7 +300,7 @@ TEST(MessageBus, ConnectionsOfOtherUsersAreDropped)
     ::waitpid(child, &status, 0);
     ASSERT_TRUE(WIFEXITED(status));
     ASSERT_EQ(WEXITSTATUS(status), 0);
-    ASSERT_TRUE(waitUntil([&] { return window.rejected() == 1; }));
+    ASSERT_TRUE(pumpUntil([&] { return window.rejected() == 1; }, kPlayerTimeoutMs));
 
     // The same packet from this user is taken.
     ASSERT_TRUE(SocketWindowBus(folder.path()).findWindow("Winamp v1.x")->send(winmsg::Null, 0, 0));
