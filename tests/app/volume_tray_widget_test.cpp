@@ -3,6 +3,7 @@
 #include "mainwindow/status_icon.h"
 #include "platform/mixer.h"
 
+#include "fake_mixer.h"
 #include "main_window_fixture.h"
 
 #include <QLabel>
@@ -10,20 +11,10 @@
 #include <gtest/gtest.h>
 
 using namespace tarvo;
+using tarvo::testing::FakeMixer;
 using tarvo::testing::MainWindowTest;
 
 namespace {
-
-struct FakeMixer : Mixer {
-    bool control = true;
-    uint32_t level = 0;
-    bool hasVolumeControl() const override { return control; }
-    std::optional<uint32_t> volume() const override
-    {
-        return control ? std::optional<uint32_t>(level) : std::nullopt;
-    }
-    void setVolume(uint16_t left, uint16_t right) override { level = uint32_t(right) << 16 | left; }
-};
 
 struct Window : MainWindowTest {
     FakeMixer *mixer = nullptr;
