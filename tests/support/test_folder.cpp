@@ -11,6 +11,14 @@ QString shippedResourcePlugin()
     return QStringLiteral(TARVO_BIN_DIR "/plugins/resource.tvr");
 }
 
+QByteArray crlfLines(const QStringList &lines)
+{
+    QByteArray out;
+    for (const QString &line : lines)
+        out += line.toUtf8() + "\r\n";
+    return out;
+}
+
 TestFolder::TestFolder() = default;
 
 QString TestFolder::write(const QString &relative, const QByteArray &content) const

@@ -2,12 +2,16 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 namespace tarvo::testing {
 
 // The built resource plug-in.
 QString shippedResourcePlugin();
+
+// Lines as the program writes its lists: UTF-8, each ended by CR LF.
+QByteArray crlfLines(const QStringList &lines);
 
 // A temporary program folder (or any scratch folder) for one test.
 class TestFolder {
