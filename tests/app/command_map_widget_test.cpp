@@ -229,12 +229,7 @@ TEST_F(CommandMap, ButtonsReachTheirCommands)
     QTest::mouseClick(form->cmdPlay, Qt::LeftButton, {}, QPoint(12, 12));
     EXPECT_EQ(prompts.messages().value(0), "There is nothing in your playlist.");
     // Sorting and randomizing reach the ordering commands.
-    for (const char *p : {"/m/b.mp3", "/m/a.mp3"}) {
-        form->state().playlist.list().appendPath(p);
-        form->state().playlist.list().appendListName(QString());
-        form->state().playlist.displayNames().append(QString::fromLatin1(p));
-    }
-    form->state().playlist.countRefresh();
+    putEntries({"/m/b.mp3", "/m/a.mp3"});
     QTest::mouseClick(form->cmdSort, Qt::LeftButton, {}, QPoint(12, 12));
     EXPECT_EQ(form->state().playlist.list().pathAt(0), "/m/a.mp3");
     QTest::mouseClick(form->cmdSortza, Qt::LeftButton, {}, QPoint(12, 12));
@@ -292,12 +287,7 @@ TEST_F(CommandMap, RemainingControlsReachTheirCommands)
         {"cmdRandom", Gesture::Click, &TfrmMain::cmdRandom, nullptr,
          [&] {
              seedRandomGenerator(7);
-             for (const QString &p : ordered) {
-                 form->state().playlist.list().appendPath(p);
-                 form->state().playlist.list().appendListName(QString());
-                 form->state().playlist.displayNames().append(p);
-             }
-             form->state().playlist.countRefresh();
+             putEntries(ordered);
          },
          [&] {
              const VirtualPlaylist &playlist = form->state().playlist;

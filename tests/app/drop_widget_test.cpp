@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 using namespace tarvo;
+using tarvo::testing::MainWindowOptions;
 using tarvo::testing::MainWindowTest;
 
 namespace {
@@ -35,7 +36,7 @@ void dropUris(PlaylistView *view, const QStringList &files, QPoint at)
 }
 
 struct DesktopDrop : MainWindowTest {
-    DesktopDrop() : MainWindowTest({.ini = "[Settings]\r\ndrag_n_drop=1\r\n", .show = true}) {}
+    DesktopDrop() : MainWindowTest(MainWindowOptions().withIni("[Settings]\r\ndrag_n_drop=1\r\n").shown()) {}
 };
 
 TEST_F(DesktopDrop, FilesGoWhereTheDropPositionSays)

@@ -17,7 +17,7 @@ using namespace tarvo::testing;
 namespace {
 
 struct MainForm : MainWindowTest {
-    MainForm() : MainWindowTest({.errors = Errors::Collect}) {}
+    MainForm() : MainWindowTest(MainWindowOptions().collectingErrors()) {}
 };
 
 TEST_F(MainForm, FirstRunShowsTheWindowAndWritesNothing)

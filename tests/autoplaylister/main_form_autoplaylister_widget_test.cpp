@@ -19,7 +19,7 @@ namespace {
 struct MainWindowAutoPlaylister : MainWindowTest {
     TestFolder downloads;
 
-    MainWindowAutoPlaylister() : MainWindowTest({.errors = Errors::Collect}) {}
+    MainWindowAutoPlaylister() : MainWindowTest(MainWindowOptions().collectingErrors()) {}
     ~MainWindowAutoPlaylister() override { close(); } // before the watched folder goes
 
     void openWatching(bool enabled)

@@ -21,6 +21,7 @@
 
 using namespace tarvo;
 using tarvo::testing::FakeVolumes;
+using tarvo::testing::MainWindowOptions;
 using tarvo::testing::MainWindowTest;
 
 namespace {
@@ -29,7 +30,7 @@ struct Tree : MainWindowTest {
     FakeVolumes volumes;
     QString hd, cd, usb, net;
 
-    Tree() : MainWindowTest({.show = true, .errors = Errors::Collect})
+    Tree() : MainWindowTest(MainWindowOptions().shown().collectingErrors())
     {
         hd = volumes.add(folder.path() + "drives/hd", DriveType::Fixed, "SYSTEM", 0x11);
         cd = volumes.add(folder.path() + "drives/cd", DriveType::CdRom, "JAZZ", 439041101);

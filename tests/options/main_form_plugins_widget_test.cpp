@@ -28,7 +28,7 @@ namespace {
 
 class MainWindowPlugins : public MainWindowTest {
 protected:
-    MainWindowPlugins() : MainWindowTest({.errors = Errors::Collect}) {}
+    MainWindowPlugins() : MainWindowTest(MainWindowOptions().collectingErrors()) {}
 
     QString install(const char *built, const char *name)
     {

@@ -145,19 +145,6 @@ TEST_F(MainWindowPlayers, HoverOverARunningSelectedWinampOpensTheControlWindow)
 
 namespace {
 
-// Entries straight into the window's playlist; the view learns them.
-void putEntries(TfrmMain &w, const QStringList &paths)
-{
-    VirtualPlaylist &p = w.state().playlist;
-    for (const QString &path : paths) {
-        p.list().appendPath(path);
-        p.list().appendListName(QString());
-        p.displayNames().append(path);
-    }
-    p.countRefresh();
-    QCoreApplication::processEvents();
-}
-
 QList<LoggedMessage> winampEnqueue(const QByteArray &path)
 {
     QList<LoggedMessage> out;
@@ -177,7 +164,7 @@ TEST_F(MainWindowPlayers, DoubleClickEnqueuesTheClickedEntryIntoTheSelectedRunni
     for (int player : {kWinampPlayer, kSoniquePlayer, kNadPlayer})
         w->state().settings.playerLocations[player] = standInPlayerPath();
     w->show();
-    putEntries(*w, {"/m/a.mp3", "/m/\xc3\xa9t\xc3\xa9.mp3", "/m/c.mp3"});
+    putEntries({"/m/a.mp3", "/m/\xc3\xa9t\xc3\xa9.mp3", "/m/c.mp3"});
     const QByteArray clicked = QByteArray("/m/\xc3\xa9t\xc3\xa9.mp3");
 
     struct Case {
@@ -234,7 +221,7 @@ TEST_F(MainWindowPlayers, DoubleClickPlaysTheSelectedEntries)
     // Playing hands WinAMP a list even while it runs: nothing goes to its window.
     StandInPlayer winamp(defaultBusFolder(), kWinampWindowClass);
     ASSERT_TRUE(winamp.ready());
-    putEntries(*w, {"/m/a.mp3", "/m/b.mp3", "/m/c.mp3", "/m/d.mp3"});
+    putEntries({"/m/a.mp3", "/m/b.mp3", "/m/c.mp3", "/m/d.mp3"});
     RowSelection &selection = w->state().playlist.selection();
     for (int row : {2, 0})
         selection.setSelected(row, true);

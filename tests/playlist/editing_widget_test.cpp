@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 using namespace tarvo;
+using tarvo::testing::appendEntries;
 using tarvo::testing::MainWindowTest;
 
 namespace {
@@ -24,17 +25,13 @@ struct PlaylistWindow : MainWindowTest {
 
     PlaylistWindow() { s = &open()->state(); }
 
+    // Entries /m/0.mp3 to /m/<n-1>.mp3.
     void put(int n)
     {
-        VirtualPlaylist &p = s->playlist;
-        for (int i = 0; i < n; ++i) {
-            const QString path = QStringLiteral("/m/%1.mp3").arg(i);
-            p.displayNames().append(displayName(path, p.rules()));
-            p.list().appendPath(path);
-            p.list().appendListName(QString());
-        }
-        p.countRefresh();
-        QCoreApplication::processEvents();
+        QStringList paths;
+        for (int i = 0; i < n; ++i)
+            paths << QStringLiteral("/m/%1.mp3").arg(i);
+        putEntries(paths);
     }
     void select(std::initializer_list<int> rows, int focus)
     {
@@ -197,13 +194,8 @@ TEST_F(PlaylistWindow, SearchTypeButtonCyclesTheModes)
     put(3);
     s->playlist.list().clear(); // files that exist, for the filtered refill
     s->playlist.displayNames().clear();
-    for (const char *name : {"alpha.mp3", "box.mp3", "taxi.mp3"}) {
-        const QString path = folder.write(name, "x");
-        s->playlist.list().appendPath(path);
-        s->playlist.list().appendListName(QString());
-        s->playlist.displayNames().append(name);
-    }
-    s->playlist.countRefresh();
+    appendEntries(s->playlist, {folder.write("alpha.mp3", "x"), folder.write("box.mp3", "x"),
+                                folder.write("taxi.mp3", "x")});
     EXPECT_EQ(s->search.mode, 0);
     QTest::mouseClick(form->picSearchType, Qt::LeftButton);
     EXPECT_EQ(s->search.mode, 1);

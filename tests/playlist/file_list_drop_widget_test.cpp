@@ -11,12 +11,13 @@
 #include <gtest/gtest.h>
 
 using namespace tarvo;
+using tarvo::testing::MainWindowOptions;
 using tarvo::testing::MainWindowTest;
 
 namespace {
 
 struct FileListDrop : MainWindowTest {
-    FileListDrop() : MainWindowTest({.show = true}) {}
+    FileListDrop() : MainWindowTest(MainWindowOptions().shown()) {}
 };
 
 TEST_F(FileListDrop, RowsGoUnderTheCursorAndAreDeselected)

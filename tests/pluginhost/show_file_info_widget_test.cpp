@@ -1,6 +1,5 @@
 // "Show File Info" hands the focused entry to the resource plug-in's dialog.
 #include "app/main_form.h"
-#include "core/display_name.h"
 
 #include "main_window_fixture.h"
 
@@ -10,6 +9,8 @@
 #include <gtest/gtest.h>
 
 using namespace tarvo;
+using tarvo::testing::appendEntries;
+using tarvo::testing::MainWindowOptions;
 using tarvo::testing::MainWindowTest;
 
 namespace {
@@ -17,7 +18,8 @@ namespace {
 // The stand-in plug-in records the paths its information dialog was given.
 struct ShowFileInfo : MainWindowTest {
     ShowFileInfo()
-        : MainWindowTest({.resourcePlugin = QStringLiteral(TARVO_FAKES_DIR "/fake_resource_counting.so")})
+        : MainWindowTest(
+              MainWindowOptions().withResourcePlugin(QStringLiteral(TARVO_FAKES_DIR "/fake_resource_counting.so")))
     {
     }
 };
@@ -37,12 +39,7 @@ TEST_F(ShowFileInfo, OnlyTheFocusedEntryOfASelectionWhenItsFileExists)
     AppState &s = window.state();
     const QStringList paths = {folder.write("music/one.mp3"), folder.path() + "music/gone.mp3",
                                folder.write("music/three song.mp3")};
-    for (const QString &path : paths) {
-        s.playlist.displayNames().append(displayName(path, s.playlist.rules()));
-        s.playlist.list().appendPath(path);
-        s.playlist.list().appendListName(QString());
-    }
-    s.playlist.countRefresh();
+    appendEntries(s.playlist, paths);
 
     const struct {
         const char *what;

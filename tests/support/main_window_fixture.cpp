@@ -27,7 +27,7 @@ MainWindowTest::~MainWindowTest()
         qunsetenv("XDG_RUNTIME_DIR");
     else
         qputenv("XDG_RUNTIME_DIR", m_savedRuntime);
-    if (m_options.errors == Errors::Fail) {
+    if (m_options.errors == MainWindowOptions::Errors::Fail) {
         EXPECT_TRUE(errors.isEmpty()) << "error reports: " << errors.join(" | ").toStdString();
     }
 }
@@ -45,6 +45,12 @@ TfrmMain *MainWindowTest::open(const QByteArray &ini)
 {
     folder.write(QStringLiteral("tarvo.ini"), ini);
     return open();
+}
+
+void MainWindowTest::putEntries(const QStringList &paths)
+{
+    appendEntries(form->state().playlist, paths);
+    QCoreApplication::processEvents();
 }
 
 QString MainWindowTest::settingsValue(const QString &key) const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/main_form.h"
+#include "playlist_entries.h"
 #include "scripted_prompts.h"
 #include "test_folder.h"
 
@@ -13,7 +14,8 @@
 
 namespace tarvo::testing {
 
-// What a main-window test chooses about its program folder and window.
+// What a main-window test chooses about its program folder and window,
+// e.g. MainWindowOptions().withResourcePlugin(standIn).shown().
 struct MainWindowOptions {
     // What error reports mean: a failure of the test, or texts the test reads.
     enum class Errors { Fail, Collect };
@@ -26,6 +28,27 @@ struct MainWindowOptions {
     // Whether open() shows the window.
     bool show = false;
     Errors errors = Errors::Fail;
+
+    MainWindowOptions &withResourcePlugin(const QString &library)
+    {
+        resourcePlugin = library;
+        return *this;
+    }
+    MainWindowOptions &withIni(const QByteArray &settings)
+    {
+        ini = settings;
+        return *this;
+    }
+    MainWindowOptions &shown()
+    {
+        show = true;
+        return *this;
+    }
+    MainWindowOptions &collectingErrors()
+    {
+        errors = Errors::Collect;
+        return *this;
+    }
 };
 
 // A main window over a temporary program folder, with scripted prompts and a
@@ -33,9 +56,7 @@ struct MainWindowOptions {
 // reports land in `errors` instead of a message box.
 class MainWindowTest : public ::testing::Test {
 protected:
-    using Errors = MainWindowOptions::Errors;
-
-    explicit MainWindowTest(MainWindowOptions options = {});
+    explicit MainWindowTest(MainWindowOptions options = MainWindowOptions());
     ~MainWindowTest() override;
 
     // Opens a window on the program folder, closing the one before: a second
@@ -44,6 +65,9 @@ protected:
     // The same, with ini written as tarvo.ini first.
     TfrmMain *open(const QByteArray &ini);
     void close() { form.reset(); }
+
+    // Entries straight into the window's playlist; the view learns them.
+    void putEntries(const QStringList &paths);
 
     // A value of the [Settings] section of tarvo.ini; "<missing>" when absent.
     QString settingsValue(const QString &key) const;

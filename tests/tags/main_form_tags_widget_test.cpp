@@ -20,6 +20,7 @@
 using namespace tarvo;
 using tarvo::testing::appendEntry;
 using tarvo::testing::audioBytes;
+using tarvo::testing::MainWindowOptions;
 using tarvo::testing::MainWindowTest;
 using tarvo::testing::RawTag;
 
@@ -28,8 +29,9 @@ namespace {
 class TagsWindowTest : public MainWindowTest {
 protected:
     TagsWindowTest()
-        : MainWindowTest({.resourcePlugin = QStringLiteral(TARVO_TEST_BIN_DIR "/tags_plugin/resource.tvr"),
-                          .show = true})
+        : MainWindowTest(MainWindowOptions()
+                             .withResourcePlugin(QStringLiteral(TARVO_TEST_BIN_DIR "/tags_plugin/resource.tvr"))
+                             .shown())
     {
         open();
     }
