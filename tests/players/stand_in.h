@@ -4,6 +4,7 @@
 
 #include "platform/message_bus.h"
 #include "pump.h"
+#include "scoped_env.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -165,18 +166,14 @@ inline QList<QStringList> waitForLaunches(const QString &logFile, int count)
 // the lifetime of the object.
 class LaunchLog {
 public:
-    LaunchLog() : m_path(m_dir.path() + QStringLiteral("/launches.log"))
-    {
-        qputenv(kArgsLogVariable, QFile::encodeName(m_path));
-    }
-    ~LaunchLog() { qunsetenv(kArgsLogVariable); }
     const QString &path() const { return m_path; }
     QList<QStringList> waitFor(int count) const { return waitForLaunches(m_path, count); }
     QList<QStringList> launches() const { return recordedLaunches(m_path); }
 
 private:
     QTemporaryDir m_dir;
-    QString m_path;
+    QString m_path = m_dir.path() + QStringLiteral("/launches.log");
+    ScopedEnv m_variable{kArgsLogVariable, QFile::encodeName(m_path)};
 };
 
 } // namespace tarvo::testing

@@ -3,15 +3,10 @@
 #include "core/error_report.h"
 #include "core/ini_file.h"
 
-#include <QFile>
-
 namespace tarvo::testing {
 
 MainWindowTest::MainWindowTest(MainWindowOptions options) : m_options(std::move(options))
 {
-    // Player windows are looked for on the bus folder under the runtime folder.
-    m_savedRuntime = qgetenv("XDG_RUNTIME_DIR");
-    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(m_runtime.path()));
     if (!m_options.resourcePlugin.isEmpty() && folder.installResourcePlugin(m_options.resourcePlugin).isEmpty())
         ADD_FAILURE() << "cannot install " << m_options.resourcePlugin.toStdString();
     if (!m_options.ini.isNull())
@@ -23,10 +18,6 @@ MainWindowTest::~MainWindowTest()
 {
     close();
     setErrorReporter({});
-    if (m_savedRuntime.isNull())
-        qunsetenv("XDG_RUNTIME_DIR");
-    else
-        qputenv("XDG_RUNTIME_DIR", m_savedRuntime);
     if (m_options.errors == MainWindowOptions::Errors::Fail) {
         EXPECT_TRUE(errors.isEmpty()) << "error reports: " << errors.join(" | ").toStdString();
     }

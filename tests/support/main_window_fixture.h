@@ -2,10 +2,12 @@
 
 #include "app/main_form.h"
 #include "playlist_entries.h"
+#include "scoped_env.h"
 #include "scripted_prompts.h"
 #include "test_folder.h"
 
 #include <QByteArray>
+#include <QFile>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -80,7 +82,8 @@ protected:
 private:
     MainWindowOptions m_options;
     QTemporaryDir m_runtime;
-    QByteArray m_savedRuntime;
+    // Player windows are looked for on the bus folder under the runtime folder.
+    ScopedEnv m_runtimeVariable{"XDG_RUNTIME_DIR", QFile::encodeName(m_runtime.path())};
 };
 
 } // namespace tarvo::testing
