@@ -180,7 +180,7 @@ TEST_F(MainWindowPlayers, DoubleClickEnqueuesTheClickedEntryIntoTheSelectedRunni
         {"Sonique highlighted", kSoniquePlayer, true, true, {}, {}},
     };
     QWidget *viewport = w->LstMusicList->viewport();
-    const QPoint row1 = w->LstMusicList->visualRect(w->LstMusicList->model()->index(1, 0)).center();
+    const QPoint row1 = rowCentre(1);
     for (const Case &c : cases) {
         std::optional<StandInPlayer> winamp, nad;
         if (c.winampRuns)
@@ -222,11 +222,7 @@ TEST_F(MainWindowPlayers, DoubleClickPlaysTheSelectedEntries)
     StandInPlayer winamp(defaultBusFolder(), kWinampWindowClass);
     ASSERT_TRUE(winamp.ready());
     putEntries({"/m/a.mp3", "/m/b.mp3", "/m/c.mp3", "/m/d.mp3"});
-    RowSelection &selection = w->state().playlist.selection();
-    for (int row : {2, 0})
-        selection.setSelected(row, true);
-    selection.setFocused(2);
-    QCoreApplication::processEvents();
+    select({2, 0}, 2);
 
     w->LstMusicListDblClick();
     const QString temp = w->state().paths.tempPlaylist;

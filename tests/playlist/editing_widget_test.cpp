@@ -33,14 +33,6 @@ struct PlaylistWindow : MainWindowTest {
             paths << QStringLiteral("/m/%1.mp3").arg(i);
         putEntries(paths);
     }
-    void select(std::initializer_list<int> rows, int focus)
-    {
-        s->playlist.selection().clear();
-        for (int r : rows)
-            s->playlist.selection().setSelected(r, true);
-        s->playlist.selection().setFocused(focus);
-        QCoreApplication::processEvents();
-    }
     QStringList order() const
     {
         QStringList out;
@@ -66,10 +58,6 @@ struct PlaylistWindow : MainWindowTest {
             EXPECT_EQ(form->LstMusicList->currentIndex().row(), focus) << after;
         }
         EXPECT_EQ(form->LstMusicList->model()->rowCount(), s->playlist.count()) << after;
-    }
-    QPoint rowCentre(int row) const
-    {
-        return form->LstMusicList->visualRect(form->LstMusicList->model()->index(row, 0)).center();
     }
     void showActive()
     {

@@ -2,6 +2,7 @@
 
 #include "core/error_report.h"
 #include "core/ini_file.h"
+#include "playlist/playlist_view.h"
 
 namespace tarvo::testing {
 
@@ -42,6 +43,21 @@ void MainWindowTest::putEntries(const QStringList &paths)
 {
     appendEntries(form->state().playlist, paths);
     QCoreApplication::processEvents();
+}
+
+void MainWindowTest::select(std::initializer_list<int> rows, int focus)
+{
+    RowSelection &selection = form->state().playlist.selection();
+    selection.clear();
+    for (int row : rows)
+        selection.setSelected(row, true);
+    selection.setFocused(focus);
+    QCoreApplication::processEvents();
+}
+
+QPoint MainWindowTest::rowCentre(int row) const
+{
+    return form->LstMusicList->visualRect(form->LstMusicList->model()->index(row, 0)).center();
 }
 
 QString MainWindowTest::settingsValue(const QString &key) const

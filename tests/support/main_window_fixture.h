@@ -70,6 +70,10 @@ protected:
 
     // Entries straight into the window's playlist; the view learns them.
     void putEntries(const QStringList &paths);
+    // Selects exactly these rows with the focus on one; the view takes it over.
+    void select(std::initializer_list<int> rows, int focus);
+    // The centre of a playlist row, in its viewport.
+    QPoint rowCentre(int row) const;
 
     // A value of the [Settings] section of tarvo.ini; "<missing>" when absent.
     QString settingsValue(const QString &key) const;

@@ -43,16 +43,6 @@ protected:
         return appendEntry(form->state().playlist, path, name);
     }
 
-    void selectOnly(std::initializer_list<int> rows, int focus)
-    {
-        RowSelection &selection = form->state().playlist.selection();
-        selection.clear();
-        for (int row : rows)
-            selection.setSelected(row, true);
-        selection.setFocused(focus);
-        QApplication::processEvents(); // the view takes the selection over
-    }
-
     QStringList panel() const
     {
         return {form->lblTitle->text(),  form->lblArtist->text(), form->lblAlbum->text(),
@@ -69,7 +59,7 @@ protected:
     QPoint rowCentre(int row)
     {
         QApplication::processEvents(); // the view learns the row count
-        return form->LstMusicList->visualRect(form->LstMusicList->model()->index(row, 0)).center();
+        return MainWindowTest::rowCentre(row);
     }
 };
 
@@ -95,7 +85,7 @@ TEST_F(TagsWindowTest, SeveralSelectedFilesAndKeyRelease)
     const int a = add("a_60.mp3");
     const int b = add("b_60.mp3");
     const int c = add("c_125.mp3");
-    selectOnly({a, b, c}, c);
+    select({a, b, c}, c);
     QKeyEvent release(QEvent::KeyRelease, Qt::Key_Down, Qt::ShiftModifier);
     QApplication::sendEvent(form->LstMusicList, &release);
     EXPECT_EQ(panel(), (QStringList{"Title:", "Artist:", "Album:", "Year:", "Length: 04:05", "Path:"}));
@@ -109,7 +99,7 @@ TEST_F(TagsWindowTest, TheSwitchTurnsReadingOffAndKeepsThePath)
     EXPECT_EQ(form->mnuEnableID3Read->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_F3));
     EXPECT_TRUE(form->actions().contains(form->mnuEnableID3Read));
 
-    selectOnly({row}, row);
+    select({row}, row);
     form->refreshInfoPanel();
     const QString path = form->lblPath->text();
     EXPECT_EQ(form->lblTitle->text(), "Title: Song");
@@ -132,7 +122,7 @@ TEST_F(TagsWindowTest, TheLongPathIsCutToThePanel)
 {
     const QString deep = QString("a-very-long-folder-name/").repeated(12);
     const int row = add("x_1.mp3", QByteArray(), deep);
-    selectOnly({row}, row);
+    select({row}, row);
     form->refreshInfoPanel();
     const QString shown = form->lblPath->text();
     const QString full = "Path: " + folder.path() + deep;
@@ -245,7 +235,7 @@ TEST_F(TagsWindowTest, F3OpensTheEditorOnTheFocusedEntry)
 {
     add("a_1.mp3");
     const int row = add("b_1.mp3", RawTag{"Bee"}.bytes());
-    selectOnly({row}, row);
+    select({row}, row);
     EXPECT_EQ(form->mnuID3->text(), "Edit ID3 Tag");
     EXPECT_EQ(form->mnuID3->shortcut(), QKeySequence(Qt::Key_F3));
     EXPECT_TRUE(form->actions().contains(form->mnuID3));
