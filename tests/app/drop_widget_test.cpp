@@ -1,10 +1,8 @@
-#include "core/error_report.h"
 #include "app/main_form.h"
 #include "playlist/playlist_model.h"
 #include "playlist/playlist_view.h"
 
-#include "scripted_prompts.h"
-#include "test_folder.h"
+#include "main_window_fixture.h"
 
 #include <QApplication>
 #include <QDragEnterEvent>
@@ -13,8 +11,8 @@
 #include <gtest/gtest.h>
 
 using namespace tarvo;
-using tarvo::testing::ScriptedPrompts;
-using tarvo::testing::TestFolder;
+using tarvo::testing::MainWindowOptions;
+using tarvo::testing::MainWindowTest;
 
 namespace {
 
@@ -37,28 +35,27 @@ void dropUris(PlaylistView *view, const QStringList &files, QPoint at)
     QApplication::sendEvent(target, &drop);
 }
 
-TEST(DesktopDrop, FilesGoWhereTheDropPositionSays)
+struct DesktopDrop : MainWindowTest {
+    DesktopDrop() : MainWindowTest(MainWindowOptions().withIni("[Settings]\r\ndrag_n_drop=1\r\n").shown()) {}
+};
+
+TEST_F(DesktopDrop, FilesGoWhereTheDropPositionSays)
 {
-    TestFolder folder;
-    folder.installResourcePlugin();
     QStringList files;
     for (const char *name : {"a.mp3", "b.mp3", "c.mp3", "d.wav", "e.mp3"})
         files << folder.write(QStringLiteral("music/") + QString::fromLatin1(name));
-    folder.write("tarvo.ini", "[Settings]\r\ndrag_n_drop=1\r\n");
-    ScriptedPrompts prompts;
-    TfrmMain form(folder.path(), prompts);
-    form.show();
-    PlaylistView *view = form.LstMusicList;
+    TfrmMain &window = *open();
+    PlaylistView *view = window.LstMusicList;
 
     dropUris(view, files.mid(0, 3), QPoint(10, 5));
-    EXPECT_EQ(form.state().playlist.list().paths(), files.mid(0, 3));
+    EXPECT_EQ(window.state().playlist.list().paths(), files.mid(0, 3));
 
     // Onto the second row: inserted there, in the order given.
-    const QRect second = view->visualRect(form.playlistModel().index(1, 0));
+    const QRect second = view->visualRect(window.playlistModel().index(1, 0));
     dropUris(view, files.mid(3, 2), second.center());
-    EXPECT_EQ(form.state().playlist.list().paths(),
+    EXPECT_EQ(window.state().playlist.list().paths(),
               QStringList({files[0], files[3], files[4], files[1], files[2]}));
-    EXPECT_EQ(form.state().playlist.column0Caption(), "Media Names   (Total Files 5)");
+    EXPECT_EQ(window.state().playlist.column0Caption(), "Media Names   (Total Files 5)");
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "platform/message_bus.h"
 
 #include "players/stand_in.h"
+#include "scoped_env.h"
 
 #include <QDir>
 #include <QFile>
@@ -124,17 +125,12 @@ TEST(BusPacket, MalformedPacketsAreRefused)
 
 TEST(BusFolder, DefaultFollowsTheRuntimeFolder)
 {
-    const QByteArray saved = qgetenv("XDG_RUNTIME_DIR");
-    qputenv("XDG_RUNTIME_DIR", "/run/user/1234");
+    const ScopedEnv runtime("XDG_RUNTIME_DIR", "/run/user/1234");
     EXPECT_EQ(defaultBusFolder(), "/run/user/1234/tarvo-windows/");
-    qunsetenv("XDG_RUNTIME_DIR");
+    runtime.unset();
     EXPECT_EQ(defaultBusFolder(), QStringLiteral("/tmp/tarvo-windows-%1/").arg(::geteuid()));
-    qputenv("XDG_RUNTIME_DIR", "");
+    runtime.set("");
     EXPECT_EQ(defaultBusFolder(), QStringLiteral("/tmp/tarvo-windows-%1/").arg(::geteuid()));
-    if (saved.isNull())
-        qunsetenv("XDG_RUNTIME_DIR");
-    else
-        qputenv("XDG_RUNTIME_DIR", saved);
 }
 
 TEST(BusFolder, CreatedPrivateAndRefusedWhenOthersCouldUseIt)
@@ -300,7 +296,7 @@ TEST(MessageBus, ConnectionsOfOtherUsersAreDropped)
     ::waitpid(child, &status, 0);
     ASSERT_TRUE(WIFEXITED(status));
     ASSERT_EQ(WEXITSTATUS(status), 0);
-    ASSERT_TRUE(waitUntil([&] { return window.rejected() == 1; }));
+    ASSERT_TRUE(pumpUntil([&] { return window.rejected() == 1; }, kPlayerTimeoutMs));
 
     // The same packet from this user is taken.
     ASSERT_TRUE(SocketWindowBus(folder.path()).findWindow("Winamp v1.x")->send(winmsg::Null, 0, 0));
