@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QFileInfo>
 #include <QTableWidget>
+#include <QTimer>
 #include <QTreeWidget>
 
 namespace tarvo {
@@ -94,6 +95,18 @@ void TfrmMain::LstMusicListDragDrop(QObject *source, QPoint pos)
 void TfrmMain::LstMusicListFilesDropped(const QStringList &paths, QPoint pos)
 {
     dropFiles(m_state, paths, LstMusicList->rowAtPoint(pos));
+}
+
+void TfrmMain::openCommandLinePaths(const QStringList &paths)
+{
+    QTimer::singleShot(0, this, [this, paths] { openPaths(m_state, paths); });
+}
+
+void TfrmMain::takeHandedOverPaths(const QStringList &paths)
+{
+    restoreFromTray();
+    raise();
+    openPaths(m_state, paths);
 }
 
 } // namespace tarvo

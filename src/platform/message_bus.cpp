@@ -1,5 +1,7 @@
 #include "platform/message_bus.h"
 
+#include "platform/private_folder.h"
+
 #include <QFile>
 #include <QtEndian>
 
@@ -208,43 +210,9 @@ std::optional<int64_t> decodeBusReply(QByteArrayView bytes)
 
 // ---- the folder
 
-QString defaultBusFolder()
-{
-    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (!runtime.isEmpty())
-        return withSlash(runtime) + QStringLiteral("tarvo-windows/");
-    return QStringLiteral("/tmp/tarvo-windows-%1/").arg(::geteuid());
-}
+QString defaultBusFolder() { return userRuntimeFolder(QStringLiteral("tarvo-windows")); }
 
-bool prepareBusFolder(const QString &folder, QString *error)
-{
-    auto fail = [&](const QString &why) {
-        if (error)
-            *error = folder + QStringLiteral(": ") + why;
-        return false;
-    };
-    QByteArray path = QFile::encodeName(folder);
-    while (path.size() > 1 && path.endsWith('/'))
-        path.chop(1);
-    if (path.isEmpty())
-        return fail(QStringLiteral("no folder"));
-    struct stat st;
-    if (::lstat(path.constData(), &st) != 0) {
-        if (errno != ENOENT)
-            return fail(QString::fromLocal8Bit(std::strerror(errno)));
-        if (::mkdir(path.constData(), 0700) != 0 && errno != EEXIST)
-            return fail(QString::fromLocal8Bit(std::strerror(errno)));
-        if (::lstat(path.constData(), &st) != 0)
-            return fail(QString::fromLocal8Bit(std::strerror(errno)));
-    }
-    if (!S_ISDIR(st.st_mode))
-        return fail(QStringLiteral("not a folder"));
-    if (st.st_uid != ::geteuid())
-        return fail(QStringLiteral("owned by another user"));
-    if ((st.st_mode & 077) != 0)
-        return fail(QStringLiteral("open to other users"));
-    return true;
-}
+bool prepareBusFolder(const QString &folder, QString *error) { return preparePrivateFolder(folder, error); }
 
 bool isValidWindowClass(const QString &windowClass)
 {
