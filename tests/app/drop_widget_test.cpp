@@ -2,7 +2,9 @@
 #include "app/main_form.h"
 #include "playlist/playlist_model.h"
 #include "playlist/playlist_view.h"
+#include "platform/single_instance.h"
 
+#include "players/stand_in.h"
 #include "scripted_prompts.h"
 #include "test_folder.h"
 
@@ -11,6 +13,8 @@
 #include <QMimeData>
 #include <QUrl>
 #include <gtest/gtest.h>
+
+#include <future>
 
 using namespace tarvo;
 using tarvo::testing::ScriptedPrompts;
@@ -59,6 +63,35 @@ TEST(DesktopDrop, FilesGoWhereTheDropPositionSays)
     EXPECT_EQ(form.state().playlist.list().paths(),
               QStringList({files[0], files[3], files[4], files[1], files[2]}));
     EXPECT_EQ(form.state().playlist.column0Caption(), "Media Names   (Total Files 5)");
+}
+
+// Files named on the command line, and those a later start hands over, are
+// added as a drop over no row would add them; folders bring their files.
+TEST(CommandLine, PathsOfThisAndOfLaterStartsJoinTheOpenWindow)
+{
+    TestFolder folder;
+    folder.installResourcePlugin();
+    const QString first = folder.write("music/first.mp3");
+    const QString album = folder.mkdir("music/album");
+    const QString track = folder.write("music/album/track.wav");
+    folder.write("tarvo.ini", "[Settings]\r\ndrag_n_drop=2\r\n"); // at the top
+    ScriptedPrompts prompts;
+    TfrmMain form(folder.path(), prompts);
+
+    form.openCommandLinePaths({first});
+    EXPECT_EQ(form.state().playlist.count(), 0); // once the event loop runs
+    ASSERT_TRUE(tarvo::testing::waitUntil([&] { return form.state().playlist.count() == 1; }));
+
+    SocketInstanceChannel instance(folder.path() + "run/");
+    ASSERT_EQ(instance.claim({}), InstanceChannel::Claim::Listening);
+    instance.setReceiver([&form](const QStringList &paths) { form.takeHandedOverPaths(paths); });
+    auto later = std::async(std::launch::async, [&] {
+        return SocketInstanceChannel(folder.path() + "run/").claim({album});
+    });
+    ASSERT_TRUE(tarvo::testing::waitUntil([&] { return form.state().playlist.count() == 2; }));
+    EXPECT_EQ(later.get(), InstanceChannel::Claim::HandedOver);
+    EXPECT_EQ(form.state().playlist.list().paths(), QStringList({track, first}));
+    EXPECT_TRUE(form.isVisible()); // brought forward
 }
 
 } // namespace
