@@ -1,6 +1,7 @@
 #include "platform/message_bus.h"
 
 #include "platform/private_folder.h"
+#include "platform/unix_socket.h"
 
 #include <QFile>
 #include <QtEndian>
@@ -39,34 +40,15 @@ QString withSlash(QString folder)
 bool socketAddress(const QString &folder, const QString &windowClass, sockaddr_un &addr,
                    QByteArray *pathOut = nullptr)
 {
-    const QByteArray path = QFile::encodeName(withSlash(folder) + windowClass);
-    std::memset(&addr, 0, sizeof addr);
-    addr.sun_family = AF_UNIX;
-    if (size_t(path.size()) >= sizeof addr.sun_path)
+    const QString path = withSlash(folder) + windowClass;
+    if (!unixSocketAddress(path, addr))
         return false;
-    std::memcpy(addr.sun_path, path.constData(), size_t(path.size()));
     if (pathOut)
-        *pathOut = path;
+        *pathOut = QFile::encodeName(path);
     return true;
 }
 
-int connectTo(const sockaddr_un &addr)
-{
-    // Non-blocking, so a window that no longer takes connections counts as
-    // missing instead of stalling the caller.
-    const int fd = ::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-    if (fd < 0)
-        return -1;
-    int rc;
-    do {
-        rc = ::connect(fd, reinterpret_cast<const sockaddr *>(&addr), sizeof addr);
-    } while (rc < 0 && errno == EINTR);
-    if (rc < 0) {
-        ::close(fd);
-        return -1;
-    }
-    return fd;
-}
+int connectTo(const sockaddr_un &addr) { return connectUnixSocket(addr, SOCK_SEQPACKET); }
 
 using Clock = std::chrono::steady_clock;
 
@@ -304,22 +286,8 @@ bool BusWindow::listen(QString *error)
 
 void BusWindow::acceptPending()
 {
-    for (;;) {
-        const int fd = ::accept4(m_listenFd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
-        if (fd < 0) {
-            if (errno == EINTR || errno == ECONNABORTED)
-                continue;
-            return;
-        }
-        ucred cred{};
-        socklen_t len = sizeof cred;
-        if (::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &len) != 0 || cred.uid != ::geteuid()) {
-            ::close(fd);
-            ++m_rejected;
-            continue;
-        }
+    for (int fd; (fd = acceptFromThisUser(m_listenFd, m_rejected)) >= 0;)
         m_clients.push_back(fd);
-    }
 }
 
 bool BusWindow::drain(int fd, const Handler &handler)

@@ -1,6 +1,7 @@
 #include "platform/single_instance.h"
 
 #include "platform/private_folder.h"
+#include "platform/unix_socket.h"
 
 #include <QFile>
 #include <QSocketNotifier>
@@ -33,24 +34,6 @@ int remainingMs(Clock::time_point deadline)
     return left.count() > 0 ? int(left.count()) : 0;
 }
 
-bool socketAddress(const QString &path, sockaddr_un &addr)
-{
-    const QByteArray bytes = QFile::encodeName(path);
-    std::memset(&addr, 0, sizeof addr);
-    addr.sun_family = AF_UNIX;
-    if (size_t(bytes.size()) >= sizeof addr.sun_path)
-        return false;
-    std::memcpy(addr.sun_path, bytes.constData(), size_t(bytes.size()));
-    return true;
-}
-
-bool peerIsThisUser(int fd)
-{
-    ucred cred{};
-    socklen_t len = sizeof cred;
-    return ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &len) == 0 && cred.uid == ::geteuid();
-}
-
 // Waits for fd to become ready for events; false on time-out or error.
 bool waitFor(int fd, short events, Clock::time_point deadline)
 {
@@ -63,24 +46,10 @@ bool waitFor(int fd, short events, Clock::time_point deadline)
     }
 }
 
-// A connected, non-blocking socket, or -1 when nobody listens there.
 int connectTo(const QString &path)
 {
     sockaddr_un addr;
-    if (!socketAddress(path, addr))
-        return -1;
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-    if (fd < 0)
-        return -1;
-    int rc;
-    do {
-        rc = ::connect(fd, reinterpret_cast<const sockaddr *>(&addr), sizeof addr);
-    } while (rc < 0 && errno == EINTR);
-    if (rc < 0) {
-        ::close(fd);
-        return -1;
-    }
-    return fd;
+    return unixSocketAddress(path, addr) ? connectUnixSocket(addr, SOCK_STREAM) : -1;
 }
 
 // Serialises the claims of starts that run at the same moment, so that only
@@ -229,7 +198,7 @@ bool SocketInstanceChannel::handOver(const QStringList &paths) const
 bool SocketInstanceChannel::listen()
 {
     sockaddr_un addr;
-    if (!socketAddress(socketPath(), addr))
+    if (!unixSocketAddress(socketPath(), addr))
         return false;
     // Left behind by an instance that ended without cleaning up (the claim
     // has just found nobody listening there).
@@ -255,18 +224,7 @@ bool SocketInstanceChannel::listen()
 
 void SocketInstanceChannel::acceptPending()
 {
-    for (;;) {
-        const int fd = ::accept4(m_listenFd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
-        if (fd < 0) {
-            if (errno == EINTR || errno == ECONNABORTED)
-                continue;
-            return;
-        }
-        if (!peerIsThisUser(fd)) {
-            ::close(fd);
-            ++m_rejected;
-            continue;
-        }
+    for (int fd; (fd = acceptFromThisUser(m_listenFd, m_rejected)) >= 0;) {
         auto connection = std::make_shared<Connection>();
         connection->notifier = new QSocketNotifier(qintptr(fd), QSocketNotifier::Read, this);
         connect(connection->notifier, &QSocketNotifier::activated, this, [this, fd] { readFrom(fd); });

@@ -1,5 +1,6 @@
 #include "platform/single_instance.h"
 
+#include "other_user.h"
 #include "players/stand_in.h"
 
 #include <QDir>
@@ -10,7 +11,6 @@
 #include <cstring>
 #include <future>
 #include <poll.h>
-#include <sys/fsuid.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -18,6 +18,7 @@
 #include <unistd.h>
 
 using namespace tarvo;
+using tarvo::testing::sendAsAnotherUser;
 using tarvo::testing::waitUntil;
 
 namespace {
@@ -170,23 +171,7 @@ TEST(SingleInstance, AnotherUserCannotHandPathsOver)
     const QByteArray path = QFile::encodeName(first.channel.socketPath());
     const QByteArray message = encodeHandOver({"/tmp/planted.mp3"});
 
-    const pid_t child = ::fork();
-    if (child == 0) {
-        // Another user who can still reach the socket: the peer credentials
-        // carry the effective user, the path lookup the file-system user.
-        if (::setegid(65534) != 0 || ::seteuid(65534) != 0)
-            ::_exit(3);
-        ::setfsuid(0);
-        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-        sockaddr_un addr{};
-        addr.sun_family = AF_UNIX;
-        std::memcpy(addr.sun_path, path.constData(), size_t(path.size()));
-        if (::connect(fd, reinterpret_cast<sockaddr *>(&addr), sizeof addr) != 0)
-            ::_exit(4);
-        ::send(fd, message.constData(), size_t(message.size()), MSG_NOSIGNAL);
-        char answer = 0;
-        ::_exit(::recv(fd, &answer, 1, 0) == 1 ? 5 : 0);
-    }
+    const pid_t child = sendAsAnotherUser(path, SOCK_STREAM, message);
     int status = 0;
     ASSERT_TRUE(waitUntil([&] { return ::waitpid(child, &status, WNOHANG) == child; }));
     ASSERT_TRUE(WIFEXITED(status));
