@@ -156,7 +156,8 @@ public:
     // Files and folders from the command line, added once the event loop
     // runs (an error is reported like any command's).
     void openCommandLinePaths(const QStringList &paths);
-    // Those a later start handed over: added, and the window comes forward.
+    // Those a later start handed over: added (once no dialog is waiting for
+    // an answer), and the window comes forward.
     void takeHandedOverPaths(const QStringList &paths);
 
     // ======== volume (main_form_skin.cpp)

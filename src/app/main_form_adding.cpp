@@ -6,6 +6,7 @@
 #include "playlist/playlist_view.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QFileInfo>
 #include <QTableWidget>
 #include <QTimer>
@@ -104,6 +105,12 @@ void TfrmMain::openCommandLinePaths(const QStringList &paths)
 
 void TfrmMain::takeHandedOverPaths(const QStringList &paths)
 {
+    // Not while a dialog waits for an answer: the command that opened it
+    // goes on with the list as it left it, as no drop could reach it either.
+    if (QApplication::activeModalWidget()) {
+        QTimer::singleShot(250, this, [this, paths] { takeHandedOverPaths(paths); });
+        return;
+    }
     restoreFromTray();
     raise();
     openPaths(m_state, paths);

@@ -9,6 +9,8 @@
 #include "test_folder.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QTest>
 #include <QDragEnterEvent>
 #include <QMimeData>
 #include <QUrl>
@@ -92,6 +94,16 @@ TEST(CommandLine, PathsOfThisAndOfLaterStartsJoinTheOpenWindow)
     EXPECT_EQ(later.get(), InstanceChannel::Claim::HandedOver);
     EXPECT_EQ(form.state().playlist.list().paths(), QStringList({track, first}));
     EXPECT_TRUE(form.isVisible()); // brought forward
+
+    // While a dialog waits for an answer, handed-over paths wait too.
+    QDialog question(&form);
+    question.setModal(true);
+    question.show();
+    form.takeHandedOverPaths({first});
+    QTest::qWait(400);
+    EXPECT_EQ(form.state().playlist.count(), 2);
+    question.hide();
+    EXPECT_TRUE(tarvo::testing::waitUntil([&] { return form.state().playlist.count() == 3; }));
 }
 
 } // namespace
