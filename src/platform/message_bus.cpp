@@ -4,6 +4,7 @@
 #include <QtEndian>
 
 #include <cerrno>
+#include <climits>
 #include <chrono>
 #include <cstring>
 #include <fcntl.h>
@@ -48,30 +49,41 @@ bool socketAddress(const QString &folder, const QString &windowClass, sockaddr_u
     return true;
 }
 
-int connectTo(const sockaddr_un &addr)
-{
-    // Non-blocking, so a window that no longer takes connections counts as
-    // missing instead of stalling the caller.
-    const int fd = ::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-    if (fd < 0)
-        return -1;
-    int rc;
-    do {
-        rc = ::connect(fd, reinterpret_cast<const sockaddr *>(&addr), sizeof addr);
-    } while (rc < 0 && errno == EINTR);
-    if (rc < 0) {
-        ::close(fd);
-        return -1;
-    }
-    return fd;
-}
-
 using Clock = std::chrono::steady_clock;
+
+// The kernel caps a listen backlog at net.core.somaxconn: asking for the most
+// gives the system's maximum, so a burst of connections waits in the queue.
+constexpr int kListenBacklog = INT_MAX;
 
 int remainingMs(Clock::time_point deadline)
 {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
     return left.count() > 0 ? int(left.count()) : 0;
+}
+
+// Connects to a window, or -1 when there is none. A window whose queue of
+// new connections is full is busy, not absent: the connect waits for room
+// until the deadline. The link itself is non-blocking.
+int connectTo(const sockaddr_un &addr, Clock::time_point deadline)
+{
+    const int fd = ::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return -1;
+    for (;;) {
+        const int left = remainingMs(deadline);
+        if (left <= 0)
+            break; // a zero send timeout would mean "wait for ever"
+        const timeval wait{left / 1000, (left % 1000) * 1000};
+        ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &wait, sizeof wait);
+        if (::connect(fd, reinterpret_cast<const sockaddr *>(&addr), sizeof addr) == 0) {
+            ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
+            return fd;
+        }
+        if (errno != EINTR && errno != EAGAIN)
+            break; // refused or missing: no window
+    }
+    ::close(fd);
+    return -1;
 }
 
 class SocketLink : public WindowLink {
@@ -267,7 +279,7 @@ std::unique_ptr<WindowLink> SocketWindowBus::findWindow(const QString &windowCla
     if (!isValidWindowClass(windowClass) || !prepareBusFolder(m_folder) ||
         !socketAddress(m_folder, windowClass, addr))
         return nullptr;
-    const int fd = connectTo(addr);
+    const int fd = connectTo(addr, Clock::now() + std::chrono::milliseconds(m_timeoutMs));
     if (fd < 0)
         return nullptr;
     return std::make_unique<SocketLink>(fd, m_timeoutMs);
@@ -312,7 +324,8 @@ bool BusWindow::listen(QString *error)
     if (::lstat(path.constData(), &st) == 0) {
         if (!S_ISSOCK(st.st_mode))
             return fail(QStringLiteral("%1 is not a socket").arg(QFile::decodeName(path)));
-        const int probe = connectTo(addr);
+        const int probe =
+            connectTo(addr, Clock::now() + std::chrono::milliseconds(SocketWindowBus::kSendTimeoutMs));
         if (probe >= 0) {
             ::close(probe);
             return fail(QStringLiteral("a window of class %1 exists").arg(m_class));
@@ -324,7 +337,7 @@ bool BusWindow::listen(QString *error)
     if (fd < 0)
         return fail(QString::fromLocal8Bit(std::strerror(errno)));
     if (::bind(fd, reinterpret_cast<const sockaddr *>(&addr), sizeof addr) != 0 ||
-        ::listen(fd, 64) != 0) {
+        ::listen(fd, kListenBacklog) != 0) {
         const QString why = QString::fromLocal8Bit(std::strerror(errno));
         ::close(fd);
         return fail(why);

@@ -77,7 +77,8 @@ public:
 class WindowBus {
 public:
     virtual ~WindowBus() = default;
-    // The window of that class, or null when none exists.
+    // The window of that class, or null when none exists. A window too busy
+    // to take the connection at once is waited for, within the send limit.
     virtual std::unique_ptr<WindowLink> findWindow(const QString &windowClass) = 0;
     bool windowExists(const QString &windowClass) { return findWindow(windowClass) != nullptr; }
 };

@@ -1,6 +1,7 @@
 #include "players/player_drivers.h"
 
 #include "platform/errors.h"
+#include "platform/served_window.h"
 #include "platform/process_launcher.h"
 #include "recording_launcher.h"
 #include "stand_in.h"
@@ -106,6 +107,37 @@ TEST_F(Drivers, PlayersThatAreNotRunningGetNothing)
     nad->stop();
     driver.stop();
     EXPECT_FALSE(NadDriver(bus).locate());
+}
+
+TEST_F(Drivers, WinampEnqueueOfAThousandFilesReachesASlowPlayerWholeAndInOrder)
+{
+    // A player that takes new connections only every 20 ms: each enqueue's
+    // connection waits in its queue meanwhile.
+    ServedWindow winamp(busFolder.path(), kWinampWindowClass, 0, std::chrono::milliseconds(20));
+    ASSERT_TRUE(winamp.listening());
+    QStringList sent;
+    WinampDriver driver(bus);
+    for (int i = 0; i < 1000; ++i) {
+        sent.append(QStringLiteral("/music/track %1.mp3").arg(i));
+        driver.enqueue(sent.last());
+    }
+    size_t expectedPackets = 0;
+    for (const QString &path : sent)
+        expectedPackets += size_t(path.size()) + 1;
+    ASSERT_TRUE(waitUntil([&] { return winamp.packetCount() >= expectedPackets; }))
+        << winamp.packetCount() << " of " << expectedPackets << " messages arrived";
+
+    QStringList received;
+    QByteArray name;
+    for (const BusPacket &p : winamp.packets()) {
+        if (p.wparam == 0) {
+            received.append(QString::fromUtf8(name));
+            name.clear();
+        } else {
+            name.append(char(p.wparam));
+        }
+    }
+    EXPECT_EQ(received, sent);
 }
 
 TEST(SoniqueDriver, EachOperationStartsTheExecutableWithItsSwitch)
