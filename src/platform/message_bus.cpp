@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QtEndian>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <chrono>
@@ -54,6 +55,8 @@ using Clock = std::chrono::steady_clock;
 // The kernel caps a listen backlog at net.core.somaxconn: asking for the most
 // gives the system's maximum, so a burst of connections waits in the queue.
 constexpr int kListenBacklog = INT_MAX;
+// How long a receiver out of descriptors leaves new connections queued.
+constexpr std::chrono::milliseconds kAcceptBackoff{100};
 
 int remainingMs(Clock::time_point deadline)
 {
@@ -354,6 +357,10 @@ void BusWindow::acceptPending()
         if (fd < 0) {
             if (errno == EINTR || errno == ECONNABORTED)
                 continue;
+            // The connection stays queued and would wake every poll at once:
+            // leave it there for a while and serve the open ones meanwhile.
+            if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM)
+                m_acceptPausedUntil = std::chrono::steady_clock::now() + kAcceptBackoff;
             return;
         }
         ucred cred{};
@@ -401,13 +408,17 @@ void BusWindow::processEvents(int timeoutMs, const Handler &handler)
 {
     if (m_listenFd < 0)
         return;
+    const int paused = remainingMs(m_acceptPausedUntil);
     std::vector<pollfd> fds;
-    fds.push_back({m_listenFd, POLLIN, 0});
+    if (paused == 0)
+        fds.push_back({m_listenFd, POLLIN, 0});
     for (int fd : m_clients)
         fds.push_back({fd, POLLIN, 0});
-    if (::poll(fds.data(), fds.size(), timeoutMs) <= 0)
+    const int ready = ::poll(fds.data(), fds.size(), paused > 0 ? std::min(timeoutMs, paused) : timeoutMs);
+    if (ready < 0 || (ready == 0 && paused == 0))
         return;
-    acceptPending();
+    if (remainingMs(m_acceptPausedUntil) == 0)
+        acceptPending();
     // Oldest connection first, each emptied before the next, so that what
     // one sender queued is handled before what it sends on a later link.
     std::vector<int> open;

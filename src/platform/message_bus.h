@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -135,6 +136,8 @@ private:
     std::vector<int> m_clients;
     QByteArray m_buffer;
     int m_rejected = 0;
+    // Until then new connections are left queued (no descriptor was free).
+    std::chrono::steady_clock::time_point m_acceptPausedUntil{};
 };
 
 } // namespace tarvo

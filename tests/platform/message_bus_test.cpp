@@ -4,6 +4,7 @@
 #include "players/stand_in.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 #include <atomic>
 #include <cstring>
 #include <mutex>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -349,4 +351,50 @@ TEST(MessageBus, BusyWindowIsWaitedForWithinTheLimitNotTakenForAbsent)
     });
     EXPECT_TRUE(SocketWindowBus(folder.path()).findWindow("Winamp v1.x"));
     acceptor.join();
+}
+
+TEST(MessageBus, ReceiverWithoutFreeDescriptorsBacksOffInsteadOfSpinning)
+{
+    BusFolder folder;
+    BusWindow window(folder.path(), "NadMainWindow");
+    ASSERT_TRUE(window.listen());
+    auto link = SocketWindowBus(folder.path()).findWindow("NadMainWindow");
+    ASSERT_TRUE(link);
+    ASSERT_TRUE(link->post(winmsg::User, 'x', 100));
+
+    // Every descriptor in use: the waiting connection cannot be accepted.
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &saved), 0);
+    rlimit low = saved;
+    low.rlim_cur = std::min<rlim_t>(saved.rlim_cur, 512);
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &low), 0);
+    std::vector<int> filler;
+    for (int fd; (fd = ::dup(0)) >= 0;)
+        filler.push_back(fd);
+
+    std::vector<BusPacket> got;
+    auto record = [&](const BusPacket &p) -> std::optional<int64_t> {
+        got.push_back(p);
+        return 0;
+    };
+    int rounds = 0;
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < 300) {
+        window.processEvents(100, record);
+        ++rounds;
+    }
+    // A spinning receiver would have gone round thousands of times.
+    EXPECT_LE(rounds, 20);
+    EXPECT_TRUE(got.empty());
+
+    for (int fd : filler)
+        ::close(fd);
+    ::setrlimit(RLIMIT_NOFILE, &saved);
+    // Descriptors free again: the connection is taken after the pause.
+    timer.restart();
+    while (got.empty() && timer.elapsed() < 5000)
+        window.processEvents(100, record);
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].wparam, 'x');
 }
