@@ -24,6 +24,7 @@ ProgramPaths ProgramPaths::forFolder(const QString &programFolder)
     p.tempPlaylist = p.programFolder + QStringLiteral("temp_playlist.m3u");
     p.playlistsFolder = p.programFolder + QStringLiteral("Playlists/");
     p.mediaCdsFolder = p.programFolder + QStringLiteral("Media CDs/");
+    p.bridgeProgram = p.programFolder + QStringLiteral("tarvo-bridge");
     return p;
 }
 

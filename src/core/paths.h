@@ -19,6 +19,7 @@ struct ProgramPaths {
     QString tempPlaylist;    // temp_playlist.m3u
     QString playlistsFolder; // Playlists/
     QString mediaCdsFolder;  // Media CDs/
+    QString bridgeProgram;   // tarvo-bridge
 
     static ProgramPaths forFolder(const QString &programFolder);
 };

@@ -181,6 +181,23 @@ TEST(TempPlaylist, PathsOnePerLineWithCrLf)
     EXPECT_THROW(writeTempPlaylist(dir.path() + "/missing/temp_playlist.m3u", {"/a.mp3"}), TarvoError);
 }
 
+TEST(Launcher, MPlayerAndMpg123GetTheSwitchThatMakesTheFileAList)
+{
+    const QString temp = "/opt/tarvo/temp_playlist.m3u";
+    struct Case {
+        QString executable;
+        QStringList arguments;
+    } cases[] = {
+        {"/usr/bin/mplayer", {"-playlist", temp}},
+        {"/usr/bin/mpg123", {"-@", temp}},
+        {"/usr/bin/audacious", {temp}},
+        {"/opt/mplayer/mplayer-gui", {temp}},
+        {"", {temp}},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(playlistArguments(c.executable, temp), c.arguments) << c.executable.toStdString();
+}
+
 TEST(Launcher, TheTemporaryPlaylistIsOneArgument)
 {
     LaunchLog log;
