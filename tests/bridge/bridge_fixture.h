@@ -26,47 +26,6 @@ inline bool busNameOwned(const QString &name)
     return sessionBus().interface()->isServiceRegistered(name).value();
 }
 
-// A program of the test's own that it ends with itself.
-class TestProcess {
-public:
-    explicit TestProcess(const QProcessEnvironment &env = QProcessEnvironment::systemEnvironment())
-    {
-        m_process.setProcessEnvironment(env);
-    }
-    ~TestProcess() { stop(); }
-    QProcess &process() { return m_process; }
-
-    bool start(const QString &program, const QStringList &arguments)
-    {
-        m_process.start(program, arguments);
-        return m_process.waitForStarted(10000);
-    }
-    // Waits for a line of output that holds the text.
-    bool waitForOutput(const QByteArray &text)
-    {
-        return waitUntil([&] {
-                   m_process.waitForReadyRead(20);
-                   m_output += m_process.readAllStandardOutput();
-                   return m_output.contains(text) || m_process.state() == QProcess::NotRunning;
-               }) &&
-               m_output.contains(text);
-    }
-    void stop()
-    {
-        if (m_process.state() == QProcess::NotRunning)
-            return;
-        m_process.terminate();
-        if (!m_process.waitForFinished(5000)) {
-            m_process.kill();
-            m_process.waitForFinished(5000);
-        }
-    }
-
-private:
-    QProcess m_process;
-    QByteArray m_output;
-};
-
 // tarvo-fake-mpris-player under a name, with or without TrackList.
 class FakeMprisPlayer {
 public:

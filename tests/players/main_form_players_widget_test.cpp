@@ -7,6 +7,7 @@
 #include "players/player_drivers.h"
 #include "players/players.h"
 #include "playlist/playlist_view.h"
+#include "app_fixture.h"
 #include "scripted_prompts.h"
 #include "stand_in.h"
 #include "test_folder.h"
@@ -173,13 +174,7 @@ namespace {
 // Entries straight into the window's playlist; the view learns them.
 void putEntries(TfrmMain &w, const QStringList &paths)
 {
-    VirtualPlaylist &p = w.state().playlist;
-    for (const QString &path : paths) {
-        p.list().appendPath(path);
-        p.list().appendListName(QString());
-        p.displayNames().append(path);
-    }
-    p.countRefresh();
+    putEntries(w.state(), paths);
     QCoreApplication::processEvents();
 }
 

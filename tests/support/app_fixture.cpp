@@ -24,7 +24,7 @@ QString AppFixture::media(const QString &relative, const QByteArray &content) co
     return folder.write(relative, content);
 }
 
-void AppFixture::putEntries(const QStringList &paths, const QString &listName)
+void putEntries(AppState &state, const QStringList &paths, const QString &listName)
 {
     for (const QString &p : paths) {
         state.playlist.displayNames().append(displayName(p, state.playlist.rules()));
@@ -32,6 +32,11 @@ void AppFixture::putEntries(const QStringList &paths, const QString &listName)
         state.playlist.list().appendListName(listName);
     }
     state.playlist.countRefresh();
+}
+
+void AppFixture::putEntries(const QStringList &paths, const QString &listName)
+{
+    tarvo::testing::putEntries(state, paths, listName);
 }
 
 void AppFixture::select(std::initializer_list<int> rows)
