@@ -3,6 +3,7 @@
 #include <QDBusArgument>
 #include <QDBusMessage>
 #include <QDBusMetaType>
+#include <QDBusPendingCall>
 #include <QDBusVariant>
 
 namespace tarvo::bridge {
@@ -63,11 +64,17 @@ std::optional<QList<QDBusObjectPath>> MprisPlayer::tracks()
     return value->value<QList<QDBusObjectPath>>();
 }
 
-bool MprisPlayer::addTrack(const QString &uri, const QDBusObjectPath &after)
+void MprisPlayer::addTracks(const QStringList &uris, const QDBusObjectPath &after)
 {
-    QDBusMessage call = QDBusMessage::createMethodCall(m_service, kObject, kTrackList, QStringLiteral("AddTrack"));
-    call << uri << QVariant::fromValue(after) << false;
-    return m_bus.call(call, QDBus::Block, kCallTimeoutMs).type() == QDBusMessage::ReplyMessage;
+    std::vector<QDBusPendingCall> calls;
+    calls.reserve(size_t(uris.size()));
+    for (const QString &uri : uris) {
+        QDBusMessage call = QDBusMessage::createMethodCall(m_service, kObject, kTrackList, QStringLiteral("AddTrack"));
+        call << uri << QVariant::fromValue(after) << false;
+        calls.push_back(m_bus.asyncCall(call, kCallTimeoutMs));
+    }
+    for (QDBusPendingCall &call : calls)
+        call.waitForFinished();
 }
 
 } // namespace tarvo::bridge

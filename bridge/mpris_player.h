@@ -33,7 +33,10 @@ public:
     bool canAddTracks();
     // The list's track identifiers in order; nullopt when they cannot be read.
     std::optional<QList<QDBusObjectPath>> tracks();
-    bool addTrack(const QString &uri, const QDBusObjectPath &after);
+    // Adds each file right after the track, in the order given. The calls
+    // go out together and are waited for together: the player takes them in
+    // the order they were sent.
+    void addTracks(const QStringList &uris, const QDBusObjectPath &after);
 
 private:
     std::optional<QVariant> property(const QString &interface, const QString &name);

@@ -62,10 +62,10 @@ void PlayerRemote::addTracks(const QStringList &files)
     // batch, the last file first: the batch ends up in order without having
     // to learn the identifier the player gives each new track.
     const QList<QDBusObjectPath> tracks = m_player.tracks().value_or(QList<QDBusObjectPath>());
-    const QDBusObjectPath after = tracks.isEmpty() ? MprisPlayer::noTrack() : tracks.last();
+    QStringList uris;
     for (auto file = files.crbegin(); file != files.crend(); ++file)
-        m_player.addTrack(QUrl::fromLocalFile(QFileInfo(*file).absoluteFilePath()).toString(QUrl::FullyEncoded),
-                          after);
+        uris.append(QUrl::fromLocalFile(QFileInfo(*file).absoluteFilePath()).toString(QUrl::FullyEncoded));
+    m_player.addTracks(uris, tracks.isEmpty() ? MprisPlayer::noTrack() : tracks.last());
 }
 
 void PlayerRemote::runEnqueueCommands(const QStringList &files)
