@@ -174,7 +174,7 @@ namespace {
 // Entries straight into the window's playlist; the view learns them.
 void putEntries(TfrmMain &w, const QStringList &paths)
 {
-    putEntries(w.state(), paths);
+    tarvo::testing::putEntries(w.state(), paths);
     QCoreApplication::processEvents();
 }
 
@@ -269,4 +269,18 @@ TEST_F(MainWindowPlayers, DoubleClickPlaysTheSelectedEntries)
     EXPECT_EQ(launches.waitFor(1), QList<QStringList>{QStringList{temp}});
     EXPECT_TRUE(winamp.messages().isEmpty());
     EXPECT_TRUE(prompts.asked.isEmpty());
+}
+
+TEST_F(MainWindowPlayers, StartUpStartsTheBridgeWithTheLocationsOfWinampAndNadUnlessItIsOff)
+{
+    LaunchLog launches; // the stand-in plays the bridge and records how it was started
+    ASSERT_TRUE(QFile::link(standInPlayerPath(), program.path() + "tarvo-bridge"));
+    {
+        auto w = open("[Settings]\r\nWinAMP=" + winampExe.toUtf8() + "\r\n");
+        EXPECT_EQ(launches.waitFor(1), (QList<QStringList>{{"--bus=" + defaultBusFolder(), "--winamp=" + winampExe,
+                                                            "--nad=", "--follow-stdin"}}));
+    }
+    auto w = open("[Settings]\r\nPlayerBridge=0\r\n");
+    QTest::qWait(200);
+    EXPECT_EQ(launches.launches().size(), 1);
 }
