@@ -39,7 +39,7 @@ protected:
     QString add(const QString &name, const QByteArray &tag = QByteArray())
     {
         const QString path = folder.write(name, audioBytes(700) + tag);
-        appendEntry(playlist, path, name);
+        appendEntry(playlist, path);
         return path;
     }
 

@@ -46,7 +46,7 @@ protected:
         if (seconds >= 0)
             folder.write("music/" + name, audioBytes(1000) + tag);
         durations.insert(path, seconds);
-        return appendEntry(playlist, path, name);
+        return appendEntry(playlist, path);
     }
 
     void select(std::initializer_list<int> rows, int focus)

@@ -74,7 +74,7 @@ struct Length : ::testing::Test {
         const QString path = folder.path() + "music/" + name;
         if (exists)
             folder.write("music/" + name, audioBytes(100));
-        appendEntry(playlist, path, name);
+        appendEntry(playlist, path);
     }
 
     // The synchronous panel's length line for the selection.
