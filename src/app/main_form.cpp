@@ -1,5 +1,7 @@
 #include "app/main_form.h"
 
+#include "autoplaylister/auto_playlister.h"
+#include "autoplaylister/fsnotify.h"
 #include "core/colours.h"
 #include "core/error_report.h"
 #include "core/ini_file.h"
@@ -101,6 +103,16 @@ TfrmMain::TfrmMain(const ProgramPaths &paths, Prompts &prompts, QWidget *parent)
 
 TfrmMain::~TfrmMain()
 {
+    // The state goes before the window's own objects: what works on it from
+    // another thread stops first (the watcher's workers, a running scan),
+    // and the window stops listening to its objects, so that nothing they
+    // do as they go reaches a handler.
+    delete AutoPlaylisterChange;
+    AutoPlaylisterChange = nullptr;
+    m_autoPlaylister.reset();
+    for (QObject *child : findChildren<QObject *>())
+        child->disconnect(this);
+    m_state.events.disconnect(this);
     // FormDestroy: the resource plug-in goes with the window.
     LstMusicList->setModel(nullptr);
     m_resourcePlugin.unload();
