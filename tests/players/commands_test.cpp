@@ -2,6 +2,7 @@
 
 #include "formats/m3u.h"
 #include "library/saved_playlists.h"
+#include "platform/atomic_file.h"
 #include "platform/errors.h"
 #include "platform/process_launcher.h"
 #include "players/player_commands.h"
@@ -176,8 +177,22 @@ TEST_F(Commands, UnwritableTemporaryPlaylistIsReported)
 {
     selectPlayer(7);
     setPlaylist({"/m/a.mp3"});
+    const QString usual = state.paths.tempPlaylist;
     state.paths.tempPlaylist = program.path() + "no such folder/temp_playlist.m3u";
     EXPECT_THROW(playCurrentPlaylist(state, players), TarvoError);
+    EXPECT_TRUE(launcher.starts.isEmpty());
+
+    // A full disk: the player is not handed a list cut short.
+    state.paths.tempPlaylist = usual;
+    program.write("temp_playlist.m3u", "/old/entry.mp3\r\n");
+    const ShortWriteForTesting fullDisk(4);
+    try {
+        playCurrentPlaylist(state, players);
+        ADD_FAILURE() << "no error";
+    } catch (const TarvoError &e) {
+        EXPECT_EQ(e.message(), "Unable to write to " + usual);
+    }
+    EXPECT_EQ(tempPlaylist(), "/old/entry.mp3\r\n");
     EXPECT_TRUE(launcher.starts.isEmpty());
 }
 
