@@ -228,8 +228,8 @@ void TfrmMain::stateRestore()
         playlist.list().clear();
         m_state.search.clearSnapshot();
         if (mode == ListModeSavedPlaylist && !name.isEmpty()) {
-            m_state.listMode = ListModeSavedPlaylist;
-            setCurrentPlaylist(m_state, name);
+            // Named the current playlist only once it is in: one that fails to
+            // load is not there for Save to write an empty list over.
             const QStringList paths = readSavedPlaylist(m_state, name);
             {
                 VirtualPlaylist::UpdateGuard guard(playlist);
@@ -238,6 +238,8 @@ void TfrmMain::stateRestore()
                     addEntry(m_state, path, name);
             }
             playlist.countRefresh();
+            m_state.listMode = ListModeSavedPlaylist;
+            setCurrentPlaylist(m_state, name);
         } else if (mode == ListModeMediaCd && !name.isEmpty()) {
             loadMediaCd(m_state, name);
         } else if (mode == ListModeAllPlaylists) {

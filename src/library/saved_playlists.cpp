@@ -7,6 +7,7 @@
 #include "formats/m3u.h"
 #include "formats/pls.h"
 #include "library/current_selection.h"
+#include "library/list_replacement.h"
 #include "library/media_cds.h"
 #include "platform/errors.h"
 #include "platform/prompts.h"
@@ -111,14 +112,18 @@ void loadPlaylist(AppState &state, const QString &name)
 {
     if (state.listMode == ListModeSavedPlaylist && name == state.currentPlaylistName)
         return; // the list keeps its unsaved edits
-    state.listMode = ListModeSavedPlaylist;
-    emptyPlaylistAndSnapshot(state);
+    // Read first, switch after: a playlist that fails to load leaves the
+    // list, the mode and the name as they were, for Save to write back.
+    const QStringList lines = readSavedPlaylist(state, name);
+    ListReplacement replacement(state);
     {
         VirtualPlaylist::UpdateGuard guard(state.playlist);
-        addLines(state, readSavedPlaylist(state, name), name);
+        addLines(state, lines, name);
     }
     state.playlist.countRefresh();
     runSearch(state);
+    replacement.keep();
+    state.listMode = ListModeSavedPlaylist;
     setCurrentPlaylist(state, name);
 }
 
