@@ -124,7 +124,8 @@ void addNewMediaCd(AppState &state)
         return;
     }
     const float serial = volumeSerial(drive->root);
-    auto name = askName(state, state.lang.text(56), volumeLabel(drive->root));
+    // The cut may leave a blank at the end, which no name may have.
+    auto name = askName(state, state.lang.text(56), volumeLabel(drive->root).trimmed());
     if (!name)
         return;
     // A catalogue of that name is made again, under the spelling it has:
