@@ -76,11 +76,11 @@ TfrmMain::TfrmMain(const QString &programFolder, Prompts &prompts, QWidget *pare
     m_state.search.rebuildFlag = false;
     m_state.search.typingFlag = false;
 
-    // The saved playlists' folder exists from the start, or the program ends.
-    if (!ensurePlaylistsFolder(m_state))
-        return;
-    // So does the Media CDs folder.
+    // The Media CDs and the saved playlists' folders exist from the start, or
+    // the program ends; in that order, as their stores come into being.
     if (!ensureMediaCdsFolder(m_state))
+        return;
+    if (!ensurePlaylistsFolder(m_state))
         return;
 
     // The creation handler: a failing step is reported and ends the handler;
