@@ -32,6 +32,7 @@ struct Window : ::testing::Test {
     ScriptedPrompts prompts;
     std::unique_ptr<TfrmMain> form;
     FakeMixer *mixer = nullptr;
+    bool trayAvailable = true; // whether the desktop has a notification area
 
     void open(const QByteArray &ini = {}, bool control = true)
     {
@@ -39,6 +40,7 @@ struct Window : ::testing::Test {
         if (!ini.isEmpty())
             folder.write("tarvo.ini", ini);
         form = std::make_unique<TfrmMain>(folder.path(), prompts);
+        form->IconTray->setTrayAvailability([this] { return trayAvailable; });
         auto fake = std::make_unique<FakeMixer>();
         fake->control = control;
         fake->level = 24236u << 16; // 37 %
@@ -96,6 +98,27 @@ TEST_F(Window, ShowInModes)
     EXPECT_FALSE(form->IconTray->enabled());
     form->ToolbarExitClick();
     EXPECT_FALSE(form->IconTray->enabled());
+}
+
+// In mode 1 on a desktop without a notification area the task bar button
+// stays, or a minimised window could not be brought back; once there is one,
+// the button goes as usual.
+TEST_F(Window, WithoutATrayModeOneKeepsTheTaskBarButton)
+{
+    trayAvailable = false;
+    open("[Settings]\r\nshow_in=1\r\n");
+    form->show();
+    EXPECT_TRUE(form->taskbarVisible());
+    form->ToolbarMinClick();
+    EXPECT_TRUE(form->isMinimized());
+    EXPECT_TRUE(form->taskbarVisible());
+    form->restoreFromTray();
+    EXPECT_TRUE(form->taskbarVisible());
+
+    trayAvailable = true;
+    form->ToolbarMinClick();
+    EXPECT_FALSE(form->taskbarVisible());
+    EXPECT_TRUE(form->IconTray->enabled());
 }
 
 } // namespace
