@@ -21,7 +21,7 @@ int main(int argc, char **argv)
             tarvo::programFolderFromExecutable(QCoreApplication::applicationFilePath());
         tarvo::QtPrompts prompts;
         tarvo::TfrmMain mainForm(folder, prompts);
-        prompts.setParent(&mainForm);
+        prompts.setDialogParent(&mainForm);
         tarvo::TfrmAbout about(mainForm.state().resources.playerNames,
                                mainForm.state().resources.playerHomePages);
         mainForm.setAboutForm(&about);
