@@ -111,6 +111,15 @@ TEST_F(FullDisk, EveryWriterReportsTheFailureAndKeepsTheOldFile)
         // Nothing half-written is left beside it.
         EXPECT_EQ(dir.entryList(QDir::Files | QDir::Hidden), before);
     }
+
+    // An imported M3U is copied whole or not at all.
+    prompts.openFileAnswers = {{folder.write("elsewhere/Imported.m3u", oldList)}};
+    {
+        const ShortWriteForTesting fullDisk(7);
+        EXPECT_EQ(run([&] { importM3UPlaylist(state); }),
+                  "Unable to write to " + state.paths.playlistsFolder + "Imported.m3u");
+    }
+    EXPECT_FALSE(savedPlaylistNames(state).contains("Imported"));
 }
 
 } // namespace
