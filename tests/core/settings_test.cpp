@@ -6,6 +6,7 @@
 #include "platform/errors.h"
 
 #include "test_folder.h"
+#include "raised_error.h"
 #include "unreadable_file.h"
 
 #include <QFile>
@@ -15,6 +16,7 @@
 using namespace tarvo;
 using tarvo::testing::TestFolder;
 using tarvo::testing::UnreadableFile;
+using tarvo::testing::raisedError;
 
 namespace {
 
@@ -147,14 +149,8 @@ TEST(SettingsFile, AnUnreadableFileIsNeverReplaced)
             },
             [&] { ini.replaceDocument(IniDocument::parse("[Settings]\r\nX=1\r\n")); },
         };
-        for (const auto &write : writes) {
-            try {
-                write();
-                ADD_FAILURE() << "no error";
-            } catch (const TarvoError &e) {
-                EXPECT_EQ(e.message(), "Unable to write to " + path);
-            }
-        }
+        for (const auto &write : writes)
+            EXPECT_EQ(raisedError(write), "Unable to write to " + path);
     }
     EXPECT_EQ(folder.read("tarvo.ini"), kept);
 }

@@ -5,10 +5,10 @@
 #include "library/media_cds.h"
 #include "library/saved_playlists.h"
 #include "playlist/adding.h"
-#include "platform/errors.h"
 
 #include "app_fixture.h"
 #include "fake_volumes.h"
+#include "raised_error.h"
 #include "unreadable_file.h"
 
 #include <QDir>
@@ -19,6 +19,7 @@ using namespace tarvo;
 using tarvo::testing::AppFixture;
 using tarvo::testing::FakeVolumes;
 using tarvo::testing::UnreadableFile;
+using tarvo::testing::raisedError;
 
 namespace {
 
@@ -106,12 +107,7 @@ TEST_F(FailedOpen, ThePreviousListModeAndNameStayAndSaveWritesThemBack)
                 const Shown was = shown();
                 state.currentFolder.clear();
 
-                try {
-                    open.run();
-                    ADD_FAILURE() << "no error";
-                } catch (const TarvoError &e) {
-                    EXPECT_EQ(e.message(), "Cannot open file " + open.unreadable);
-                }
+                EXPECT_EQ(raisedError(open.run), "Cannot open file " + open.unreadable);
                 EXPECT_EQ(shown(), was);
                 EXPECT_EQ(state.playlist.rowCount(), was.paths.size());
                 EXPECT_FALSE(QFile::exists(state.paths.mediaCdIndex));

@@ -8,9 +8,9 @@
 #include "library/playlist_export.h"
 #include "library/saved_playlists.h"
 #include "platform/atomic_file.h"
-#include "platform/errors.h"
 
 #include "app_fixture.h"
+#include "raised_error.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -19,6 +19,7 @@
 
 using namespace tarvo;
 using tarvo::testing::AppFixture;
+using tarvo::testing::raisedError;
 
 namespace {
 
@@ -32,12 +33,8 @@ struct FullDisk : AppFixture, ::testing::Test {
     // What the command reported: the error it raised, else the last message.
     QString run(const std::function<void()> &command)
     {
-        try {
-            command();
-        } catch (const TarvoError &e) {
-            return e.message();
-        }
-        return prompts.messages().isEmpty() ? QString() : prompts.messages().last();
+        const QString error = raisedError(command);
+        return !error.isEmpty() || prompts.messages().isEmpty() ? error : prompts.messages().last();
     }
 };
 

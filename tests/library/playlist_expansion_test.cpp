@@ -3,9 +3,8 @@
 #include "playlist/adding.h"
 #include "playlist/playlist_expansion.h"
 
-#include "platform/errors.h"
-
 #include "app_fixture.h"
+#include "raised_error.h"
 #include "unreadable_file.h"
 
 #include <QFile>
@@ -15,6 +14,7 @@
 using namespace tarvo;
 using tarvo::testing::AppFixture;
 using tarvo::testing::UnreadableFile;
+using tarvo::testing::raisedError;
 
 namespace {
 
@@ -114,14 +114,8 @@ TEST_F(PlsExpansion, AnUnreadableM3UInsideAnotherRaisesTheOpenError)
         [&] { addEntry(state, outer, "L"); },
         [&] { insertEntry(state, 0, outer, "L"); },
     };
-    for (const auto &add : adds) {
-        try {
-            add();
-            ADD_FAILURE() << "no error";
-        } catch (const TarvoError &e) {
-            EXPECT_EQ(e.message(), "Cannot open file " + locked);
-        }
-    }
+    for (const auto &add : adds)
+        EXPECT_EQ(raisedError(add), "Cannot open file " + locked);
     EXPECT_TRUE(prompts.asked.isEmpty());
     // The expansion is over: the same file may be expanded again.
     EXPECT_TRUE(state.playlistsBeingExpanded.isEmpty());

@@ -1,4 +1,5 @@
 #include "player_fixture.h"
+#include "raised_error.h"
 
 #include "formats/m3u.h"
 #include "library/saved_playlists.h"
@@ -186,12 +187,7 @@ TEST_F(Commands, UnwritableTemporaryPlaylistIsReported)
     state.paths.tempPlaylist = usual;
     program.write("temp_playlist.m3u", "/old/entry.mp3\r\n");
     const ShortWriteForTesting fullDisk(4);
-    try {
-        playCurrentPlaylist(state, players);
-        ADD_FAILURE() << "no error";
-    } catch (const TarvoError &e) {
-        EXPECT_EQ(e.message(), "Unable to write to " + usual);
-    }
+    EXPECT_EQ(raisedError([&] { playCurrentPlaylist(state, players); }), "Unable to write to " + usual);
     EXPECT_EQ(tempPlaylist(), "/old/entry.mp3\r\n");
     EXPECT_TRUE(launcher.starts.isEmpty());
 }
