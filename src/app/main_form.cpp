@@ -83,11 +83,11 @@ TfrmMain::TfrmMain(const ProgramPaths &paths, Prompts &prompts, QWidget *parent)
     m_state.search.rebuildFlag = false;
     m_state.search.typingFlag = false;
 
-    // The saved playlists' folder exists from the start, or the program ends.
-    if (!ensurePlaylistsFolder(m_state))
-        return;
-    // So does the Media CDs folder.
+    // The Media CDs and the saved playlists' folders exist from the start, or
+    // the program ends; in that order, as their stores come into being.
     if (!ensureMediaCdsFolder(m_state))
+        return;
+    if (!ensurePlaylistsFolder(m_state))
         return;
 
     // The creation handler: a failing step is reported and ends the handler;
@@ -245,8 +245,8 @@ void TfrmMain::stateRestore()
         playlist.list().clear();
         m_state.search.clearSnapshot();
         if (mode == ListModeSavedPlaylist && !name.isEmpty()) {
-            m_state.listMode = ListModeSavedPlaylist;
-            setCurrentPlaylist(m_state, name);
+            // Named the current playlist only once it is in: one that fails to
+            // load is not there for Save to write an empty list over.
             const QStringList paths = readSavedPlaylist(m_state, name);
             {
                 VirtualPlaylist::UpdateGuard guard(playlist);
@@ -255,6 +255,8 @@ void TfrmMain::stateRestore()
                     addEntry(m_state, path, name);
             }
             playlist.countRefresh();
+            m_state.listMode = ListModeSavedPlaylist;
+            setCurrentPlaylist(m_state, name);
         } else if (mode == ListModeMediaCd && !name.isEmpty()) {
             loadMediaCd(m_state, name);
         } else if (mode == ListModeAllPlaylists) {
