@@ -1,5 +1,7 @@
 #include "core/playlist_work.h"
 
+#include "core/error_report.h"
+#include "platform/errors.h"
 #include "platform/memory_tuning.h"
 
 #include <QTimer>
@@ -8,6 +10,22 @@
 #include <mutex>
 
 namespace tarvo {
+namespace {
+
+QString messageOf(const std::exception_ptr &error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const TarvoError &e) {
+        return e.message();
+    } catch (const std::exception &e) {
+        return QString::fromLocal8Bit(e.what());
+    } catch (...) {
+        return QString();
+    }
+}
+
+} // namespace
 
 struct PlaylistWork::Running {
     std::shared_ptr<Job> job;
@@ -46,7 +64,12 @@ void PlaylistWork::start(std::shared_ptr<Job> job, Kind kind, bool background)
         m_pool.waitForDone();
         std::atomic<bool> never{false};
         std::atomic<int> done{0};
-        job->run(never, done);
+        try {
+            job->run(never, done);
+        } catch (...) {
+            job->fail();
+            throw;
+        }
         job->apply();
         return;
     }
@@ -115,8 +138,12 @@ void PlaylistWork::applyCurrent()
     m_then.clear();
     m_progressTimer->stop();
     if (running->error) {
+        // Reported here, not thrown into whatever command waited for it;
+        // the steps meant to follow the result are dropped with it.
+        running->job->fail();
         emit idle();
-        std::rethrow_exception(running->error);
+        showErrorReport(messageOf(running->error));
+        return;
     }
     running->job->apply();
     // The list replaced and the work's own lists gone: their memory goes

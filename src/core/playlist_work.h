@@ -38,6 +38,10 @@ public:
         // On the user-interface thread, once, after run() and unless the
         // job was cancelled. May start the next job.
         virtual void apply() = 0;
+        // Instead of apply() when run() threw: puts back what the command
+        // took away for the result. The error is then reported (thrown on
+        // by a job done at once).
+        virtual void fail() {}
     };
 
     explicit PlaylistWork(QObject *parent = nullptr);

@@ -2,6 +2,7 @@
 
 #include "core/app_state.h"
 #include "library/current_selection.h"
+#include "library/list_replacement.h"
 #include "library/media_cd_register.h"
 #include "library/playlist_class.h"
 #include "platform/errors.h"
@@ -11,6 +12,7 @@
 #include "playlist/entry_batch.h"
 #include "playlist/search.h"
 
+#include <memory>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -118,7 +120,8 @@ void addNewMediaCd(AppState &state)
         return;
     }
     const float serial = volumeSerial(drive->root);
-    auto name = askName(state, state.lang.text(56), volumeLabel(drive->root));
+    // The cut may leave a blank at the end, which no name may have.
+    auto name = askName(state, state.lang.text(56), volumeLabel(drive->root).trimmed());
     if (!name)
         return;
     // A catalogue of that name is made again, under the spelling it has:
@@ -126,12 +129,9 @@ void addNewMediaCd(AppState &state)
     for (const QString &existing : mediaCdNames(state))
         if (existing.compare(*name, Qt::CaseInsensitive) == 0)
             name = existing;
-    // An existing key of that name is overwritten: names are not made unique.
-    MediaCdRegister(state.paths.mediaCdIndex).write(*name, serial);
-    setCurrentMediaCd(state, *name);
-    state.listMode = ListModeMediaCd;
-
-    emptyPlaylistAndSnapshot(state);
+    // The disc is read first: a walk that fails part way leaves the list,
+    // the mode, the name and the register as they were.
+    ListReplacement replacement(state);
     {
         QStringList files;
         walkFiles(drive->root, WalkOptions{true}, [&](const QString &path) {
@@ -144,6 +144,11 @@ void addNewMediaCd(AppState &state)
     }
     state.playlist.countRefresh();
     runSearch(state);
+    // An existing key of that name is overwritten: names are not made unique.
+    MediaCdRegister(state.paths.mediaCdIndex).write(*name, serial);
+    replacement.keep();
+    setCurrentMediaCd(state, *name);
+    state.listMode = ListModeMediaCd;
 
     // Catalogue lines leave out the disc's mount point; an entry that a
     // playlist file on the disc brought from elsewhere keeps its whole path.
@@ -157,7 +162,8 @@ void addNewMediaCd(AppState &state)
 
 void loadMediaCd(AppState &state, const QString &name)
 {
-    state.listMode = ListModeMediaCd;
+    // Read first, switch after: a catalogue that fails to load leaves the
+    // list, the mode and the name as they were, for Save to write back.
     QStringList lines = mediaCdStore(state).load(name);
     // The first CD-ROM drive that holds the disc's first file holds the disc.
     if (!lines.isEmpty()) {
@@ -172,8 +178,13 @@ void loadMediaCd(AppState &state, const QString &name)
             }
         }
     }
-    emptyPlaylistAndSnapshot(state);
-    fillThenSearch(state, EntrySources::withListName(std::move(lines), name));
+    // A disc whose list fails to come in (an M3U in it that cannot be
+    // read) leaves the list, the mode and the name as they were.
+    auto replacement = std::make_shared<ListReplacement>(state);
+    replacement->keep();
+    fillThenSearch(state, EntrySources::withListName(std::move(lines), name),
+                   [replacement] { replacement->restore(); });
+    state.listMode = ListModeMediaCd;
     setCurrentMediaCd(state, name);
 }
 
@@ -189,6 +200,9 @@ void displayAllMediaCds(AppState &state)
 
 void saveMediaCd(AppState &state)
 {
+    // A list still coming in may yet fail and bring back the one before,
+    // with its name: what is saved, and where, is known only after it.
+    state.playlist.settle();
     const QString name = state.currentMediaCdName;
     if (name.isEmpty() || state.listMode != ListModeMediaCd) {
         tell(state, state.lang.text(60));

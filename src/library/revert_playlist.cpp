@@ -1,12 +1,15 @@
 #include "library/revert_playlist.h"
 
 #include "core/app_state.h"
+#include "library/list_replacement.h"
 #include "library/media_cds.h"
 #include "library/saved_playlists.h"
 #include "platform/prompts.h"
 #include "playlist/adding.h"
 #include "playlist/entry_batch.h"
 #include "playlist/search.h"
+
+#include <memory>
 
 namespace tarvo {
 
@@ -21,16 +24,13 @@ void revertPlaylist(AppState &state)
         loadMediaCd(state, state.currentMediaCdName);
         return;
     }
-    emptyPlaylistAndSnapshot(state);
-    QStringList paths;
-    try {
-        paths = readSavedPlaylist(state, state.currentPlaylistName);
-    } catch (...) {
-        // The list stays empty, and the view shows it so.
-        state.playlist.countRefresh();
-        throw;
-    }
-    fillThenSearch(state, EntrySources::withListName(std::move(paths), state.currentPlaylistName));
+    // A playlist that fails to load leaves the list as it was: a Save that
+    // follows must not write an emptied one over the file.
+    const QStringList paths = readSavedPlaylist(state, state.currentPlaylistName);
+    auto replacement = std::make_shared<ListReplacement>(state);
+    replacement->keep();
+    fillThenSearch(state, EntrySources::withListName(paths, state.currentPlaylistName),
+                   [replacement] { replacement->restore(); });
 }
 
 } // namespace tarvo

@@ -7,13 +7,16 @@
 #include "formats/m3u.h"
 #include "formats/pls.h"
 #include "library/current_selection.h"
+#include "library/list_replacement.h"
 #include "library/media_cds.h"
+#include "platform/atomic_file.h"
 #include "platform/errors.h"
 #include "platform/prompts.h"
 #include "playlist/adding.h"
 #include "playlist/entry_batch.h"
 #include "playlist/search.h"
 
+#include <memory>
 #include <QFile>
 #include <QFileInfo>
 
@@ -107,9 +110,14 @@ void loadPlaylist(AppState &state, const QString &name)
 {
     if (state.listMode == ListModeSavedPlaylist && name == state.currentPlaylistName)
         return; // the list keeps its unsaved edits
+    // Read first, switch after: a playlist that fails to load leaves the
+    // list, the mode and the name as they were, for Save to write back;
+    // also when it fails while its files come in in the background.
+    const QStringList lines = readSavedPlaylist(state, name);
+    auto replacement = std::make_shared<ListReplacement>(state);
+    replacement->keep();
+    fillThenSearch(state, EntrySources::withListName(lines, name), [replacement] { replacement->restore(); });
     state.listMode = ListModeSavedPlaylist;
-    emptyPlaylistAndSnapshot(state);
-    fillThenSearch(state, EntrySources::withListName(readSavedPlaylist(state, name), name));
     setCurrentPlaylist(state, name);
 }
 
@@ -166,6 +174,9 @@ void renamePlaylist(AppState &state)
 
 void savePlaylist(AppState &state)
 {
+    // A list still coming in may yet fail and bring back the one before,
+    // with its name: what is saved, and where, is known only after it.
+    state.playlist.settle();
     if (state.listMode == ListModeMediaCd) {
         saveMediaCd(state);
         return;
@@ -185,6 +196,9 @@ void savePlaylist(AppState &state)
 
 void savePlaylistAs(AppState &state)
 {
+    // A list still coming in may yet fail and bring back the one before,
+    // with its name: what is saved, and where, is known only after it.
+    state.playlist.settle();
     if (state.listMode == ListModeMediaCd) {
         saveMediaCd(state);
         return;
@@ -239,9 +253,17 @@ void importM3UPlaylist(AppState &state)
     // a second file that differs only in the letter case of its extension.
     const bool listed = fileName.endsWith(QStringLiteral(".m3u"), Qt::CaseInsensitive);
     if (QFileInfo::exists(target) ||
-        (listed && playlistStore(state).exists(applyThreeLetterExtensionRule(fileName))) ||
-        !QFile::copy(source, target))
+        (listed && playlistStore(state).exists(applyThreeLetterExtensionRule(fileName))))
         return;
+    // Copied whole or not at all, and a failure said.
+    QFile file(source);
+    if (!file.open(QIODevice::ReadOnly))
+        throw TarvoError(QStringLiteral("Cannot open file %1").arg(source));
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw TarvoError(QStringLiteral("Cannot open file %1").arg(source));
+    if (!writeFileAtomically(target, bytes))
+        throw TarvoError(QStringLiteral("Unable to write to %1").arg(target));
     emit state.events.savedPlaylistsChanged();
 }
 

@@ -36,12 +36,21 @@ public:
 
     // What the fill restores once the entries are in: the selection per row
     // as it was when the command emptied the list.
-    void keepSelection(std::vector<uint8_t> flags, int focus, std::function<void()> then)
+    void keepSelection(std::vector<uint8_t> flags, int focus, std::function<void()> then,
+                       std::function<void()> undo)
     {
         m_fill = true;
         m_flags = std::move(flags);
         m_focus = focus;
         m_then = std::move(then);
+        m_undo = std::move(undo);
+    }
+
+    void fail() override
+    {
+        if (m_undo)
+            m_undo();
+        m_state.playlist.countRefresh();
     }
 
     int total() const override { return int(m_sources.paths.size()); }
@@ -176,6 +185,7 @@ private:
     std::vector<uint8_t> m_flags;
     int m_focus = -1;
     std::function<void()> m_then;
+    std::function<void()> m_undo;
 
     QStringList m_paths;
     QStringList m_listNames; // only when the sources name lists entry by entry
@@ -195,20 +205,21 @@ void addEntries(AppState &state, const EntrySources &sources)
 }
 
 void fillInBackground(AppState &state, EntrySources sources, PlaylistWork::Kind kind,
-                      std::function<void()> then)
+                      std::function<void()> then, std::function<void()> undo)
 {
     VirtualPlaylist &playlist = state.playlist;
     const bool background = sources.paths.size() >= kBackgroundFrom;
     auto job = std::make_shared<EntryBatchJob>(state, std::move(sources));
     const RowSelection &selection = playlist.selection();
-    job->keepSelection(selection.flags(), selection.focused(), std::move(then));
+    job->keepSelection(selection.flags(), selection.focused(), std::move(then), std::move(undo));
     playlist.countRefresh();
     playlist.work().start(std::move(job), kind, background);
 }
 
-void fillThenSearch(AppState &state, EntrySources sources)
+void fillThenSearch(AppState &state, EntrySources sources, std::function<void()> undo)
 {
-    fillInBackground(state, std::move(sources), PlaylistWork::Kind::Load, [&state] { runSearch(state); });
+    fillInBackground(state, std::move(sources), PlaylistWork::Kind::Load, [&state] { runSearch(state); },
+                     std::move(undo));
 }
 
 void fillWithListsThenSearch(AppState &state, const QStringList &names,

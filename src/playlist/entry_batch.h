@@ -45,12 +45,14 @@ void addEntries(AppState &state, const EntrySources &sources);
 // the user-interface thread when there are many) they are put in, the count
 // refresh runs, the selection becomes what it would have been, and then
 // runs. Until then the playlist is owed them (see PlaylistWork).
+// When the work fails (an M3U in the list that cannot be read), undo puts
+// back what the command took away; the error is then reported.
 void fillInBackground(AppState &state, EntrySources sources, PlaylistWork::Kind kind,
-                      std::function<void()> then = {});
+                      std::function<void()> then = {}, std::function<void()> undo = {});
 
 // What opening a list does with its lines: the emptied playlist is filled
 // (in the background when they are many) and the search runs once they are in.
-void fillThenSearch(AppState &state, EntrySources sources);
+void fillThenSearch(AppState &state, EntrySources sources, std::function<void()> undo = {});
 
 // The same for several lists one after another (all saved playlists, all
 // media CDs): each list's lines in order, named by it. When one cannot be

@@ -38,13 +38,10 @@ std::optional<QStringList> playlistFileEntries(const QString &path, const QSet<Q
     key = info.canonicalFilePath();
     if (beingExpanded.contains(key))
         return std::nullopt;
-    if (path.endsWith(QStringLiteral(".m3u"), Qt::CaseInsensitive)) {
-        try {
-            return readM3UFile(path);
-        } catch (...) {
-            return std::nullopt; // unreadable: nothing to add
-        }
-    }
+    // An M3U that is there but cannot be read stops the command with the
+    // file-open error.
+    if (path.endsWith(QStringLiteral(".m3u"), Qt::CaseInsensitive))
+        return readM3UFile(path);
     if (path.endsWith(QStringLiteral(".pls"), Qt::CaseInsensitive))
         return readPLSFile(path);
     return std::nullopt;
