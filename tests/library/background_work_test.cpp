@@ -9,6 +9,8 @@
 #include "playlist/search.h"
 
 #include "app_fixture.h"
+#include "core/error_report.h"
+#include "unreadable_file.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -17,6 +19,7 @@
 
 using namespace tarvo;
 using tarvo::testing::AppFixture;
+using tarvo::testing::UnreadableFile;
 
 namespace {
 
@@ -256,6 +259,34 @@ TEST_F(Background, ANewListOrKeystrokeReplacesWorkStillGoingOn)
     arrive(f.state);
     filterOneByOne(ref.state, "track_12");
     EXPECT_EQ(Outcome::of(f.state), Outcome::of(ref.state));
+}
+
+// A long list naming an M3U that cannot be read fails while it comes in:
+// the list shown before, its mode and its name come back, the error is
+// reported.
+TEST_F(Background, AListThatFailsInTheBackgroundBringsBackTheOneBefore)
+{
+    const QString locked = f.media("lists/locked.m3u", (lines[0] + "\r\n").toUtf8());
+    writePlaylist("Failing", QStringList(lines) << locked);
+    writePlaylist("Small", {lines[0], lines[5]});
+    AppState &s = f.state;
+    s.listMode = ListModeAllPlaylists;
+    loadPlaylist(s, "Small");
+    const Outcome before = Outcome::of(s);
+    const UnreadableFile unreadable(locked);
+    if (!unreadable.unreadable())
+        GTEST_SKIP() << "reading cannot be taken away from this process";
+    QStringList reported;
+    setErrorReporter([&](const QString &message) { reported << message; });
+
+    loadPlaylist(s, "Failing");
+    ASSERT_TRUE(s.playlist.work().pending());
+    arrive(s);
+    setErrorReporter({});
+    EXPECT_EQ(reported, QStringList({"Cannot open file " + locked}));
+    EXPECT_EQ(Outcome::of(s), before);
+    EXPECT_EQ(s.listMode, ListModeSavedPlaylist);
+    EXPECT_EQ(s.currentPlaylistName, "Small");
 }
 
 } // namespace
