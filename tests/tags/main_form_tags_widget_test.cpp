@@ -92,8 +92,8 @@ TEST_F(TagsWindowTest, SeveralSelectedFilesAndKeyRelease)
     QApplication::sendEvent(form->LstMusicList, &release);
     // The total is added up in the background; the line shows its prefix
     // until then.
-    EXPECT_EQ(window->lblLength->text(), "Length: ");
-    EXPECT_TRUE(pumpUntil([&] { return window->lblLength->text() != "Length: "; }));
+    EXPECT_EQ(form->lblLength->text(), "Length: ");
+    EXPECT_TRUE(pumpUntil([&] { return form->lblLength->text() != "Length: "; }));
     EXPECT_EQ(panel(), (QStringList{"Title:", "Artist:", "Album:", "Year:", "Length: 04:05", "Path:"}));
 }
 
