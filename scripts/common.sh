@@ -5,7 +5,7 @@ ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD_DIR="${TARVO_BUILD_DIR:-$ROOT/build}"
 
 PACKAGES=(build-essential cmake ninja-build ccache pkg-config qt6-base-dev libgl-dev
-          libasound2-dev libblkid-dev libgtest-dev libgmock-dev libbenchmark-dev
+          libasound2-dev libblkid-dev libtag1-dev libgtest-dev libgmock-dev libbenchmark-dev
           fonts-dejavu-core)
 
 install_missing() {
