@@ -4,10 +4,12 @@
 #include <id3v1genres.h>
 #include <tag.h>
 #include <tiostream.h>
+#include <tpropertymap.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -79,6 +81,47 @@ QString toQString(const TagLib::String &text)
     return QString::fromStdString(text.to8Bit(true));
 }
 
+// A field from the common tag interface or, where that leaves it empty, from
+// the file's property map: a WAVE file's RIFF INFO, ffmpeg's comment (an
+// ID3v2 user text) and eyeD3's release year reach only the latter.
+class Fields {
+public:
+    Fields(const TagLib::File &file, const TagLib::Tag &tag) : m_file(file), m_tag(tag) {}
+
+    QString text(TagLib::String (TagLib::Tag::*field)() const, const char *key)
+    {
+        const TagLib::String direct = (m_tag.*field)();
+        return direct.isEmpty() ? property(key) : toQString(direct);
+    }
+
+    QString year()
+    {
+        if (m_tag.year())
+            return QString::number(m_tag.year());
+        for (const char *key : {"DATE", "RELEASEDATE", "ORIGINALDATE"}) {
+            // Dates are "yyyy", "yyyy-mm-dd" or "yyyy-mm-ddThh:mm".
+            const QString date = property(key).trimmed();
+            if (date.size() >= 4 && std::all_of(date.begin(), date.begin() + 4, [](QChar c) { return c.isDigit(); }))
+                return date.left(4);
+        }
+        return QString();
+    }
+
+private:
+    QString property(const char *key)
+    {
+        if (!m_properties)
+            m_properties = m_file.properties();
+        const auto found = m_properties->find(key);
+        return found == m_properties->end() || found->second.isEmpty() ? QString()
+                                                                       : toQString(found->second.front());
+    }
+
+    const TagLib::File &m_file;
+    const TagLib::Tag &m_tag;
+    std::optional<TagLib::PropertyMap> m_properties;
+};
+
 } // namespace
 
 int id3GenreIndex(const QString &name)
@@ -105,9 +148,14 @@ bool readOtherTag(int fd, const char *name, Id3Tag &tag)
     if (!found)
         return false;
 
-    Id3Tag read{toQString(found->title()), toQString(found->artist()), toQString(found->album()),
-                found->year() ? QString::number(found->year()) : QString(),
-                toQString(found->comment()), id3GenreIndex(toQString(found->genre()))};
+    Fields fields(*file.file(), *found);
+    Id3Tag read;
+    read.title = fields.text(&TagLib::Tag::title, "TITLE");
+    read.artist = fields.text(&TagLib::Tag::artist, "ARTIST");
+    read.album = fields.text(&TagLib::Tag::album, "ALBUM");
+    read.year = fields.year();
+    read.comment = fields.text(&TagLib::Tag::comment, "COMMENT");
+    read.genre = id3GenreIndex(fields.text(&TagLib::Tag::genre, "GENRE"));
     const bool any = !read.title.isEmpty() || !read.artist.isEmpty() || !read.album.isEmpty() ||
                      !read.year.isEmpty() || !read.comment.isEmpty() || read.genre != kId3GenreNone;
     if (any)
