@@ -1,14 +1,23 @@
 #include "tags/other_tags.h"
 
-#include <fileref.h>
 #include <id3v1genres.h>
+#include <id3v2framefactory.h>
+#include <itfile.h>
+#include <modfile.h>
+#include <mp4file.h>
+#include <mpegfile.h>
+#include <s3mfile.h>
 #include <tag.h>
 #include <tiostream.h>
 #include <tpropertymap.h>
+#include <wavfile.h>
+#include <xmfile.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstring>
+#include <memory>
 #include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -139,16 +148,48 @@ int id3GenreIndex(const QString &name)
     return index >= 0 && index < kId3GenreCount ? index : kId3GenreNone;
 }
 
+namespace {
+
+// TagLib's reader for the media types the program lists, by the name's
+// extension. Nothing is guessed from the content, and Windows Media files are
+// left out: TagLib's ASF reader spends seconds on a crafted file of a few
+// hundred bytes, and the panel reads on every click and hover.
+std::unique_ptr<TagLib::File> openByType(TagLib::IOStream *stream, const char *name)
+{
+    const char *base = std::strrchr(name, '/');
+    const char *dot = std::strrchr(base ? base : name, '.');
+    const QByteArray ext = dot ? QByteArray(dot + 1).toUpper() : QByteArray();
+    // The tag alone: audio properties would cost a walk through the audio.
+    constexpr bool noProperties = false;
+    if (ext == "MP3" || ext == "MP2" || ext == "MP1" || ext == "AAC")
+        return std::make_unique<TagLib::MPEG::File>(stream, TagLib::ID3v2::FrameFactory::instance(),
+                                                    noProperties);
+    if (ext == "WAV")
+        return std::make_unique<TagLib::RIFF::WAV::File>(stream, noProperties);
+    if (ext == "MP4")
+        return std::make_unique<TagLib::MP4::File>(stream, noProperties);
+    if (ext == "IT")
+        return std::make_unique<TagLib::IT::File>(stream, noProperties);
+    if (ext == "MOD")
+        return std::make_unique<TagLib::Mod::File>(stream, noProperties);
+    if (ext == "XM")
+        return std::make_unique<TagLib::XM::File>(stream, noProperties);
+    if (ext == "S3M")
+        return std::make_unique<TagLib::S3M::File>(stream, noProperties);
+    return nullptr;
+}
+
+} // namespace
+
 bool readOtherTag(int fd, const char *name, Id3Tag &tag)
 {
     ReadOnlyFdStream stream(fd, name);
-    // The tag alone: audio properties would cost a walk through the audio.
-    const TagLib::FileRef file(&stream, false);
-    const TagLib::Tag *found = file.isNull() ? nullptr : file.tag();
+    const std::unique_ptr<TagLib::File> file = openByType(&stream, name);
+    const TagLib::Tag *found = file && file->isValid() ? file->tag() : nullptr;
     if (!found)
         return false;
 
-    Fields fields(*file.file(), *found);
+    Fields fields(*file, *found);
     Id3Tag read;
     read.title = fields.text(&TagLib::Tag::title, "TITLE");
     read.artist = fields.text(&TagLib::Tag::artist, "ARTIST");

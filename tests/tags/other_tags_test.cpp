@@ -94,6 +94,23 @@ TEST_F(OtherTagsTest, TagsBuiltByteByByte)
     EXPECT_TRUE(prompts.asked.isEmpty());
 }
 
+// TagLib reads by the type the name gives, never by guessing from the
+// content; Windows Media is left out (its reader stalls on crafted files).
+TEST_F(OtherTagsTest, OnlyTheListedTypesAreReadAndByTheirExtension)
+{
+    const QByteArray bytes = id3v2Tag(3, {id3v2TextFrame(3, "TIT2", Id3v2Text::Latin1, "Song")}) + mpegFrames(10);
+    const std::pair<const char *, bool> names[] = {
+        {"song.mp3", true}, {"SONG.MP2", true}, {"song.Mp1", true}, {"song.aac", true},
+        {"song.wma", false}, {"song.mid", false}, {"song.avi", false}, {"song", false}, {"mp3.d/song", false},
+    };
+    for (const auto &[name, read] : names) {
+        SCOPED_TRACE(name);
+        const auto [found, tag] = this->read(folder.write(name, bytes));
+        EXPECT_EQ(found, read);
+        EXPECT_EQ(tag.title, read ? "Song" : " ");
+    }
+}
+
 TEST_F(OtherTagsTest, AnId3v1TagWinsOverEveryOtherTag)
 {
     const QByteArray v2 = id3v2Tag(3, {id3v2TextFrame(3, "TIT2", Id3v2Text::Utf16, kLong),
