@@ -8,7 +8,7 @@ set -euo pipefail
 DEST="$1"
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 source "$ROOT/scripts/common.sh"
-install_missing dpkg-dev libutfcpp-dev
+install_missing "${TAGLIB_SOURCE_PACKAGES[@]}"
 
 WORK="$(mktemp -d)"
 trap 'rm -rf "$WORK"' EXIT
