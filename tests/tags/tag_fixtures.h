@@ -2,7 +2,7 @@
 
 // Tags built byte by byte, as other ID3v1, ID3v2 and APE writers lay them
 // out.
-#include "core/virtual_playlist.h"
+#include "playlist_entries.h"
 #include "tags/id3_codec.h"
 
 #include <QByteArray>
@@ -149,17 +149,6 @@ inline QByteArray apeTag(const QList<std::pair<QByteArray, QString>> &items)
     }
     return body + "APETAGEX" + le(2000) + le(quint32(body.size() + 32)) +
            le(quint32(items.size())) + le(0) + QByteArray(8, '\0');
-}
-
-// Puts an entry straight into the playlist (no type or existence test);
-// returns its row.
-inline int appendEntry(VirtualPlaylist &playlist, const QString &path, const QString &name)
-{
-    playlist.list().appendPath(path);
-    playlist.list().appendListName(QString());
-    playlist.displayNames().append(name);
-    playlist.countRefresh();
-    return playlist.count() - 1;
 }
 
 } // namespace tarvo::testing
