@@ -11,7 +11,6 @@
 #include <tiostream.h>
 #include <tpropertymap.h>
 #include <wavfile.h>
-#include <xmfile.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -150,15 +149,20 @@ int id3GenreIndex(const QString &name)
 
 namespace {
 
+// The name's extension in capitals, empty when it has none.
+QByteArray extensionOf(const char *name)
+{
+    const char *base = std::strrchr(name, '/');
+    const char *dot = std::strrchr(base ? base : name, '.');
+    return dot ? QByteArray(dot + 1).toUpper() : QByteArray();
+}
+
 // TagLib's reader for the media types the program lists, by the name's
 // extension. Nothing is guessed from the content, and Windows Media files are
 // left out: TagLib's ASF reader spends seconds on a crafted file of a few
 // hundred bytes, and the panel reads on every click and hover.
-std::unique_ptr<TagLib::File> openByType(TagLib::IOStream *stream, const char *name)
+std::unique_ptr<TagLib::File> openByType(TagLib::IOStream *stream, const QByteArray &ext)
 {
-    const char *base = std::strrchr(name, '/');
-    const char *dot = std::strrchr(base ? base : name, '.');
-    const QByteArray ext = dot ? QByteArray(dot + 1).toUpper() : QByteArray();
     // The tag alone: audio properties would cost a walk through the audio.
     constexpr bool noProperties = false;
     if (ext == "MP3" || ext == "MP2" || ext == "MP1" || ext == "AAC")
@@ -172,11 +176,32 @@ std::unique_ptr<TagLib::File> openByType(TagLib::IOStream *stream, const char *n
         return std::make_unique<TagLib::IT::File>(stream, noProperties);
     if (ext == "MOD")
         return std::make_unique<TagLib::Mod::File>(stream, noProperties);
-    if (ext == "XM")
-        return std::make_unique<TagLib::XM::File>(stream, noProperties);
     if (ext == "S3M")
         return std::make_unique<TagLib::S3M::File>(stream, noProperties);
     return nullptr;
+}
+
+// An XM module's title, from its header. TagLib's XM reader also walks every
+// instrument and sample to join their names into a comment, and a header of
+// a hundred bytes can declare 65,535 samples of no bytes each: a second's
+// work on every click and hover.
+bool readXmTitle(TagLib::IOStream &stream, Id3Tag &tag)
+{
+    constexpr int kMagicSize = 17, kTitleSize = 20;
+    stream.seek(0);
+    const TagLib::ByteVector header = stream.readBlock(kMagicSize + kTitleSize);
+    if (header.size() != kMagicSize + kTitleSize)
+        return false;
+    // As TagLib reads it: the magic, or zeros from trackers that leave it out.
+    const QByteArray magic(header.data(), kMagicSize);
+    if (magic != "Extended Module: " && magic != QByteArray(kMagicSize, '\0'))
+        return false;
+    QByteArray title(header.data() + kMagicSize, kTitleSize);
+    title.truncate(title.indexOf('\0') < 0 ? kTitleSize : title.indexOf('\0'));
+    if (title.isEmpty())
+        return false;
+    tag = Id3Tag{QString::fromLatin1(title.replace('\xFF', ' ')), "", "", "", "", kId3GenreNone};
+    return true;
 }
 
 } // namespace
@@ -184,7 +209,10 @@ std::unique_ptr<TagLib::File> openByType(TagLib::IOStream *stream, const char *n
 bool readOtherTag(int fd, const char *name, Id3Tag &tag)
 {
     ReadOnlyFdStream stream(fd, name);
-    const std::unique_ptr<TagLib::File> file = openByType(&stream, name);
+    const QByteArray ext = extensionOf(name);
+    if (ext == "XM")
+        return readXmTitle(stream, tag);
+    const std::unique_ptr<TagLib::File> file = openByType(&stream, ext);
     const TagLib::Tag *found = file && file->isValid() ? file->tag() : nullptr;
     if (!found)
         return false;

@@ -7,7 +7,8 @@ namespace tarvo {
 // The tags today's files carry instead of an ID3v1 tag, read through TagLib
 // and never written: ID3v2.2/2.3/2.4 and APE in MPEG audio (.mp3, .mp2,
 // .mp1, .aac), ID3v2 and RIFF INFO in WAVE, MP4 items, module titles (.it,
-// .mod, .xm, .s3m). Other types, Windows Media among them, give nothing.
+// .mod, .s3m; an .xm module's title is read from its header alone). Other
+// types, Windows Media among them, give nothing.
 //
 // fd is an open regular file, read from with pread only; name is its path as
 // encoded for the file system, from whose extension TagLib picks the format.

@@ -13,6 +13,7 @@
 
 #include <poll.h>
 #include <sys/inotify.h>
+#include <tuple>
 #include <unistd.h>
 
 using namespace tarvo;
@@ -108,6 +109,28 @@ TEST_F(OtherTagsTest, OnlyTheListedTypesAreReadAndByTheirExtension)
         const auto [found, tag] = this->read(folder.write(name, bytes));
         EXPECT_EQ(found, read);
         EXPECT_EQ(tag.title, read ? "Song" : " ");
+    }
+}
+
+// An XM module gives its title alone: TagLib's reader would also join the
+// names of every instrument and sample, and a header of a hundred bytes can
+// declare 65,535 samples of no bytes each.
+TEST_F(OtherTagsTest, AnXmModuleGivesItsTitleFromTheHeader)
+{
+    const Id3Tag tune{"Tune", "", "", "", "", 255};
+    const std::tuple<const char *, QByteArray, Id3Tag> cases[] = {
+        {"a module", xmModule("Tune", {2, 0}), tune},
+        {"instruments declaring 65,535 samples each", xmModule("Tune", {65535, 65535, 65535}), tune},
+        {"a title of 20 characters", xmModule("Twenty Characters!!!", {1}), {"Twenty Characters!!!", "", "", "", "", 255}},
+        {"no title", xmModule("", {1}), Id3Tag::noTag()},
+        {"no XM header", QByteArray("Extended Module? ") + xmModule("Tune", {}).mid(17), Id3Tag::noTag()},
+        {"cut short in the title", xmModule("Tune", {}).left(30), Id3Tag::noTag()},
+    };
+    for (const auto &[name, bytes, expected] : cases) {
+        SCOPED_TRACE(name);
+        const auto [found, tag] = read(folder.write("tune.xm", bytes));
+        EXPECT_EQ(found, !(expected == Id3Tag::noTag()));
+        EXPECT_EQ(tag, expected);
     }
 }
 

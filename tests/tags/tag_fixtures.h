@@ -9,7 +9,6 @@
 #include <QList>
 #include <QString>
 #include <QStringEncoder>
-#include <QtEndian>
 #include <ostream>
 
 namespace tarvo {
@@ -80,6 +79,14 @@ inline QByteArray bigEndian(quint32 n, int bytes)
     return out;
 }
 
+inline QByteArray littleEndian(quint32 n, int bytes = 4)
+{
+    QByteArray out;
+    for (int i = 0; i < bytes; ++i)
+        out.append(char(n >> (8 * i) & 0xFF));
+    return out;
+}
+
 // ID3v2 text encodings as the encoding byte names them.
 enum class Id3v2Text : char { Latin1 = 0, Utf16 = 1, Utf16BE = 2, Utf8 = 3 };
 
@@ -137,11 +144,7 @@ inline QByteArray id3v2Tag(int version, const QList<QByteArray> &frames, int pad
 // file; values are UTF-8 texts.
 inline QByteArray apeTag(const QList<std::pair<QByteArray, QString>> &items)
 {
-    auto le = [](quint32 n) {
-        QByteArray out(4, '\0');
-        qToLittleEndian(n, out.data());
-        return out;
-    };
+    const auto le = [](quint32 n) { return littleEndian(n); };
     QByteArray body;
     for (const auto &[key, value] : items) {
         const QByteArray utf8 = value.toUtf8();
@@ -149,6 +152,19 @@ inline QByteArray apeTag(const QList<std::pair<QByteArray, QString>> &items)
     }
     return body + "APETAGEX" + le(2000) + le(quint32(body.size() + 32)) +
            le(quint32(items.size())) + le(0) + QByteArray(8, '\0');
+}
+
+// An XM module: its header, no patterns, and one instrument per sample count
+// whose sample headers are declared 0 bytes long (TagLib takes them so).
+inline QByteArray xmModule(const QByteArray &title, const QList<int> &sampleCounts)
+{
+    QByteArray out = "Extended Module: " + slot(title, 20) + '\x1A' + slot("FastTracker v2.00", 20, ' ') +
+                     littleEndian(0x0104, 2) + littleEndian(20); // version, header size
+    for (quint32 field : {1U, 0U, 4U, 0U, quint32(sampleCounts.size()), 0U, 6U, 125U})
+        out += littleEndian(field, 2); // length, restart, channels, patterns, instruments, flags, tempo, BPM
+    for (int samples : sampleCounts)
+        out += littleEndian(33) + slot("Instrument", 22) + '\0' + littleEndian(quint32(samples), 2) + littleEndian(0);
+    return out;
 }
 
 } // namespace tarvo::testing
