@@ -16,7 +16,7 @@ CC=clang CXX=clang++ cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Re
 ninja -C "$BUILD" fuzzers
 
 status=0
-for name in mpeg wave module avi path; do
+for name in mpeg wave module avi path tag_reader; do
     mkdir -p "$BUILD/corpus/$name" "$BUILD/crashes/$name"
     echo "== fuzz_$name for ${SECONDS_EACH}s"
     "$BUILD/fuzz/fuzz_$name" -max_total_time="$SECONDS_EACH" -max_len=8192 -timeout=10 \
