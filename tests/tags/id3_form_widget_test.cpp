@@ -184,7 +184,7 @@ TEST_F(TagEditorTest, AFileWithoutAnId3v1TagOpensWithItsOtherTagAndSavesItAsId3v
                      id3v2Comment(3, Latin1, "Note")}) +
         tarvo::testing::mpegFrames(5);
     const QString path = folder.write("v2.mp3", before);
-    appendEntry(playlist, path, "v2.mp3");
+    appendEntry(playlist, path);
     auto form = open();
     EXPECT_EQ(form->txtTitle->text(), "A Title Much Longer Than Four"); // cut at 30, on a blank
     EXPECT_EQ(form->txtArtist->text(), "?sselmeer ? ??");

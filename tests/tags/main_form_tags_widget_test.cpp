@@ -265,7 +265,7 @@ TEST_F(TagsWindowTest, FilesWithOnlyAnId3v2TagShowItInThePanelAndTheEditor)
     }
     for (const auto &[name, path] : files) {
         SCOPED_TRACE(name);
-        const int row = appendEntry(form->state().playlist, path, QFileInfo(path).fileName());
+        const int row = appendEntry(form->state().playlist, path);
         select({row}, row);
         form->refreshInfoPanel();
         EXPECT_EQ(panel(), (QStringList{"Title: " + title, "Artist: Band", "Album: " + album, "Year: 2004",
