@@ -4,11 +4,10 @@
 #include "core/app_state.h"
 #include "library/saved_playlists.h"
 #include "platform/errors.h"
+#include "platform/file_exists.h"
 #include "platform/file_walker.h"
 #include "players/player_commands.h"
 #include "playlist/adding.h"
-
-#include <QFileInfo>
 
 namespace tarvo {
 
@@ -33,7 +32,7 @@ void AutoPlaylister::settingsLoad(AppState &state, TFSNotify &watcher)
     m_autoPlaylistScanRoot = s.dir;
     m_initialScanRoot = s.dir;
 
-    if (!watcher.active() || !QFileInfo(m_initialScanRoot).isDir())
+    if (!watcher.active() || !folderExists(m_initialScanRoot))
         return;
     m_known.clear();
     const QStringList &types = state.settings.enabledTypes;

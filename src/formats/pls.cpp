@@ -2,8 +2,8 @@
 
 #include "core/ini_codec.h"
 #include "platform/atomic_file.h"
-
-#include <QFile>
+#include "platform/native_file.h"
+#include "platform/native_path.h"
 
 #include <algorithm>
 #include <vector>
@@ -37,21 +37,24 @@ std::vector<int> fileKeyNumbers(const IniDocument &doc)
 // Reads File1 .. File<NumberOfEntries>. A missing key reads as empty and adds
 // nothing, so only the keys present are visited: a huge count or key number
 // costs no more than the file's own lines.
-QStringList readPLSEntries(const IniDocument &doc)
+QStringList readPLSEntries(const IniDocument &doc, const RawNameExists &exists)
 {
     const int count = doc.readInteger(kSection, kCount, 0);
     QStringList entries;
     for (const int n : fileKeyNumbers(doc)) {
         if (n > count)
             break;
-        entries.append(doc.readString(kSection, QStringLiteral("File%1").arg(n), QString()));
+        QString entry = doc.readString(kSection, QStringLiteral("File%1").arg(n), QString());
+        if (holdsRawBytes(entry))
+            entry = decodePlaylistLine(nativePath(entry), exists);
+        entries.append(entry);
     }
     return entries;
 }
 
-QStringList decodePLS(const QByteArray &bytes)
+QStringList decodePLS(const QByteArray &bytes, const RawNameExists &exists)
 {
-    return readPLSEntries(IniDocument::parse(bytes));
+    return readPLSEntries(IniDocument::parse(bytes), exists);
 }
 
 void writePLSEntries(IniDocument &doc, const QStringList &entries)
@@ -63,20 +66,17 @@ void writePLSEntries(IniDocument &doc, const QStringList &entries)
 
 QStringList readPLSFile(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    const std::optional<QByteArray> bytes = readWholeFile(path);
+    if (!bytes)
         return {};
-    return decodePLS(file.readAll());
+    return decodePLS(*bytes, rawNameExistsOnDisk);
 }
 
 bool writePLSFile(const QString &path, const QStringList &entries, QString *error)
 {
     IniDocument doc;
-    QFile file(path);
-    if (file.open(QIODevice::ReadOnly)) {
-        doc = IniDocument::parse(file.readAll());
-        file.close();
-    }
+    if (const std::optional<QByteArray> bytes = readWholeFile(path))
+        doc = IniDocument::parse(*bytes);
     writePLSEntries(doc, entries);
     return writeFileAtomically(path, doc.serialize(), error);
 }

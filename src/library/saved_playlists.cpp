@@ -9,11 +9,12 @@
 #include "library/current_selection.h"
 #include "library/media_cds.h"
 #include "platform/errors.h"
+#include "platform/native_file.h"
+#include "platform/native_path.h"
 #include "platform/prompts.h"
 #include "playlist/adding.h"
 #include "playlist/search.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 namespace tarvo {
@@ -247,14 +248,16 @@ void importM3UPlaylist(AppState &state)
     if (chosen.isEmpty() || chosen.first().isEmpty())
         return;
     const QString source = chosen.first();
-    const QString fileName = QFileInfo(source).fileName();
+    // Saved playlists are named in UTF-8: a file name that is not UTF-8 is
+    // imported under its legacy reading.
+    const QString fileName = readablePath(QFileInfo(source).fileName());
     const QString target = state.paths.playlistsFolder + fileName;
     // An existing playlist of that name is never overwritten, nor joined by
     // a second file that differs only in the letter case of its extension.
     const bool listed = fileName.endsWith(QStringLiteral(".m3u"), Qt::CaseInsensitive);
     if (QFileInfo::exists(target) ||
         (listed && playlistStore(state).exists(applyThreeLetterExtensionRule(fileName))) ||
-        !QFile::copy(source, target))
+        !copyFileNoReplace(source, target))
         return;
     emit state.events.savedPlaylistsChanged();
 }
@@ -265,7 +268,7 @@ void importPLSPlaylist(AppState &state)
         state.lang.text(53), QStringLiteral("Playlist File (*.pls *.PLS);;All Files (*)"));
     if (chosen.isEmpty() || chosen.first().isEmpty())
         return;
-    const QString name = applyThreeLetterExtensionRule(QFileInfo(chosen.first()).fileName());
+    const QString name = applyThreeLetterExtensionRule(readablePath(QFileInfo(chosen.first()).fileName()));
     if (!acceptableName(state, name))
         return;
     save(state, name, readPLSFile(chosen.first()));

@@ -1,8 +1,7 @@
 #include "platform/file_existence.h"
 
 #include "platform/file_exists.h"
-
-#include <QFile>
+#include "platform/native_path.h"
 
 #include <dirent.h>
 #include <sys/stat.h>
@@ -18,14 +17,14 @@ constexpr time_t kSettleSeconds = 2;
 
 std::optional<FolderListing> readFolder(const QString &folder)
 {
-    DIR *dir = ::opendir(QFile::encodeName(folder).constData());
+    DIR *dir = ::opendir(nativePath(folder).constData());
     if (!dir)
         return std::nullopt;
     FolderListing listing;
     while (const dirent *entry = ::readdir(dir)) {
         if (entry->d_type == DT_DIR)
             continue;
-        const QString name = QFile::decodeName(entry->d_name);
+        const QString name = pathFromNative(entry->d_name);
         if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN)
             listing.unsure.insert(name);
         else
@@ -45,7 +44,7 @@ bool sameTime(const timespec &a, const timespec &b)
 const FolderListing *FolderListingCache::listing(const QString &folder)
 {
     struct stat st;
-    if (::stat(QFile::encodeName(folder).constData(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+    if (::stat(nativePath(folder).constData(), &st) != 0 || !S_ISDIR(st.st_mode)) {
         m_entries.remove(folder);
         return nullptr;
     }

@@ -2,9 +2,8 @@
 
 #include "formats/m3u.h"
 #include "platform/errors.h"
+#include "platform/native_path.h"
 #include "platform/process_launcher.h"
-
-#include <QFile>
 
 namespace tarvo {
 
@@ -41,7 +40,7 @@ void WinampDriver::enqueue(const QString &path)
 {
     if (!locate())
         return;
-    for (const char byte : QFile::encodeName(path))
+    for (const char byte : nativePath(path))
         m_window->post(winmsg::User, int64_t(static_cast<signed char>(byte)), kEnqueueCharacter);
     m_window->post(winmsg::User, 0, kEnqueueCharacter);
 }
@@ -50,7 +49,7 @@ void NadDriver::enqueue(const QString &path)
 {
     if (!locate())
         return;
-    m_window->send(winmsg::CopyData, 0, kCopyDataPath, QFile::encodeName(path));
+    m_window->send(winmsg::CopyData, 0, kCopyDataPath, nativePath(path));
 }
 
 void sonique_class::run(const QStringList &arguments)

@@ -3,9 +3,9 @@
 #include "core/app_state.h"
 #include "formats/m3u.h"
 #include "formats/pls.h"
+#include "platform/file_exists.h"
+#include "platform/native_file.h"
 #include "playlist/adding.h"
-
-#include <QFileInfo>
 
 namespace tarvo {
 namespace {
@@ -17,10 +17,9 @@ std::optional<QStringList> entriesToExpand(AppState &state, const QString &path,
 {
     if (!state.settings.addPlaylistContents)
         return std::nullopt;
-    const QFileInfo info(path);
-    if (!info.isFile())
+    if (!fileExists(path))
         return std::nullopt;
-    key = info.canonicalFilePath();
+    key = canonicalPath(path);
     if (state.playlistsBeingExpanded.contains(key))
         return std::nullopt;
     if (path.endsWith(QStringLiteral(".m3u"), Qt::CaseInsensitive)) {

@@ -1,6 +1,7 @@
 #include "playlist/playlist_view.h"
 
 #include "core/virtual_playlist.h"
+#include "platform/native_path.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -254,7 +255,7 @@ void PlaylistView::dropEvent(QDropEvent *event)
         QStringList paths;
         for (const QUrl &url : event->mimeData()->urls())
             if (url.isLocalFile())
-                paths.append(url.toLocalFile());
+                paths.append(pathFromFileUrl(url));
         event->acceptProposedAction();
         emit filesDropped(paths, pos);
         return;

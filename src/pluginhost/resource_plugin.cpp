@@ -1,5 +1,6 @@
 #include "pluginhost/resource_plugin.h"
 
+#include "platform/native_path.h"
 #include "pluginhost/string_list.h"
 
 #include <QFile>
@@ -134,14 +135,14 @@ int ResourcePlugin::mediaDuration(const QString &path) const
 {
     if (!m_duration)
         return 0;
-    return m_duration(QFile::encodeName(path).constData());
+    return m_duration(nativePath(path).constData());
 }
 
 bool ResourcePlugin::showMediaInfo(const QString &path) const
 {
     if (!m_showInfo)
         return false;
-    m_showInfo(QFile::encodeName(path).constData());
+    m_showInfo(nativePath(path).constData());
     return true;
 }
 

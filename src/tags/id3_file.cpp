@@ -1,6 +1,6 @@
 #include "tags/id3_file.h"
 
-#include <QFile>
+#include "platform/native_path.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -40,7 +40,7 @@ private:
 // block the window nor be written to.
 int openRegular(const QString &path, int flags, struct stat &st)
 {
-    const QByteArray native = QFile::encodeName(path);
+    const QByteArray native = nativePath(path);
     if (native.isEmpty())
         return -1;
     int fd;

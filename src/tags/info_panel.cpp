@@ -2,9 +2,10 @@
 
 #include "core/language_texts.h"
 #include "core/virtual_playlist.h"
+#include "platform/file_exists.h"
+#include "platform/native_path.h"
 #include "tags/id3_class.h"
 
-#include <QFileInfo>
 #include <QFontMetrics>
 
 namespace tarvo {
@@ -78,7 +79,7 @@ bool InfoPanel::refresh(const VirtualPlaylist &playlist, InfoPanelLines &lines) 
             for (int row = selection.nextSelected(0); row >= 0 && row < list.count();
                  row = selection.nextSelected(row + 1)) {
                 const QString &path = list.pathAt(row);
-                if (QFileInfo::exists(path))
+                if (fileExists(path))
                     total += m_duration(path);
             }
         }
@@ -89,7 +90,7 @@ bool InfoPanel::refresh(const VirtualPlaylist &playlist, InfoPanelLines &lines) 
     }
 
     const int focus = selection.focused();
-    if (focus < 0 || focus >= list.count() || !m_enabled || !QFileInfo::exists(list.pathAt(focus))) {
+    if (focus < 0 || focus >= list.count() || !m_enabled || !fileExists(list.pathAt(focus))) {
         // The path line keeps what it showed.
         setTagLinesBare();
         lines.length = bare.length;
@@ -98,7 +99,7 @@ bool InfoPanel::refresh(const VirtualPlaylist &playlist, InfoPanelLines &lines) 
 
     const QString &path = list.pathAt(focus);
     const int seconds = m_duration(path);
-    lines.path = bare.path + QLatin1Char(' ') + folderOf(path);
+    lines.path = bare.path + QLatin1Char(' ') + readablePath(folderOf(path));
     Id3Tag tag;
     if (m_reader.read(path, tag)) {
         const QLatin1Char blank(' ');

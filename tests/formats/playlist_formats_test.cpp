@@ -1,6 +1,7 @@
 #include "core/ini_codec.h"
 #include "formats/m3u.h"
 #include "formats/pls.h"
+#include "platform/native_path.h"
 
 #include "test_folder.h"
 
@@ -43,7 +44,8 @@ INSTANTIATE_TEST_SUITE_P(
         M3UCase{"relative_kept", "music\\a.mp3\r\n", {"music\\a.mp3"}},
         M3UCase{"utf8", "/m/Mot\xc3\xb6rhead.mp3\r\n", {"/m/Motörhead.mp3"}},
         M3UCase{"windows_1252", "C:\\M\xfasica\\\x93Hit\x94.mp3\r\n/ok/\xc3\xa9.mp3\r\n",
-                {QStringLiteral("C:\\Música\\“Hit”.mp3"), QStringLiteral("/ok/é.mp3")}}),
+                {QStringLiteral("C:\\Música\\“Hit”.mp3"), QStringLiteral("/ok/é.mp3")}},
+        M3UCase{"byte_order_mark_of_the_file_dropped", "\xef\xbb\xbf/a.mp3\r\n/b.mp3\r\n", {"/a.mp3", "/b.mp3"}}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(M3URead, HugeLineAndGarbageDoNotBreakIt)
@@ -65,6 +67,29 @@ TEST(M3UWrite, CrLfAfterEveryLine)
     EXPECT_EQ(encodeM3U({}), QByteArray());
     const QStringList lines = {"/a b/c.mp3", "", "/é.mp3"};
     EXPECT_EQ(decodeM3U(encodeM3U(lines)), lines);
+}
+
+// A line that is not UTF-8 names the file of exactly those bytes when there
+// is one; otherwise it is Windows-1252 text. Written back, it is the same bytes.
+TEST(M3URead, LinesThatAreNotUtf8KeepTheirBytesWhereSuchAFileExists)
+{
+    const QByteArray bytes = "/m/caf\xe9.mp3\r\nC:\\M\xfasica\\a.mp3\r\n/m/caf\xc3\xa9.mp3\r\n";
+    QList<QByteArray> asked;
+    const QStringList lines = decodeM3U(bytes, [&](QByteArrayView name) {
+        asked.append(name.toByteArray());
+        return name == "/m/caf\xe9.mp3";
+    });
+    EXPECT_EQ(lines, QStringList({pathFromNative("/m/caf\xe9.mp3"), QStringLiteral("C:\\Música\\a.mp3"),
+                                  QStringLiteral("/m/café.mp3")}));
+    EXPECT_EQ(asked, QList<QByteArray>({"/m/caf\xe9.mp3", "C:\\M\xfasica\\a.mp3"})); // UTF-8 lines: no look-up
+    EXPECT_EQ(encodeM3U(lines.mid(0, 1)), QByteArray("/m/caf\xe9.mp3\r\n"));
+
+    const QString raw = pathFromNative("/m/\x81\x8d\xff.mp3");
+    EXPECT_EQ(decodeM3U(encodeM3U({raw, "/m/é.mp3"}), [](QByteArrayView) { return true; }),
+              QStringList({raw, "/m/é.mp3"}));
+    EXPECT_EQ(decodePLS("[playlist]\nFile1=/m/caf\xe9.mp3\nFile2=/m/\xe8.mp3\nNumberOfEntries=2\n",
+                        [](QByteArrayView name) { return name == "/m/caf\xe9.mp3"; }),
+              QStringList({pathFromNative("/m/caf\xe9.mp3"), QStringLiteral("/m/è.mp3")}));
 }
 
 TEST(M3UFile, MissingFileRaisesTheOpenError)

@@ -1,8 +1,14 @@
 #include "platform/process_launcher.h"
 
+#include "platform/native_path.h"
 #include "players/stand_in.h"
 
+#include "native_names.h"
+#include "test_folder.h"
+
+#include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <QThread>
 #include <gtest/gtest.h>
 
 using namespace tarvo;
@@ -27,4 +33,21 @@ TEST(ProcessLauncher, StartsThatCannotHappenReportFalse)
     EXPECT_FALSE(launcher.startDetached(QString(), {"x"}));
     EXPECT_FALSE(launcher.startDetached(dir.path() + "/no such player", {}));
     EXPECT_FALSE(launcher.startDetached(dir.path(), {})); // a folder
+}
+
+// A name that is not UTF-8 reaches the started program as its own bytes: cp
+// finds the file it is given and makes the one it is told to.
+TEST(ProcessLauncher, ArgumentsKeepTheBytesOfNamesThatAreNotUtf8)
+{
+    TestFolder folder;
+    const QString source = makeNativeFile(folder.path(), kLatin1Name, "song");
+    TARVO_SKIP_WITHOUT_NATIVE_NAMES(source);
+    const QString copy = pathFromNative(nativePath(folder.path()) + kUnreadableName);
+    QtProcessLauncher launcher;
+    ASSERT_TRUE(launcher.startDetached("cp", {source, copy})); // found on PATH
+    QElapsedTimer waited;
+    waited.start();
+    while (readNativeFile(copy) != "song" && waited.elapsed() < 10000)
+        QThread::msleep(20);
+    EXPECT_EQ(readNativeFile(copy), QByteArray("song"));
 }

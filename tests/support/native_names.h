@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace tarvo::testing {
+
+// Names that are not UTF-8, as old collections hold them: Latin-1, and
+// bytes that no encoding reads (0x81 and 0x8D are holes in Windows-1252,
+// 0xFF never occurs in UTF-8).
+inline const QByteArray kLatin1Name = "caf\xe9.mp3";
+inline const QByteArray kUnreadableName = "\x81\x8d\xff x.mp3";
+
+// Makes a file under folder (a path as the program holds it, ending in "/")
+// named by relative's bytes, folders included, and returns its path as the
+// program holds it. Empty when the file system refuses such names.
+QString makeNativeFile(const QString &folder, const QByteArray &relative,
+                       const QByteArray &content = "x");
+
+// The bytes of a file named by a path as the program holds it.
+QByteArray readNativeFile(const QString &path);
+
+} // namespace tarvo::testing
+
+// Ends the test when the file system cannot hold names that are not UTF-8.
+#define TARVO_SKIP_WITHOUT_NATIVE_NAMES(path)                                                      \
+    if ((path).isEmpty())                                                                           \
+    GTEST_SKIP() << "this file system refuses file names that are not UTF-8"
