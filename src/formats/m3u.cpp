@@ -2,38 +2,12 @@
 
 #include "platform/atomic_file.h"
 #include "platform/errors.h"
-#include "platform/file_exists.h"
 #include "platform/native_file.h"
 #include "platform/native_path.h"
-#include "platform/windows1252.h"
 
 namespace tarvo {
-namespace {
 
-bool isAscii(QByteArrayView line)
-{
-    unsigned char any = 0;
-    for (const char c : line)
-        any |= static_cast<unsigned char>(c);
-    return any < 0x80;
-}
-
-} // namespace
-
-bool rawNameExistsOnDisk(QByteArrayView name) { return fileExists(pathFromNative(name)); }
-
-QString decodePlaylistLine(QByteArrayView line, const RawNameExists &exists)
-{
-    if (isAscii(line))
-        return QString::fromLatin1(line);
-    if (line.isValidUtf8() && !line.startsWith("\xEF\xBB\xBF"))
-        return QString::fromUtf8(line); // the common case, validated once
-    if (line.isValidUtf8() || (exists && exists(line)))
-        return pathFromNative(line);
-    return decodeWindows1252(line);
-}
-
-QStringList decodeM3U(const QByteArray &bytes, const RawNameExists &exists)
+QStringList decodeM3U(const QByteArray &bytes)
 {
     QStringList lines;
     qsizetype end = bytes.indexOf('\0');
@@ -46,7 +20,7 @@ QStringList decodeM3U(const QByteArray &bytes, const RawNameExists &exists)
         qsizetype stop = pos;
         while (stop < end && data[stop] != '\r' && data[stop] != '\n')
             ++stop;
-        lines.append(decodePlaylistLine(QByteArrayView(data + pos, stop - pos), exists));
+        lines.append(pathFromNative(QByteArrayView(data + pos, stop - pos)));
         if (stop < end && data[stop] == '\r' && stop + 1 < end && data[stop + 1] == '\n')
             pos = stop + 2;
         else
@@ -74,7 +48,7 @@ QStringList readM3UFile(const QString &path)
     const std::optional<QByteArray> bytes = readWholeFile(path);
     if (!bytes)
         throw TarvoError(QStringLiteral("Cannot open file %1").arg(readablePath(path)));
-    return decodeM3U(*bytes, rawNameExistsOnDisk);
+    return decodeM3U(*bytes);
 }
 
 bool writeM3UFile(const QString &path, const QStringList &entries, QString *error)

@@ -3,7 +3,6 @@
 #include "core/ini_codec.h"
 #include "platform/atomic_file.h"
 #include "platform/native_file.h"
-#include "platform/native_path.h"
 
 #include <algorithm>
 #include <vector>
@@ -37,24 +36,21 @@ std::vector<int> fileKeyNumbers(const IniDocument &doc)
 // Reads File1 .. File<NumberOfEntries>. A missing key reads as empty and adds
 // nothing, so only the keys present are visited: a huge count or key number
 // costs no more than the file's own lines.
-QStringList readPLSEntries(const IniDocument &doc, const RawNameExists &exists)
+QStringList readPLSEntries(const IniDocument &doc)
 {
     const int count = doc.readInteger(kSection, kCount, 0);
     QStringList entries;
     for (const int n : fileKeyNumbers(doc)) {
         if (n > count)
             break;
-        QString entry = doc.readString(kSection, QStringLiteral("File%1").arg(n), QString());
-        if (holdsRawBytes(entry))
-            entry = decodePlaylistLine(nativePath(entry), exists);
-        entries.append(entry);
+        entries.append(doc.readString(kSection, QStringLiteral("File%1").arg(n), QString()));
     }
     return entries;
 }
 
-QStringList decodePLS(const QByteArray &bytes, const RawNameExists &exists)
+QStringList decodePLS(const QByteArray &bytes)
 {
-    return readPLSEntries(IniDocument::parse(bytes), exists);
+    return readPLSEntries(IniDocument::parse(bytes));
 }
 
 void writePLSEntries(IniDocument &doc, const QStringList &entries)
@@ -69,7 +65,7 @@ QStringList readPLSFile(const QString &path)
     const std::optional<QByteArray> bytes = readWholeFile(path);
     if (!bytes)
         return {};
-    return decodePLS(*bytes, rawNameExistsOnDisk);
+    return decodePLS(*bytes);
 }
 
 bool writePLSFile(const QString &path, const QStringList &entries, QString *error)

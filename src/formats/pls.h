@@ -4,8 +4,6 @@
 #include <QString>
 #include <QStringList>
 
-#include "formats/m3u.h"
-
 namespace tarvo {
 
 class IniDocument;
@@ -15,10 +13,10 @@ class IniDocument;
 
 // The values of File1..FileN, empty ones included. Entries past the highest
 // "File" key the file holds are empty and left out, so an absurd
-// NumberOfEntries costs nothing. A value that is not UTF-8 is read as an
-// M3U line is (decodePlaylistLine).
-QStringList readPLSEntries(const IniDocument &doc, const RawNameExists &exists = {});
-QStringList decodePLS(const QByteArray &bytes, const RawNameExists &exists = {});
+// NumberOfEntries costs nothing. A value that is not UTF-8 keeps its bytes,
+// as an M3U line does.
+QStringList readPLSEntries(const IniDocument &doc);
+QStringList decodePLS(const QByteArray &bytes);
 
 // Writes File1..FileN, then NumberOfEntries, key by key: the document's other
 // keys and sections stay, and File keys above N stay too.

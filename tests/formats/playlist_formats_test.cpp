@@ -43,8 +43,9 @@ INSTANTIATE_TEST_SUITE_P(
         M3UCase{"empty_file", "", {}},
         M3UCase{"relative_kept", "music\\a.mp3\r\n", {"music\\a.mp3"}},
         M3UCase{"utf8", "/m/Mot\xc3\xb6rhead.mp3\r\n", {"/m/Motörhead.mp3"}},
-        M3UCase{"windows_1252", "C:\\M\xfasica\\\x93Hit\x94.mp3\r\n/ok/\xc3\xa9.mp3\r\n",
-                {QStringLiteral("C:\\Música\\“Hit”.mp3"), QStringLiteral("/ok/é.mp3")}},
+        // Not UTF-8: the bytes are kept (and shown as Windows-1252, see below).
+        M3UCase{"not_utf8_kept", "C:\\M\xfasica\\\x93Hit\x94.mp3\r\n/ok/\xc3\xa9.mp3\r\n",
+                {pathFromNative("C:\\M\xfasica\\\x93Hit\x94.mp3"), QStringLiteral("/ok/é.mp3")}},
         M3UCase{"byte_order_mark_of_the_file_dropped", "\xef\xbb\xbf/a.mp3\r\n/b.mp3\r\n", {"/a.mp3", "/b.mp3"}}),
     [](const auto &info) { return std::string(info.param.name); });
 
@@ -69,26 +70,18 @@ TEST(M3UWrite, CrLfAfterEveryLine)
     EXPECT_EQ(decodeM3U(encodeM3U(lines)), lines);
 }
 
-// A line that is not UTF-8 names the file of exactly those bytes when there
-// is one; otherwise it is Windows-1252 text. Written back, it is the same bytes.
-TEST(M3URead, LinesThatAreNotUtf8KeepTheirBytesWhereSuchAFileExists)
+// A line that is not UTF-8 names the file of exactly those bytes, also
+// where no such file is there now (a disc out of its drive): written back,
+// it is the same bytes, and it reads as a Windows program meant it.
+TEST(M3URead, LinesThatAreNotUtf8KeepTheirBytes)
 {
-    const QByteArray bytes = "/m/caf\xe9.mp3\r\nC:\\M\xfasica\\a.mp3\r\n/m/caf\xc3\xa9.mp3\r\n";
-    QList<QByteArray> asked;
-    const QStringList lines = decodeM3U(bytes, [&](QByteArrayView name) {
-        asked.append(name.toByteArray());
-        return name == "/m/caf\xe9.mp3";
-    });
-    EXPECT_EQ(lines, QStringList({pathFromNative("/m/caf\xe9.mp3"), QStringLiteral("C:\\Música\\a.mp3"),
-                                  QStringLiteral("/m/café.mp3")}));
-    EXPECT_EQ(asked, QList<QByteArray>({"/m/caf\xe9.mp3", "C:\\M\xfasica\\a.mp3"})); // UTF-8 lines: no look-up
-    EXPECT_EQ(encodeM3U(lines.mid(0, 1)), QByteArray("/m/caf\xe9.mp3\r\n"));
-
-    const QString raw = pathFromNative("/m/\x81\x8d\xff.mp3");
-    EXPECT_EQ(decodeM3U(encodeM3U({raw, "/m/é.mp3"}), [](QByteArrayView) { return true; }),
-              QStringList({raw, "/m/é.mp3"}));
-    EXPECT_EQ(decodePLS("[playlist]\nFile1=/m/caf\xe9.mp3\nFile2=/m/\xe8.mp3\nNumberOfEntries=2\n",
-                        [](QByteArrayView name) { return name == "/m/caf\xe9.mp3"; }),
+    const QByteArray bytes = "/m/caf\xe9.mp3\r\nC:\\M\xfasica\\\x93Hit\x94.mp3\r\n/m/\x81\x8d\xff.mp3\r\n/m/caf\xc3\xa9.mp3\r\n";
+    const QStringList lines = decodeM3U(bytes);
+    ASSERT_EQ(lines.size(), 4);
+    EXPECT_EQ(lines[3], QStringLiteral("/m/café.mp3"));
+    EXPECT_EQ(readablePath(lines[1]), QStringLiteral("C:\\Música\\“Hit”.mp3"));
+    EXPECT_EQ(encodeM3U(lines), bytes);
+    EXPECT_EQ(decodePLS("[playlist]\nFile1=/m/caf\xe9.mp3\nFile2=/m/\xc3\xa8.mp3\nNumberOfEntries=2\n"),
               QStringList({pathFromNative("/m/caf\xe9.mp3"), QStringLiteral("/m/è.mp3")}));
 }
 

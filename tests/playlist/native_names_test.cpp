@@ -112,13 +112,13 @@ TEST_F(NativeNames, DeleteBrokenFilesKeepsThemAndSearchFindsTheShownName)
 
 TEST_F(NativeNames, PlaylistFilesNamingThemByteForByteAreExpanded)
 {
-    // The first line is the file's own bytes; the second is Windows-1252
-    // text from a Windows program, which names no file here.
+    // The first line is the file's own bytes; the second, from a Windows
+    // program, names no file here but keeps its bytes too.
     const QString list =
         makeNativeFile(folder.path(), "list.m3u", nativePath(latin1) + "\r\nC:\\M\xfasica\\x.mp3\r\n");
     state.settings.verifyFiles = false;
     addEntry(state, list, "L");
-    EXPECT_EQ(paths(), QStringList({latin1, QStringLiteral("C:\\Música\\x.mp3")}));
+    EXPECT_EQ(paths(), QStringList({latin1, pathFromNative("C:\\M\xfasica\\x.mp3")}));
 }
 
 } // namespace
