@@ -48,8 +48,10 @@ class TfrmMain : public QWidget, private SettingsLoadHooks {
 public:
     // ======== the window as a whole (main_form.cpp)
 
-    // programFolder: where the program keeps its files (ends with "/").
+    // paths: where the program finds its plug-ins and keeps its files.
     // prompts: how commands ask the user (not owned).
+    TfrmMain(const ProgramPaths &paths, Prompts &prompts, QWidget *parent = nullptr);
+    // Everything in programFolder (ends with "/"): the portable layout.
     TfrmMain(const QString &programFolder, Prompts &prompts, QWidget *parent = nullptr);
     ~TfrmMain() override;
 
@@ -151,6 +153,12 @@ public:
     void LstMusicListAllDblClick();
     void LstMusicListDragDrop(QObject *source, QPoint pos);
     void LstMusicListFilesDropped(const QStringList &paths, QPoint pos);
+    // Files and folders from the command line, added once the event loop
+    // runs (an error is reported like any command's).
+    void openCommandLinePaths(const QStringList &paths);
+    // Those a later start handed over: added (once no dialog is waiting for
+    // an answer), and the window comes forward.
+    void takeHandedOverPaths(const QStringList &paths);
 
     // ======== volume (main_form_skin.cpp)
     QLabel *VolumeLabel = nullptr;
@@ -442,6 +450,7 @@ private:
     void applyFonts() override;
     void restorePlayerSelection() override;
     void applyControllerFlags() override;
+    void applyPlayerBridge() override;
     void markDoubleClickDefault() override;
     void applyTrayIcon() override;
     void applyAutoPlaylister() override;

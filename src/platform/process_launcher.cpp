@@ -2,6 +2,8 @@
 
 #include "platform/native_path.h"
 
+#include <QProcess>
+
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -40,6 +42,48 @@ void report(int fd, int error)
     while (::write(fd, &error, sizeof error) < 0 && errno == EINTR) {
     }
 }
+
+constexpr int kStartWaitMs = 5000;
+constexpr int kEndWaitMs = 2000;
+
+class QtAttachedProcess : public AttachedProcess {
+public:
+    QtAttachedProcess()
+    {
+        m_process.setStandardOutputFile(QProcess::nullDevice());
+        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    }
+    ~QtAttachedProcess() override { end(); }
+
+    bool start(const QString &program, const QStringList &arguments)
+    {
+        m_process.start(program, arguments);
+        return m_process.waitForStarted(kStartWaitMs);
+    }
+    bool isRunning() const override { return m_process.state() == QProcess::Running; }
+    bool write(const QByteArray &bytes) override
+    {
+        if (!isRunning() || m_process.write(bytes) != bytes.size())
+            return false;
+        return m_process.waitForBytesWritten(kEndWaitMs);
+    }
+    void end() override
+    {
+        if (m_process.state() == QProcess::NotRunning)
+            return;
+        m_process.closeWriteChannel();
+        if (m_process.waitForFinished(kEndWaitMs))
+            return;
+        m_process.terminate();
+        if (!m_process.waitForFinished(kEndWaitMs)) {
+            m_process.kill();
+            m_process.waitForFinished(kEndWaitMs);
+        }
+    }
+
+private:
+    QProcess m_process;
+};
 
 } // namespace
 
@@ -103,6 +147,17 @@ bool QtProcessLauncher::startDetached(const QString &program, const QStringList 
     while (got < 0 && errno == EINTR);
     ::close(pipe[0]);
     return got == 0;
+}
+
+std::unique_ptr<AttachedProcess> QtProcessLauncher::startAttached(const QString &program,
+                                                                  const QStringList &arguments)
+{
+    if (program.isEmpty())
+        return nullptr;
+    auto process = std::make_unique<QtAttachedProcess>();
+    if (!process->start(program, arguments))
+        return nullptr;
+    return process;
 }
 
 } // namespace tarvo

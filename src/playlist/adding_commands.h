@@ -40,5 +40,9 @@ void dropTreeNode(AppState &state, bool isDriveOrFolder);
 // (resolveLossyPath); those that fit several files are left out, and how
 // many is told once.
 void dropFiles(AppState &state, const QStringList &paths, int rowUnderDrop);
+// Paths given on the command line (or handed over by a later start): a
+// desktop drop over no row, except that a folder brings the media files
+// under it, in the folder scanner's order.
+void openPaths(AppState &state, const QStringList &paths);
 
 } // namespace tarvo

@@ -1,18 +1,24 @@
 #include "app/main_form.h"
 #include "playlist/playlist_model.h"
 #include "playlist/playlist_view.h"
+#include "platform/single_instance.h"
 
 #include "platform/native_path.h"
 
 #include "main_window_fixture.h"
 #include "native_names.h"
+#include "pump.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QTest>
 #include <QDragEnterEvent>
 #include <QFile>
 #include <QMimeData>
 #include <QUrl>
 #include <gtest/gtest.h>
+
+#include <future>
 
 using namespace tarvo;
 using tarvo::testing::MainWindowOptions;
@@ -78,6 +84,45 @@ TEST_F(DesktopDrop, NamesThatAreNotUtf8ArriveUnderTheirOwnBytes)
     dropUrls(window.LstMusicList, {url}, QPoint(10, 5));
     EXPECT_EQ(window.state().playlist.list().paths(), QStringList{latin1});
     EXPECT_EQ(window.state().playlist.displayNames(), QStringList{QStringLiteral("café")});
+}
+
+// Files named on the command line, and those a later start hands over, are
+// added as a drop over no row would add them; folders bring their files.
+struct CommandLine : MainWindowTest {
+    CommandLine() : MainWindowTest(MainWindowOptions().withIni("[Settings]\r\ndrag_n_drop=2\r\n")) {} // at the top
+};
+
+TEST_F(CommandLine, PathsOfThisAndOfLaterStartsJoinTheOpenWindow)
+{
+    const QString first = folder.write("music/first.mp3");
+    const QString album = folder.mkdir("music/album");
+    const QString track = folder.write("music/album/track.wav");
+    TfrmMain &form = *open();
+
+    form.openCommandLinePaths({first});
+    EXPECT_EQ(form.state().playlist.count(), 0); // once the event loop runs
+    ASSERT_TRUE(tarvo::testing::pumpUntil([&] { return form.state().playlist.count() == 1; }));
+
+    SocketInstanceChannel instance(folder.path() + "run/");
+    ASSERT_EQ(instance.claim({}), InstanceChannel::Claim::Listening);
+    instance.setReceiver([&form](const QStringList &paths) { form.takeHandedOverPaths(paths); });
+    auto later = std::async(std::launch::async, [&] {
+        return SocketInstanceChannel(folder.path() + "run/").claim({album});
+    });
+    ASSERT_TRUE(tarvo::testing::pumpUntil([&] { return form.state().playlist.count() == 2; }));
+    EXPECT_EQ(later.get(), InstanceChannel::Claim::HandedOver);
+    EXPECT_EQ(form.state().playlist.list().paths(), QStringList({track, first}));
+    EXPECT_TRUE(form.isVisible()); // brought forward
+
+    // While a dialog waits for an answer, handed-over paths wait too.
+    QDialog question(&form);
+    question.setModal(true);
+    question.show();
+    form.takeHandedOverPaths({first});
+    QTest::qWait(400);
+    EXPECT_EQ(form.state().playlist.count(), 2);
+    question.hide();
+    EXPECT_TRUE(tarvo::testing::pumpUntil([&] { return form.state().playlist.count() == 3; }));
 }
 
 } // namespace

@@ -6,7 +6,9 @@
 
 #include "main_window_fixture.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <gtest/gtest.h>
@@ -70,6 +72,34 @@ TEST_F(MainForm, ExitSavesTheStateAndTheNextStartRestoresIt)
     EXPECT_EQ(again->state().search.mode, 2);
     EXPECT_EQ(again->state().currentFolder, music);
     EXPECT_EQ(again->lblmycomputer->text(), music);
+}
+
+// An installed copy: plug-ins from the program folder, everything written and
+// read back in the data folder, which the first write creates.
+TEST_F(MainForm, DataFolderHoldsWhatTheProgramWritesAndReadsBack)
+{
+    const QString data = folder.path() + "home/.local/share/tarvo/";
+    const ProgramPaths paths = ProgramPaths::forFolders(folder.path(), data);
+    const QStringList shipped = QDir(folder.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries);
+    const QString music = folder.mkdir("music");
+    {
+        TfrmMain form(paths, prompts);
+        EXPECT_FALSE(form.terminateRequested()); // the plug-in was found
+        EXPECT_TRUE(QFileInfo(data + "Playlists").isDir());
+        EXPECT_TRUE(QFileInfo(data + "Media CDs").isDir());
+        form.LstMusicList->horizontalHeader()->resizeSection(0, 300);
+        form.state().currentFolder = music;
+        form.ToolbarExitClick();
+    }
+    EXPECT_EQ(IniFile(data + "tarvo.ini").readString("Settings", "MediaColumnWidth"), "300");
+    QStringList expected = shipped + QStringList({"home", "music"}); // nothing written beside the program
+    expected.sort(Qt::CaseInsensitive);
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), expected);
+
+    TfrmMain again(paths, prompts);
+    EXPECT_EQ(again.LstMusicList->horizontalHeader()->sectionSize(0), 300);
+    EXPECT_EQ(again.state().currentFolder, music);
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
 }
 
 TEST_F(MainForm, MissingResourcePluginEndsTheProgramWithItsMessage)

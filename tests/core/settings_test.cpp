@@ -118,8 +118,9 @@ TEST(SettingsFile, FailedWriteRaisesTheMessageAndKeepsTheOldFile)
     }
     QFile::setPermissions(folder.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                              QFileDevice::ExeOwner);
-    if (failed) // root may write anyway; then there is nothing to check
+    if (failed) { // root may write anyway; then there is nothing to check
         EXPECT_EQ(folder.read("kept.ini"), "[Settings]\r\nSearchMode=1\r\n");
+    }
 }
 
 struct RecordingHooks : SettingsLoadHooks {
@@ -129,6 +130,7 @@ struct RecordingHooks : SettingsLoadHooks {
     void applyFonts() override { calls << "fonts"; }
     void restorePlayerSelection() override { calls << "player"; }
     void applyControllerFlags() override { calls << "controllers"; }
+    void applyPlayerBridge() override { calls << "bridge"; }
     void markDoubleClickDefault() override { calls << "double-click"; }
     void applyTrayIcon() override { calls << "tray"; }
     void applyAutoPlaylister() override { calls << "autoplaylister"; }
@@ -149,7 +151,7 @@ TEST(SettingsLoad, RunsItsStepsInOrderAndRebuildsNames)
 
     RecordingHooks hooks;
     runSettingsLoad(state, hooks);
-    EXPECT_EQ(hooks.calls, QStringList({"colours", "background", "fonts", "player", "controllers",
+    EXPECT_EQ(hooks.calls, QStringList({"colours", "background", "fonts", "player", "controllers", "bridge",
                                         "double-click", "tray", "autoplaylister", "buttons"}));
     EXPECT_FALSE(state.playlist.list().sortKeyFlag());
     EXPECT_EQ(state.playlist.displayNames().at(0), "My_Song");
