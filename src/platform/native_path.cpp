@@ -166,4 +166,11 @@ QString pathFromFileUrl(const QUrl &url)
     return pathFromNative(QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()));
 }
 
+QString fileUrlText(const QString &path)
+{
+    if (!holdsRawBytes(path))
+        return QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded);
+    return QString::fromLatin1("file://" + nativePath(path).toPercentEncoding("/"));
+}
+
 } // namespace tarvo

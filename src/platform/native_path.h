@@ -50,4 +50,8 @@ QString readablePath(const QString &path);
 // UTF-8. Empty for a URL that is not a local file.
 QString pathFromFileUrl(const QUrl &url);
 
+// The file URL of an absolute path, fully encoded, as QUrl::fromLocalFile
+// gives it; a name that is not UTF-8 is percent-encoded byte for byte.
+QString fileUrlText(const QString &path);
+
 } // namespace tarvo

@@ -1,5 +1,6 @@
 #include "platform/process_launcher.h"
 
+#include "platform/native_argv.h"
 #include "platform/native_path.h"
 
 #include <QProcess>
@@ -96,15 +97,7 @@ bool QtProcessLauncher::startDetached(const QString &program, const QStringList 
         return false;
     // Everything the children need is made before the fork: between fork and
     // exec only async-signal-safe calls are allowed.
-    std::vector<QByteArray> texts;
-    texts.reserve(size_t(arguments.size()) + 1);
-    texts.push_back(nativePath(program));
-    for (const QString &argument : arguments)
-        texts.push_back(nativePath(argument));
-    std::vector<char *> argv;
-    for (QByteArray &text : texts)
-        argv.push_back(text.data());
-    argv.push_back(nullptr);
+    const NativeArgv argv(program, arguments);
 
     // The grandchild reports a failed exec through the pipe; a successful
     // one closes it (close-on-exec) and reports nothing.

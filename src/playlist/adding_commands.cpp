@@ -1,12 +1,12 @@
 #include "playlist/adding_commands.h"
 
 #include "core/app_state.h"
+#include "platform/file_exists.h"
 #include "platform/file_walker.h"
 #include "platform/lossy_path.h"
 #include "platform/prompts.h"
 #include "playlist/adding.h"
 #include "playlist/ordering.h"
-
 
 namespace tarvo {
 namespace {
@@ -169,7 +169,7 @@ void openPaths(AppState &state, const QStringList &paths)
 {
     QStringList files;
     for (const QString &path : paths) {
-        if (!QFileInfo(path).isDir()) {
+        if (!folderExists(path)) {
             files.append(path);
             continue;
         }

@@ -111,6 +111,9 @@ TEST(NativePath, FileUrlsKeepTheNameBytes)
     EXPECT_EQ(pathFromFileUrl(QUrl("file:///a%20b/%C3%A9.mp3")), QStringLiteral("/a b/é.mp3"));
     EXPECT_EQ(pathFromFileUrl(QUrl("file://localhost/x%FF")), pathFromNative("/x\xff"));
     EXPECT_EQ(pathFromFileUrl(QUrl("http://example.com/a.mp3")), QString());
+
+    EXPECT_EQ(fileUrlText(pathFromNative("/tmp/caf\xe9 #1.mp3")), "file:///tmp/caf%E9%20%231.mp3");
+    EXPECT_EQ(fileUrlText("/a b/é.mp3"), "file:///a%20b/%C3%A9.mp3");
 }
 
 } // namespace

@@ -1,15 +1,11 @@
 #include "platform/process_launcher.h"
 
-#include "platform/native_path.h"
 #include "players/stand_in.h"
 
 #include "native_names.h"
-#include "test_folder.h"
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
-#include <QThread>
 #include <gtest/gtest.h>
 
 using namespace tarvo;
@@ -40,17 +36,12 @@ TEST(ProcessLauncher, StartsThatCannotHappenReportFalse)
 // finds the file it is given and makes the one it is told to.
 TEST(ProcessLauncher, ArgumentsKeepTheBytesOfNamesThatAreNotUtf8)
 {
-    TestFolder folder;
-    const QString source = makeNativeFile(folder.path(), kLatin1Name, "song");
-    TARVO_SKIP_WITHOUT_NATIVE_NAMES(source);
-    const QString copy = pathFromNative(nativePath(folder.path()) + kUnreadableName);
     QtProcessLauncher launcher;
-    ASSERT_TRUE(launcher.startDetached("cp", {source, copy})); // found on PATH
-    QElapsedTimer waited;
-    waited.start();
-    while (readNativeFile(copy) != "song" && waited.elapsed() < 10000)
-        QThread::msleep(20);
-    EXPECT_EQ(readNativeFile(copy), QByteArray("song"));
+    const std::optional<bool> copied = copiedUnderNativeNames(
+        [&](const QString &program, const QStringList &arguments) { return launcher.startDetached(program, arguments); });
+    if (!copied)
+        GTEST_SKIP() << "this file system refuses file names that are not UTF-8";
+    EXPECT_TRUE(*copied);
 }
 
 TEST(ProcessLauncher, AKeptProgramReadsItsInputAndEndsWhenItCloses)

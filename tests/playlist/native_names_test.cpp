@@ -69,6 +69,14 @@ TEST_F(NativeNames, AddDirectoryAddsThemUnderTheirOwnBytes)
     EXPECT_TRUE(prompts.asked.isEmpty());
 }
 
+// A folder named on the command line or handed over by a later start.
+TEST_F(NativeNames, OpeningAFolderAddsItsFiles)
+{
+    openPaths(state, {musica});
+    EXPECT_EQ(nativePaths(paths()), onDisk({"caf\xe9.mp3", "\x81\x8d\xff x.mp3", "sub/\xe0 la.wav"}));
+    EXPECT_TRUE(prompts.asked.isEmpty());
+}
+
 TEST_F(NativeNames, AddFilesAndTheFileListTakeThemFromTheFolder)
 {
     state.currentFolder = musica;

@@ -2,6 +2,10 @@
 
 #include "platform/native_file.h"
 #include "platform/native_path.h"
+#include "test_folder.h"
+
+#include <QElapsedTimer>
+#include <QThread>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -23,5 +27,22 @@ QString makeNativeFile(const QString &folder, const QByteArray &relative, const 
 }
 
 QByteArray readNativeFile(const QString &path) { return tarvo::readWholeFile(path).value_or(QByteArray()); }
+
+std::optional<bool> copiedUnderNativeNames(
+    const std::function<bool(const QString &program, const QStringList &arguments)> &start)
+{
+    TestFolder folder;
+    const QString source = makeNativeFile(folder.path(), kLatin1Name, "song");
+    if (source.isEmpty())
+        return std::nullopt;
+    const QString copy = pathFromNative(nativePath(folder.path()) + kUnreadableName);
+    if (!start("cp", {source, copy})) // found on PATH
+        return false;
+    QElapsedTimer waited;
+    waited.start();
+    while (readNativeFile(copy) != "song" && waited.elapsed() < 10000)
+        QThread::msleep(20);
+    return readNativeFile(copy) == "song";
+}
 
 } // namespace tarvo::testing

@@ -2,6 +2,9 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
 
 namespace tarvo::testing {
 
@@ -19,6 +22,13 @@ QString makeNativeFile(const QString &folder, const QByteArray &relative,
 
 // The bytes of a file named by a path as the program holds it.
 QByteArray readNativeFile(const QString &path);
+
+// Has start run cp with a file named in Latin-1 and a copy named by bytes no
+// encoding reads, in a folder of its own: true when the copy holds the
+// file's content within 10 seconds (start may not wait for cp). Empty when
+// the file system refuses such names.
+std::optional<bool> copiedUnderNativeNames(
+    const std::function<bool(const QString &program, const QStringList &arguments)> &start);
 
 } // namespace tarvo::testing
 
