@@ -2,7 +2,9 @@
 
 #include "core/ini_codec.h"
 #include "platform/atomic_file.h"
+#include "platform/file_exists.h"
 #include "platform/native_file.h"
+#include "platform/native_path.h"
 
 #include <algorithm>
 #include <vector>
@@ -71,8 +73,16 @@ QStringList readPLSFile(const QString &path)
 bool writePLSFile(const QString &path, const QStringList &entries, QString *error)
 {
     IniDocument doc;
-    if (const std::optional<QByteArray> bytes = readWholeFile(path))
+    if (fileExists(path) || folderExists(path)) {
+        // The file's other keys stay: one that cannot be read is left alone.
+        const std::optional<QByteArray> bytes = readWholeFile(path);
+        if (!bytes) {
+            if (error)
+                *error = QStringLiteral("Cannot open file %1").arg(readablePath(path));
+            return false;
+        }
         doc = IniDocument::parse(*bytes);
+    }
     writePLSEntries(doc, entries);
     return writeFileAtomically(path, doc.serialize(), error);
 }
