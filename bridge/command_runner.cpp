@@ -1,6 +1,10 @@
 #include "command_runner.h"
 
+#include "platform/native_argv.h"
+
 #include <QProcess>
+
+#include <unistd.h>
 
 namespace tarvo::bridge {
 
@@ -9,6 +13,10 @@ bool CommandRunner::run(const QString &program, const QStringList &arguments)
     auto *process = new QProcess;
     process->setStandardOutputFile(QProcess::nullDevice());
     process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    // The child runs the program with the names' own bytes; QProcess only
+    // watches it (its own exec is reached only when this one fails).
+    const NativeArgv argv(program, arguments);
+    process->setChildProcessModifier([&argv] { ::execvp(argv.program(), argv.data()); });
     process->start(program, arguments);
     if (!process->waitForStarted(kWaitMs)) {
         delete process;

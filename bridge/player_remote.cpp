@@ -3,8 +3,9 @@
 #include "command_runner.h"
 #include "enqueue_commands.h"
 
+#include "platform/native_path.h"
+
 #include <QFileInfo>
-#include <QUrl>
 #include <cstdio>
 
 namespace tarvo::bridge {
@@ -64,7 +65,7 @@ void PlayerRemote::addTracks(const QStringList &files)
     const QList<QDBusObjectPath> tracks = m_player.tracks().value_or(QList<QDBusObjectPath>());
     QStringList uris;
     for (auto file = files.crbegin(); file != files.crend(); ++file)
-        uris.append(QUrl::fromLocalFile(QFileInfo(*file).absoluteFilePath()).toString(QUrl::FullyEncoded));
+        uris.append(fileUrlText(QFileInfo(*file).absoluteFilePath()));
     m_player.addTracks(uris, tracks.isEmpty() ? MprisPlayer::noTrack() : tracks.last());
 }
 

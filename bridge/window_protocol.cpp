@@ -1,6 +1,7 @@
 #include "window_protocol.h"
 
-#include <QFile>
+#include "platform/native_path.h"
+
 
 namespace tarvo::bridge {
 
@@ -39,7 +40,7 @@ PlayerRequest enqueue(const QByteArray &name)
 {
     if (name.isEmpty())
         return {};
-    return {PlayerRequest::Enqueue, QFile::decodeName(name)};
+    return {PlayerRequest::Enqueue, pathFromNative(name)};
 }
 
 } // namespace

@@ -48,7 +48,7 @@ void TfrmModuleInfo::FormShow()
                                   line("Number of Instruments: ", m_xm.instruments()),
                                   line("Beats Per Minute: ", m_xm.defaultBpm()),
                                   line("Song Speed: ", m_xm.defaultTempo())});
-        txtFileName->setText(QString::fromUtf8(m_path));
+        txtFileName->setText(pathText());
         txtTitle->setText(fileText(m_xm.moduleName()));
         txtType->setText(fileText(m_xm.trackerName()));
     } else if (ext == ".S3M") {
@@ -57,7 +57,7 @@ void TfrmModuleInfo::FormShow()
                                   line("Number of Samples: ", m_s3m.instruments()),
                                   line("Beats Per Minute: ", m_s3m.initialTempo()),
                                   line("Song Speed: ", m_s3m.initialSpeed())});
-        txtFileName->setText(QString::fromUtf8(m_path));
+        txtFileName->setText(pathText());
         txtTitle->setText(fileText(m_s3m.songName()));
         txtType->setText(fileText(m_s3m.typeText()));
     }

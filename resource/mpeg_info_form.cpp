@@ -43,7 +43,7 @@ TfrmMPEGInfo::TfrmMPEGInfo(mpeg_info_class &analyser, QWidget *parent)
 void TfrmMPEGInfo::FormShow()
 {
     m_mpeg.analyse(m_path.constData());
-    txtMPEGFileName->setText(QString::fromUtf8(m_path));
+    txtMPEGFileName->setText(pathText());
     // Emptied and refilled on every showing: no line of an earlier file stays.
     fill(MPEGInfoString,
          {QStringLiteral("Size: ") + QString::number(m_mpeg.fileSize),

@@ -40,7 +40,7 @@ void Twav_info_form::FormShow()
           QStringLiteral("Bytes per Second: ") + number(m_wave.bytesPerSecond),
           QStringLiteral("Block Align: ") + number(m_wave.blockAlign)});
     txtFileSize->setText(QString::number(int32_t(m_wave.riffSize)));
-    txtWavFileName->setText(QString::fromUtf8(m_path));
+    txtWavFileName->setText(pathText());
 }
 
 } // namespace resource

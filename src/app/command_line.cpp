@@ -1,8 +1,13 @@
 #include "app/command_line.h"
 
+#include "platform/native_path.h"
+
 #include <QDir>
 #include <QRegularExpression>
 #include <QUrl>
+
+#include <climits>
+#include <unistd.h>
 
 namespace tarvo {
 
@@ -36,11 +41,25 @@ CommandLine parseCommandLine(const QStringList &arguments, const QString &workin
             const QUrl url(argument);
             if (!url.isLocalFile())
                 continue;
-            path = url.toLocalFile();
+            path = pathFromFileUrl(url);
         }
         line.paths.append(QDir::cleanPath(QDir(workingFolder).absoluteFilePath(path)));
     }
     return line;
+}
+
+QStringList nativeArguments(int argc, const char *const *argv)
+{
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments.append(pathFromNative(argv[i]));
+    return arguments;
+}
+
+QString currentFolder()
+{
+    char buffer[PATH_MAX];
+    return ::getcwd(buffer, sizeof buffer) ? pathFromNative(buffer) : QString();
 }
 
 QString commandLineUsage()

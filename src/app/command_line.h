@@ -20,6 +20,12 @@ struct CommandLine {
 // leaves them out.
 CommandLine parseCommandLine(const QStringList &arguments, const QString &workingFolder);
 
+// argv[1..argc) as paths that keep the bytes of names that are not UTF-8
+// (QCoreApplication::arguments would read them with U+FFFD), and the
+// current folder the same way.
+QStringList nativeArguments(int argc, const char *const *argv);
+QString currentFolder();
+
 QString commandLineUsage();
 
 } // namespace tarvo

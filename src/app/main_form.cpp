@@ -15,6 +15,7 @@
 #include "mainwindow/status_icon.h"
 #include "mainwindow/volume.h"
 #include "platform/errors.h"
+#include "platform/file_exists.h"
 #include "platform/mixer.h"
 #include "platform/prompts.h"
 #include "playlist/adding.h"
@@ -267,7 +268,7 @@ void TfrmMain::stateRestore()
 
     // 4. the current folder, when it still exists
     QString lastDir = readText(doc, LastDir);
-    if (!lastDir.isEmpty() && QFileInfo(lastDir).isDir()) {
+    if (folderExists(lastDir)) {
         if (!lastDir.endsWith(u'/'))
             lastDir += u'/';
         setCurrentFolder(m_state, lastDir);

@@ -2,6 +2,7 @@
 // drops onto the virtual playlist.
 #include "app/main_form.h"
 
+#include "platform/native_path.h"
 #include "playlist/adding_commands.h"
 #include "playlist/playlist_view.h"
 
@@ -52,7 +53,7 @@ void TfrmMain::showFileList()
     LstMusicListAll->setRowCount(int(paths.size()));
     const QVector<QIcon> &icons = m_state.resources.fileTypeIcons;
     for (int row = 0; row < paths.size(); ++row) {
-        auto *item = new QTableWidgetItem(paths[row].section(u'/', -1));
+        auto *item = new QTableWidgetItem(readablePath(paths[row].section(u'/', -1)));
         const int icon = m_state.playlist.fileTypeIconIndex(paths[row]);
         if (icon >= 0 && icon < icons.size())
             item->setIcon(icons[icon]);

@@ -11,7 +11,6 @@
 #include "platform/single_instance.h"
 #include "players/player_control.h"
 
-#include <QDir>
 #include <QFileInfo>
 
 #include <cstdio>
@@ -62,7 +61,7 @@ int runTarvo(int argc, char **argv)
         // Wayland shells match the window to Tarvo.desktop (name and icon).
         QGuiApplication::setDesktopFileName(QStringLiteral("Tarvo"));
 
-        const CommandLine line = parseCommandLine(app.arguments().mid(1), QDir::currentPath());
+        const CommandLine line = parseCommandLine(nativeArguments(argc, argv), currentFolder());
         if (line.action == CommandLine::Action::Error) {
             std::fprintf(stderr, "tarvo: %s\n%s", qPrintable(line.error), qPrintable(commandLineUsage()));
             return 2;

@@ -5,12 +5,11 @@
 #include "core/error_report.h"
 #include "library/saved_playlists.h"
 #include "platform/errors.h"
+#include "platform/file_exists.h"
 #include "platform/file_walker.h"
 #include "platform/prompts.h"
 #include "players/player_commands.h"
 #include "playlist/adding.h"
-
-#include <QFileInfo>
 
 #include <exception>
 #include <optional>
@@ -65,7 +64,7 @@ void AutoPlaylister::settingsLoad(AppState &state, TFSNotify &watcher)
     m_autoPlaylistScanRoot = s.dir;
     m_initialScanRoot = s.dir;
 
-    if (!watcher.active() || !QFileInfo(m_initialScanRoot).isDir())
+    if (!watcher.active() || !folderExists(m_initialScanRoot))
         return;
     m_known.clear();
     const QStringList &types = state.settings.enabledTypes;

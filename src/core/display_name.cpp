@@ -1,5 +1,7 @@
 #include "core/display_name.h"
 
+#include "platform/native_path.h"
+
 namespace tarvo {
 
 QString applyThreeLetterExtensionRule(const QString &text)
@@ -14,6 +16,9 @@ QString displayName(const QString &path, const DisplayNameRules &rules)
     // One copy of the file name, then every rule works in place: the name
     // rebuild runs this for every entry of large lists.
     QString name = path.mid(path.lastIndexOf(u'/') + 1);
+    // A name that is not UTF-8 is shown in its legacy reading.
+    if (holdsRawBytes(name))
+        name = readablePath(name);
 
     if (rules.underscoreWithSpace)
         name.replace(u'_', u' ');

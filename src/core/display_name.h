@@ -15,8 +15,9 @@ struct DisplayNameRules {
     bool operator==(const DisplayNameRules &) const = default;
 };
 
-// The name shown for a path: its file name (after the last "/") tidied by
-// the rules that are on, in their fixed order.
+// The name shown for a path: its file name (after the last "/"; one that is
+// not UTF-8 read as Windows-1252, see readablePath) tidied by the rules that
+// are on, in their fixed order.
 QString displayName(const QString &path, const DisplayNameRules &rules);
 
 // Drops a trailing three-letter extension: when the text is longer than 4

@@ -1,5 +1,7 @@
 #include "core/ini_codec.h"
 
+#include "platform/native_path.h"
+
 #include <QSet>
 
 #include <limits>
@@ -212,7 +214,9 @@ std::optional<QString> IniDocument::value(const QString &section, const QString 
     // Decode no more than a value can return (4 bytes per character at most)
     // so that a line of megabytes costs nothing.
     const QByteArray raw = text.mid(eq + 1, qsizetype(kMaxValueLength + 2) * 4 + 64);
-    return normaliseIniValue(QString::fromUtf8(raw));
+    // Values keep bytes that are not UTF-8 (a path to a file with such a
+    // name reads back as that path; see native_path.h).
+    return normaliseIniValue(pathFromNative(raw));
 }
 
 QString IniDocument::readString(const QString &section, const QString &key,
@@ -236,13 +240,13 @@ bool IniDocument::readBool(const QString &section, const QString &key, bool def)
 
 void IniDocument::writeString(const QString &section, const QString &key, const QString &value)
 {
-    const QByteArray newText = key.toUtf8() + '=' + value.toUtf8();
+    const QByteArray newText = key.toUtf8() + '=' + nativePath(value);
     const auto it = m_keyLine.constFind(foldKey(section, key));
     if (it != m_keyLine.cend()) {
         // Keep the key's spelling as the file has it.
         Line &line = m_lines[*it];
         const qsizetype eq = line.text.indexOf('=');
-        line.text = line.text.left(eq + 1) + value.toUtf8();
+        line.text = line.text.left(eq + 1) + nativePath(value);
         return;
     }
     const auto sec = m_sectionIndex.constFind(section.trimmed().toCaseFolded());

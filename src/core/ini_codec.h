@@ -17,6 +17,8 @@ namespace tarvo {
 // quotes, and gives at most 2047 characters; a key missing from its section is
 // appended after the section's last line, a missing section at the end of the
 // file. Where a file holds a section or key twice, the first one counts.
+// Values are UTF-8, except that a path whose name is not UTF-8 is written
+// and read back byte for byte (pathFromNative/nativePath), as in a playlist.
 class IniDocument {
 public:
     static constexpr int kMaxValueLength = 2047;

@@ -100,6 +100,9 @@ constexpr Row kDefaults[] = {
     {87, "Convert Playlist"},
     {88, "Save Playlist"},
     {89, "Save Playlist As.."},
+    // Not filled by language plug-ins (the position is unused in their
+    // lists): always this wording.
+    {90, "Files not added because their names could not be read: "},
     {91, "There is nothing in your playlist."},
     {92, "Length: "},
     {93, "Please Enter a New Media CD Name for: "},

@@ -9,12 +9,17 @@ namespace tarvo {
 // M3U as the program reads and writes it: one path per line, nothing else.
 
 // Lines end at CR LF, lone CR or lone LF; a last line without an end counts;
-// reading stops at the first zero byte; nothing is trimmed or skipped. A line
-// that is not valid UTF-8 (as Windows programs write in their code page) is
-// read as Windows-1252.
+// reading stops at the first zero byte; a byte-order mark at the start of
+// the file is dropped; nothing is trimmed or skipped. A line that is not
+// valid UTF-8 (a name from an old Latin-1 collection, or a line a Windows
+// program wrote in its code page) keeps its bytes (pathFromNative): it names
+// the same file, also one on a disc that is not in the drive now, and is
+// written back unchanged; it is shown in its Windows-1252 reading.
 QStringList decodeM3U(const QByteArray &bytes);
 
-// Every entry followed by CR LF; an empty list gives zero bytes.
+// Every entry followed by CR LF; an empty list gives zero bytes. Each path
+// is written with its own bytes (nativePath), so a name that is not UTF-8
+// reaches the player that reads the file unchanged.
 QByteArray encodeM3U(const QStringList &entries);
 
 // Reads an M3U file; throws TarvoError("Cannot open file <path>").
@@ -23,8 +28,5 @@ QStringList readM3UFile(const QString &path);
 // Replaces the file atomically; false (with the reason) when it fails, the
 // previous file then being untouched.
 bool writeM3UFile(const QString &path, const QStringList &entries, QString *error = nullptr);
-
-// Windows-1252 text as Unicode (bytes 0x80-0x9F by the code page's table).
-QString decodeWindows1252(QByteArrayView bytes);
 
 } // namespace tarvo

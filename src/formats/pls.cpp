@@ -2,8 +2,9 @@
 
 #include "core/ini_codec.h"
 #include "platform/atomic_file.h"
-
-#include <QFile>
+#include "platform/file_exists.h"
+#include "platform/native_file.h"
+#include "platform/native_path.h"
 
 #include <algorithm>
 #include <vector>
@@ -63,26 +64,24 @@ void writePLSEntries(IniDocument &doc, const QStringList &entries)
 
 QStringList readPLSFile(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    const std::optional<QByteArray> bytes = readWholeFile(path);
+    if (!bytes)
         return {};
-    return decodePLS(file.readAll());
+    return decodePLS(*bytes);
 }
 
 bool writePLSFile(const QString &path, const QStringList &entries, QString *error)
 {
     IniDocument doc;
-    QFile file(path);
-    if (file.exists()) {
+    if (fileExists(path) || folderExists(path)) {
         // The file's other keys stay: one that cannot be read is left alone.
-        const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-        if (!file.isOpen() || file.error() != QFileDevice::NoError) {
+        const std::optional<QByteArray> bytes = readWholeFile(path);
+        if (!bytes) {
             if (error)
-                *error = QStringLiteral("Cannot open file %1").arg(path);
+                *error = QStringLiteral("Cannot open file %1").arg(readablePath(path));
             return false;
         }
-        doc = IniDocument::parse(bytes);
-        file.close();
+        doc = IniDocument::parse(*bytes);
     }
     writePLSEntries(doc, entries);
     return writeFileAtomically(path, doc.serialize(), error);

@@ -13,7 +13,8 @@ class IniDocument;
 
 // The values of File1..FileN, empty ones included. Entries past the highest
 // "File" key the file holds are empty and left out, so an absurd
-// NumberOfEntries costs nothing.
+// NumberOfEntries costs nothing. A value that is not UTF-8 keeps its bytes,
+// as an M3U line does.
 QStringList readPLSEntries(const IniDocument &doc);
 QStringList decodePLS(const QByteArray &bytes);
 

@@ -6,7 +6,10 @@
 #include "library/media_cd_register.h"
 #include "library/playlist_class.h"
 #include "platform/errors.h"
+#include "platform/file_exists.h"
 #include "platform/file_walker.h"
+#include "platform/native_file.h"
+#include "platform/native_path.h"
 #include "platform/prompts.h"
 #include "playlist/adding.h"
 #include "playlist/entry_batch.h"
@@ -171,7 +174,7 @@ void loadMediaCd(AppState &state, const QString &name)
             if (drive.root.isEmpty())
                 continue;
             const QString designator = driveDesignator(drive.root);
-            if (QFileInfo(designator + lines.first()).isFile()) {
+            if (fileExists(designator + lines.first())) {
                 for (QString &line : lines)
                     line.prepend(designator);
                 break;
@@ -287,7 +290,7 @@ QString findOnInsertedDisc(AppState &state, const QString &disc, const QString &
         return {};
     for (const Drive &drive : systemVolumes().cdromDrives()) {
         const QString found = driveDesignator(drive.root) + line;
-        if (!drive.root.isEmpty() && QFileInfo(found).isFile())
+        if (!drive.root.isEmpty() && fileExists(found))
             return found;
     }
     return {};
@@ -314,7 +317,7 @@ void sendSelectedToAnotherFolder(AppState &state)
     for (int row = selection.nextSelected(0); row >= 0 && row < list.count(); row = selection.nextSelected(row + 1)) {
         const QString path = list.pathAt(row);
         QString source = path;
-        if (!QFileInfo(source).isFile()) {
+        if (!fileExists(source)) {
             const QString disc = list.listNameAt(row);
             source = findOnInsertedDisc(state, disc, path, catalogues);
             if (source.isEmpty() && !askedFor.contains(disc) && mediaCdStore(state).exists(disc)) {
@@ -326,16 +329,16 @@ void sendSelectedToAnotherFolder(AppState &state)
             }
         }
         const QString copy = target + QFileInfo(source.isEmpty() ? path : source).fileName();
-        if (source.isEmpty() || QFileInfo::exists(copy) || !QFile::copy(source, copy))
+        if (source.isEmpty() || !copyFileNoReplace(source, copy))
             notCopied.append(path);
     }
     if (!notCopied.isEmpty()) {
         constexpr int kShown = 20;
         QString text = QStringLiteral("These files were not copied to %1 (missing, or a file of the same "
                                       "name is already there):")
-                           .arg(target);
+                           .arg(readablePath(target));
         for (int i = 0; i < notCopied.size() && i < kShown; ++i)
-            text += u'\n' + notCopied[i];
+            text += u'\n' + readablePath(notCopied[i]);
         if (notCopied.size() > kShown)
             text += QStringLiteral("\n... and %1 more").arg(notCopied.size() - kShown);
         tell(state, text);

@@ -7,10 +7,10 @@
 #include "library/media_cds.h"
 #include "library/saved_playlists.h"
 #include "platform/errors.h"
+#include "platform/native_path.h"
 #include "platform/prompts.h"
 #include "playlist/adding_commands.h"
 
-#include <QFile>
 #include <QSignalBlocker>
 #include <QTreeWidget>
 
@@ -40,6 +40,13 @@ int driveImage(DriveType type)
     case DriveType::Unknown: break;
     }
     return -1;
+}
+
+// The last name of a folder path that ends with "/".
+QString folderName(const QString &path)
+{
+    const QStringView folder = QStringView(path).chopped(1);
+    return folder.mid(folder.lastIndexOf(u'/') + 1).toString();
 }
 
 void deleteChildren(QTreeWidgetItem *item)
@@ -76,7 +83,7 @@ QStringList listSubfoldersAt(int dirFd, const QByteArray &relative)
             isDir = ::fstatat(fd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode);
         }
         if (isDir)
-            names.append(QFile::decodeName(entry->d_name));
+            names.append(pathFromNative(entry->d_name));
     }
     ::closedir(dir);
     std::sort(names.begin(), names.end(), [](const QString &a, const QString &b) {
@@ -92,7 +99,7 @@ QStringList listSubfoldersAt(int dirFd, const QByteArray &relative)
 class ChildFolders {
 public:
     explicit ChildFolders(const QString &parent)
-        : m_fd(::open(QFile::encodeName(parent).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
+        : m_fd(::open(nativePath(parent).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
     {
         struct statfs fs {};
         if (m_fd >= 0 && ::fstatfs(m_fd, &fs) == 0) {
@@ -112,7 +119,7 @@ public:
     {
         if (m_fd < 0)
             return {};
-        const QByteArray relative = QFile::encodeName(name);
+        const QByteArray relative = nativePath(name);
         struct stat st {};
         if (m_linksCountFolders && ::fstatat(m_fd, relative.constData(), &st, 0) == 0 && S_ISDIR(st.st_mode) &&
             st.st_nlink == 2)
@@ -127,7 +134,7 @@ private:
 
 } // namespace
 
-QStringList listSubfolders(const QString &path) { return listSubfoldersAt(AT_FDCWD, QFile::encodeName(path)); }
+QStringList listSubfolders(const QString &path) { return listSubfoldersAt(AT_FDCWD, nativePath(path)); }
 
 void dropFileListRowsOnTree(AppState &state, const std::optional<QString> &playlistName,
                             const std::vector<int> &selectedRows)
@@ -316,10 +323,12 @@ void OrganisationTree::expanded(QTreeWidgetItem *item)
         dropLookAhead(child);
         const QString path = pathOf(child);
         QList<QTreeWidgetItem *> folders;
-        const QStringList names = inParent ? inParent->of(child->text(0)) : listSubfolders(path);
+        const QStringList names = inParent ? inParent->of(folderName(path)) : listSubfolders(path);
         folders.reserve(names.size());
         for (const QString &name : names) {
-            QTreeWidgetItem *folder = makeNode(TreeNodeKind::Folder, name, tree_image::Folder);
+            // The node shows the name; the path it stands for is kept apart,
+            // as a name that is not UTF-8 is shown in its legacy reading.
+            QTreeWidgetItem *folder = makeNode(TreeNodeKind::Folder, readablePath(name), tree_image::Folder);
             folder->setData(0, kPathRole, path + name + u'/');
             folders.append(folder);
         }

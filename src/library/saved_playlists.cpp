@@ -11,6 +11,8 @@
 #include "library/media_cds.h"
 #include "platform/atomic_file.h"
 #include "platform/errors.h"
+#include "platform/native_file.h"
+#include "platform/native_path.h"
 #include "platform/prompts.h"
 #include "playlist/adding.h"
 #include "playlist/entry_batch.h"
@@ -247,7 +249,9 @@ void importM3UPlaylist(AppState &state)
     if (chosen.isEmpty() || chosen.first().isEmpty())
         return;
     const QString source = chosen.first();
-    const QString fileName = QFileInfo(source).fileName();
+    // Saved playlists are named in UTF-8: a file name that is not UTF-8 is
+    // imported under its legacy reading.
+    const QString fileName = readablePath(QFileInfo(source).fileName());
     const QString target = state.paths.playlistsFolder + fileName;
     // An existing playlist of that name is never overwritten, nor joined by
     // a second file that differs only in the letter case of its extension.
@@ -256,13 +260,10 @@ void importM3UPlaylist(AppState &state)
         (listed && playlistStore(state).exists(applyThreeLetterExtensionRule(fileName))))
         return;
     // Copied whole or not at all, and a failure said.
-    QFile file(source);
-    if (!file.open(QIODevice::ReadOnly))
-        throw TarvoError(QStringLiteral("Cannot open file %1").arg(source));
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw TarvoError(QStringLiteral("Cannot open file %1").arg(source));
-    if (!writeFileAtomically(target, bytes))
+    const std::optional<QByteArray> bytes = readWholeFile(source);
+    if (!bytes)
+        throw TarvoError(QStringLiteral("Cannot open file %1").arg(readablePath(source)));
+    if (!writeFileAtomically(target, *bytes))
         throw TarvoError(QStringLiteral("Unable to write to %1").arg(target));
     emit state.events.savedPlaylistsChanged();
 }
@@ -273,7 +274,7 @@ void importPLSPlaylist(AppState &state)
         state.lang.text(53), QStringLiteral("Playlist File (*.pls *.PLS);;All Files (*)"));
     if (chosen.isEmpty() || chosen.first().isEmpty())
         return;
-    const QString name = applyThreeLetterExtensionRule(QFileInfo(chosen.first()).fileName());
+    const QString name = applyThreeLetterExtensionRule(readablePath(QFileInfo(chosen.first()).fileName()));
     if (!acceptableName(state, name))
         return;
     save(state, name, readPLSFile(chosen.first()));

@@ -6,13 +6,14 @@
 #include "mainwindow/place.h"
 #include "options/options_controls.h"
 #include "options/shortcuts.h"
+#include "platform/file_exists.h"
+#include "platform/native_path.h"
 #include "platform/prompts.h"
 #include "pluginhost/export_plugins.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -60,7 +61,7 @@ void TfrmOptions::lstMP3PlayersClick()
     const QString executable = m_host.state->resources.playerExecutables.value(n);
     m_browseFilter = name + QStringLiteral(" MP3 Player (") + executable +
                      QStringLiteral(");;All Files (*)");
-    txtLocation->setText(m_host.state->settings.playerLocations.value(n));
+    txtLocation->setText(readablePath(m_host.state->settings.playerLocations.value(n)));
 }
 
 // A path that names an existing file becomes the chosen player's location
@@ -68,7 +69,7 @@ void TfrmOptions::lstMP3PlayersClick()
 static bool takeLocation(AppState &state, int player, const QString &path)
 {
     QStringList &locations = state.settings.playerLocations;
-    if (player < 0 || player >= state.resources.playerNames.size() || !QFileInfo(path).isFile())
+    if (player < 0 || player >= state.resources.playerNames.size() || !fileExists(path))
         return false;
     while (locations.size() <= player)
         locations.append(QString());
@@ -83,7 +84,7 @@ void TfrmOptions::cmdBrowseClick()
     if (files.isEmpty())
         return;
     if (takeLocation(*m_host.state, lstMP3Players->currentRow(), files.first()))
-        txtLocation->setText(files.first());
+        txtLocation->setText(readablePath(files.first()));
 }
 
 void TfrmOptions::txtLocationChange(const QString &text)

@@ -1,6 +1,6 @@
 #include "platform/change_notification.h"
 
-#include <QFile>
+#include "platform/native_path.h"
 
 #include <dirent.h>
 #include <poll.h>
@@ -98,7 +98,7 @@ ChangeNotification::ChangeNotification(const QString &path, bool subTree, uint32
     m_fd = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
     if (m_fd < 0)
         return;
-    QByteArray root = QFile::encodeName(path);
+    QByteArray root = nativePath(path);
     while (root.size() > 1 && root.endsWith('/'))
         root.chop(1);
     bool limited = false;

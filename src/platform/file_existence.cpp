@@ -1,8 +1,7 @@
 #include "platform/file_existence.h"
 
 #include "platform/file_exists.h"
-
-#include <QFile>
+#include "platform/native_path.h"
 
 #include <cerrno>
 #include <optional>
@@ -24,7 +23,7 @@ bool noSuchFolder(int error) { return error == ENOENT || error == ENOTDIR; }
 // The listing, or nullopt with errno telling why the folder cannot be read.
 std::optional<FolderListing> readFolder(const QString &folder)
 {
-    DIR *dir = ::opendir(QFile::encodeName(folder).constData());
+    DIR *dir = ::opendir(nativePath(folder).constData());
     if (!dir)
         return std::nullopt;
     FolderListing listing;
@@ -32,7 +31,7 @@ std::optional<FolderListing> readFolder(const QString &folder)
         // Links and entries of unknown kind are left to a stat.
         if (entry->d_type == DT_DIR || entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN)
             continue;
-        listing.files.insert(QFile::decodeName(entry->d_name));
+        listing.files.insert(pathFromNative(entry->d_name));
     }
     ::closedir(dir);
     return listing;
@@ -48,7 +47,7 @@ bool sameTime(const timespec &a, const timespec &b)
 FolderLookup FolderListingCache::listing(const QString &folder)
 {
     struct stat st;
-    const int statResult = ::stat(QFile::encodeName(folder).constData(), &st);
+    const int statResult = ::stat(nativePath(folder).constData(), &st);
     if (statResult != 0 || !S_ISDIR(st.st_mode)) {
         // A plain file in place of the folder holds no files either.
         const bool missing = statResult == 0 || noSuchFolder(errno);

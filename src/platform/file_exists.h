@@ -8,4 +8,7 @@ namespace tarvo {
 // this runs for every entry added with verification on).
 bool fileExists(const QString &path);
 
+// True when path names an existing folder (links followed).
+bool folderExists(const QString &path);
+
 } // namespace tarvo

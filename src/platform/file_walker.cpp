@@ -1,9 +1,11 @@
 #include "platform/file_walker.h"
 
-#include <QFile>
+#include "platform/native_path.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <set>
 #include <utility>
@@ -52,7 +54,7 @@ struct Walker {
                 if (options.recurse)
                     goOn = walk(full);
             } else if (isFile) {
-                goOn = onFile(QFile::decodeName(full));
+                goOn = onFile(pathFromNative(full));
             }
         }
         ::closedir(handle);
@@ -68,10 +70,39 @@ void walkFiles(const QString &root, const WalkOptions &options,
     if (root.isEmpty())
         return;
     Walker walker{options, onFile, {}};
-    QByteArray dir = QFile::encodeName(root);
+    QByteArray dir = nativePath(root);
     while (dir.size() > 1 && dir.endsWith('/'))
         dir.chop(1);
     walker.walk(dir);
+}
+
+QList<FolderEntry> listFolderEntries(const QString &folder)
+{
+    QList<FolderEntry> entries;
+    const int fd = ::open(nativePath(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return entries;
+    DIR *handle = ::fdopendir(fd);
+    if (!handle) {
+        ::close(fd);
+        return entries;
+    }
+    while (const dirent *entry = ::readdir(handle)) {
+        const char *name = entry->d_name;
+        if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0)))
+            continue;
+        FolderEntry found{pathFromNative(name)};
+        found.isFolder = entry->d_type == DT_DIR;
+        if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) {
+            struct stat target {};
+            found.isFolder = ::fstatat(fd, name, &target, 0) == 0 && S_ISDIR(target.st_mode);
+        }
+        found.plainFolder =
+            found.isFolder && name[0] != '.' && ::faccessat(fd, name, W_OK, 0) == 0;
+        entries.append(std::move(found));
+    }
+    ::closedir(handle);
+    return entries;
 }
 
 } // namespace tarvo

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <functional>
 
@@ -16,5 +17,18 @@ struct WalkOptions {
 
 void walkFiles(const QString &root, const WalkOptions &options,
                const std::function<bool(const QString &fullPath)> &onFile);
+
+// One entry directly in a folder. A folder is "plain" when it carries
+// nothing beyond being a folder: it is not hidden (its name does not begin
+// with ".") and it may be written to.
+struct FolderEntry {
+    QString name;
+    bool isFolder = false; // links followed; a dangling link is no folder
+    bool plainFolder = false;
+};
+
+// The entries of folder other than "." and "..", in the file system's
+// order; empty when the folder cannot be read.
+QList<FolderEntry> listFolderEntries(const QString &folder);
 
 } // namespace tarvo

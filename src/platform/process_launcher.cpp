@@ -1,10 +1,48 @@
 #include "platform/process_launcher.h"
 
+#include "platform/native_argv.h"
+#include "platform/native_path.h"
+
 #include <QProcess>
 
-namespace tarvo {
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
 
+namespace tarvo {
 namespace {
+
+bool isExecutableFile(const QByteArray &path)
+{
+    struct stat st {};
+    return ::stat(path.constData(), &st) == 0 && S_ISREG(st.st_mode) && ::access(path.constData(), X_OK) == 0;
+}
+
+// The file to run: a name with a "/" as it stands, a bare name looked up
+// in PATH as a shell would; empty when there is none.
+QByteArray findExecutable(const QByteArray &program)
+{
+    if (program.contains('/'))
+        return isExecutableFile(program) ? program : QByteArray();
+    const char *path = std::getenv("PATH");
+    for (const QByteArray &dir : QByteArray(path ? path : "/usr/bin:/bin").split(':')) {
+        const QByteArray candidate = (dir.isEmpty() ? QByteArray(".") : dir) + '/' + program;
+        if (isExecutableFile(candidate))
+            return candidate;
+    }
+    return {};
+}
+
+void report(int fd, int error)
+{
+    while (::write(fd, &error, sizeof error) < 0 && errno == EINTR) {
+    }
+}
 
 constexpr int kStartWaitMs = 5000;
 constexpr int kEndWaitMs = 2000;
@@ -54,7 +92,54 @@ bool QtProcessLauncher::startDetached(const QString &program, const QStringList 
 {
     if (program.isEmpty())
         return false;
-    return QProcess::startDetached(program, arguments);
+    const QByteArray executable = findExecutable(nativePath(program));
+    if (executable.isEmpty())
+        return false;
+    // Everything the children need is made before the fork: between fork and
+    // exec only async-signal-safe calls are allowed.
+    const NativeArgv argv(program, arguments);
+
+    // The grandchild reports a failed exec through the pipe; a successful
+    // one closes it (close-on-exec) and reports nothing.
+    int pipe[2];
+    if (::pipe2(pipe, O_CLOEXEC) != 0)
+        return false;
+    const pid_t child = ::fork();
+    if (child < 0) {
+        ::close(pipe[0]);
+        ::close(pipe[1]);
+        return false;
+    }
+    if (child == 0) {
+        // Detached as QProcess does it: a session of its own, and the player
+        // handed to init at once, so no zombie is left behind.
+        ::setsid();
+        const pid_t grandchild = ::fork();
+        if (grandchild != 0) {
+            if (grandchild < 0)
+                report(pipe[1], errno);
+            ::_exit(grandchild < 0 ? 1 : 0);
+        }
+        sigset_t none;
+        ::sigemptyset(&none);
+        ::sigprocmask(SIG_SETMASK, &none, nullptr);
+        struct sigaction dfl {};
+        dfl.sa_handler = SIG_DFL;
+        ::sigaction(SIGPIPE, &dfl, nullptr);
+        ::execv(executable.constData(), argv.data());
+        report(pipe[1], errno);
+        ::_exit(127);
+    }
+    ::close(pipe[1]);
+    while (::waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
+    }
+    int error = 0;
+    ssize_t got;
+    do
+        got = ::read(pipe[0], &error, sizeof error);
+    while (got < 0 && errno == EINTR);
+    ::close(pipe[0]);
+    return got == 0;
 }
 
 std::unique_ptr<AttachedProcess> QtProcessLauncher::startAttached(const QString &program,

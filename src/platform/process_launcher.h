@@ -21,7 +21,8 @@ public:
 };
 
 // Starts another program. Arguments reach the program one by one, exactly as
-// given: no shell ever sees them.
+// given: no shell ever sees them, and each reaches it as the bytes nativePath
+// gives (a media file whose name is not UTF-8 arrives under its own name).
 class ProcessLauncher {
 public:
     virtual ~ProcessLauncher() = default;
@@ -36,7 +37,9 @@ public:
     }
 };
 
-// The real launcher, over QProcess.
+// The real launcher. Detached starts (the players) go over fork and exec, as
+// QProcess would pass arguments as UTF-8 and lose such names; kept programs
+// (the bridge, whose arguments are no media names) over QProcess.
 class QtProcessLauncher : public ProcessLauncher {
 public:
     bool startDetached(const QString &program, const QStringList &arguments) override;

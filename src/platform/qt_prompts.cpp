@@ -1,5 +1,8 @@
 #include "platform/qt_prompts.h"
 
+#include "platform/lossy_path.h"
+#include "platform/native_path.h"
+
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QInputDialog>
@@ -8,6 +11,26 @@
 #include <utility>
 
 namespace tarvo {
+namespace {
+
+// Qt's dialogs read names that are not UTF-8 with U+FFFD in place of their
+// bytes: find the file they show again (one that cannot be told apart from
+// another stays as the dialog gave it, and fails where it is used).
+QString named(const QString &chosen) { return resolveLossyPath(chosen).value_or(chosen); }
+
+// A QString that Qt can hand to the system: a folder whose name is not UTF-8
+// cannot be, so the dialog starts in the nearest folder above it.
+QString startIn(const QString &path)
+{
+    if (!holdsRawBytes(path))
+        return path;
+    qsizetype cut = path.size();
+    while (cut > 0 && holdsRawBytes(QStringView(path).first(cut)))
+        cut = path.lastIndexOf(u'/', cut - 1);
+    return cut >= 0 ? path.left(cut + 1) : QString();
+}
+
+} // namespace
 
 Prompts::Answer QtPrompts::messageBox(const QString &text, const QString &caption,
                                       Buttons buttons, Icon icon)
@@ -52,16 +75,20 @@ std::optional<QString> QtPrompts::inputBox(const QString &caption, const QString
 QStringList QtPrompts::openFiles(const QString &caption, const QString &filter, bool multiple,
                                  const QString &folder)
 {
-    if (multiple)
-        return QFileDialog::getOpenFileNames(m_parent, caption, folder, filter);
-    const QString file = QFileDialog::getOpenFileName(m_parent, caption, folder, filter);
-    return file.isEmpty() ? QStringList() : QStringList{file};
+    if (multiple) {
+        QStringList files = QFileDialog::getOpenFileNames(m_parent, caption, startIn(folder), filter);
+        for (QString &file : files)
+            file = named(file);
+        return files;
+    }
+    const QString file = QFileDialog::getOpenFileName(m_parent, caption, startIn(folder), filter);
+    return file.isEmpty() ? QStringList() : QStringList{named(file)};
 }
 
 QString QtPrompts::saveFile(const QString &caption, const QString &filter, const QString &suggested,
                             const QString &defaultSuffix)
 {
-    QFileDialog dialog(m_parent, caption, suggested, filter);
+    QFileDialog dialog(m_parent, caption, startIn(suggested), filter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setDefaultSuffix(defaultSuffix);
@@ -70,12 +97,12 @@ QString QtPrompts::saveFile(const QString &caption, const QString &filter, const
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
-    return dialog.selectedFiles().first();
+    return named(dialog.selectedFiles().first());
 }
 
 QString QtPrompts::browseFolder(const QString &title, const QString &start)
 {
-    return QFileDialog::getExistingDirectory(m_parent, title, start);
+    return named(QFileDialog::getExistingDirectory(m_parent, title, startIn(start)));
 }
 
 std::optional<uint32_t> QtPrompts::chooseColor(uint32_t initial)

@@ -1,5 +1,6 @@
 #include "platform/single_instance.h"
 
+#include "platform/native_path.h"
 #include "platform/private_folder.h"
 #include "platform/unix_socket.h"
 
@@ -91,7 +92,7 @@ QByteArray encodeHandOver(const QStringList &paths)
     for (const QString &path : paths) {
         if (path.isEmpty())
             continue;
-        payload += path.toUtf8();
+        payload += nativePath(path);
         payload += '\0';
     }
     QByteArray out(kMagic, sizeof kMagic);
@@ -118,7 +119,7 @@ std::optional<QStringList> decodeHandOver(QByteArrayView bytes)
         if (payload[i] != '\0')
             continue;
         if (i > start)
-            paths.append(QString::fromUtf8(payload.sliced(start, i - start)));
+            paths.append(pathFromNative(payload.sliced(start, i - start)));
         start = i + 1;
     }
     return paths;

@@ -2,9 +2,9 @@
 
 #include "formats/m3u.h"
 #include "platform/errors.h"
+#include "platform/native_path.h"
 #include "platform/process_launcher.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 namespace tarvo {
@@ -42,7 +42,7 @@ void WinampDriver::enqueue(const QString &path)
 {
     if (!locate())
         return;
-    for (const char byte : QFile::encodeName(path))
+    for (const char byte : nativePath(path))
         m_window->post(winmsg::User, int64_t(static_cast<signed char>(byte)), kEnqueueCharacter);
     m_window->post(winmsg::User, 0, kEnqueueCharacter);
 }
@@ -51,7 +51,7 @@ void NadDriver::enqueue(const QString &path)
 {
     if (!locate())
         return;
-    m_window->send(winmsg::CopyData, 0, kCopyDataPath, QFile::encodeName(path));
+    m_window->send(winmsg::CopyData, 0, kCopyDataPath, nativePath(path));
 }
 
 void sonique_class::run(const QStringList &arguments)

@@ -3,11 +3,11 @@
 #include "core/app_state.h"
 #include "core/ini_file.h"
 #include "core/settings_keys.h"
+#include "platform/file_exists.h"
 #include "platform/message_bus.h"
 #include "platform/prompts.h"
 #include "players/player_drivers.h"
 
-#include <QFileInfo>
 
 namespace tarvo {
 
@@ -36,7 +36,7 @@ QString playerLocation(const AppState &state, int player)
 bool playerLocationExists(const AppState &state, int player)
 {
     const QString location = playerLocation(state, player);
-    return !location.isEmpty() && QFileInfo(location).isFile();
+    return !location.isEmpty() && fileExists(location);
 }
 
 PlayerSelection::PlayerSelection()

@@ -1,18 +1,18 @@
 #include "playlist/adding_commands.h"
 
 #include "core/app_state.h"
+#include "platform/file_exists.h"
 #include "platform/file_walker.h"
+#include "platform/lossy_path.h"
 #include "platform/prompts.h"
 #include "playlist/adding.h"
 #include "playlist/ordering.h"
-
-#include <QDirIterator>
-#include <QFileInfo>
 
 namespace tarvo {
 namespace {
 
 const QString kCaption = QStringLiteral("Tarvo");
+constexpr int kUnreadableNamesText = 90;
 
 // Entries placed from the drop position on: the first accepted one at the
 // target, each further accepted one right after the previous.
@@ -47,15 +47,12 @@ void randomizeAfterDrop(AppState &state)
 QStringList folderListing(const QStringList &enabledTypes, const QString &folder)
 {
     QStringList names;
-    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    while (it.hasNext()) {
-        it.next();
-        const QFileInfo info = it.fileInfo();
+    for (const FolderEntry &entry : listFolderEntries(folder)) {
         // A folder with nothing but the folder attribute never counts.
-        if (info.isDir() && !info.isHidden() && info.isWritable())
+        if (entry.plainFolder)
             continue;
-        if (passesTypeTest(enabledTypes, info.fileName()))
-            names.append(info.fileName());
+        if (passesTypeTest(enabledTypes, entry.name))
+            names.append(entry.name);
     }
     return names;
 }
@@ -150,16 +147,29 @@ void dropTreeNode(AppState &state, bool isDriveOrFolder)
 
 void dropFiles(AppState &state, const QStringList &paths, int rowUnderDrop)
 {
-    placeAll(state, paths, rowUnderDrop);
+    // A program that read a name as UTF-8 may hand it over with U+FFFD for
+    // its other bytes; one that fits several files cannot be added.
+    QStringList named;
+    named.reserve(paths.size());
+    int unreadable = 0;
+    for (const QString &path : paths) {
+        if (const std::optional<QString> found = resolveLossyPath(path))
+            named.append(*found);
+        else
+            ++unreadable;
+    }
+    placeAll(state, named, rowUnderDrop);
     randomizeAfterDrop(state); // also when no local file came
     state.playlist.countRefresh();
+    if (unreadable > 0)
+        state.prompts->messageBox(state.lang.text(kUnreadableNamesText) + QString::number(unreadable), kCaption);
 }
 
 void openPaths(AppState &state, const QStringList &paths)
 {
     QStringList files;
     for (const QString &path : paths) {
-        if (!QFileInfo(path).isDir()) {
+        if (!folderExists(path)) {
             files.append(path);
             continue;
         }

@@ -35,7 +35,10 @@ void dropFileListRows(AppState &state, const std::vector<int> &rows, int rowUnde
 // A tree node dropped on the virtual playlist: a drive or folder adds the
 // current folder's files; anything else is refused with a message.
 void dropTreeNode(AppState &state, bool isDriveOrFolder);
-// Files dropped from the desktop (local paths), in the order given.
+// Files dropped from the desktop (local paths), in the order given. A name
+// that reached the program with U+FFFD in place of bytes is looked up again
+// (resolveLossyPath); those that fit several files are left out, and how
+// many is told once.
 void dropFiles(AppState &state, const QStringList &paths, int rowUnderDrop);
 // Paths given on the command line (or handed over by a later start): a
 // desktop drop over no row, except that a folder brings the media files

@@ -1,6 +1,7 @@
 #include "playlist/ordering.h"
 
 #include "core/app_state.h"
+#include "platform/native_path.h"
 
 #include <algorithm>
 #include <random>
@@ -170,8 +171,10 @@ void upperKeyInto(const QString &path, bool fileNameOnly, QString &key)
     for (const QChar c : part) {
         const char16_t u = c.unicode();
         if (u >= 0x80) {
-            // Beyond ASCII the full Unicode upper-casing (accented letters).
-            key = part.toString().toUpper();
+            // Beyond ASCII the full Unicode upper-casing (accented letters);
+            // a name that is not UTF-8 is compared as it is shown.
+            const QString text = part.toString();
+            key = (holdsRawBytes(text) ? readablePath(text) : text).toUpper();
             return;
         }
         *out++ = QChar(u >= u'a' && u <= u'z' ? char16_t(u - 32) : u);

@@ -15,7 +15,8 @@ class music_list_class;
 // ---- keys
 
 // The part of a path that sorting and searching look at: the file name only
-// (after the last "/") or the whole path, upper-cased (accented letters too).
+// (after the last "/") or the whole path, upper-cased (accented letters too;
+// a name that is not UTF-8 as it is shown, see readablePath).
 QString upperKey(const QString &path, bool fileNameOnly);
 // The same into key, reusing its memory (for loops over many paths).
 void upperKeyInto(const QString &path, bool fileNameOnly, QString &key);

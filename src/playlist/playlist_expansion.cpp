@@ -3,9 +3,9 @@
 #include "core/app_state.h"
 #include "formats/m3u.h"
 #include "formats/pls.h"
+#include "platform/file_exists.h"
+#include "platform/native_file.h"
 #include "playlist/adding.h"
-
-#include <QFileInfo>
 
 namespace tarvo {
 namespace {
@@ -32,10 +32,9 @@ struct ExpansionGuard {
 std::optional<QStringList> playlistFileEntries(const QString &path, const QSet<QString> &beingExpanded,
                                                QString &key)
 {
-    const QFileInfo info(path);
-    if (!info.isFile())
+    if (!fileExists(path))
         return std::nullopt;
-    key = info.canonicalFilePath();
+    key = canonicalPath(path);
     if (beingExpanded.contains(key))
         return std::nullopt;
     // An M3U that is there but cannot be read stops the command with the

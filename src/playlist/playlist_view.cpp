@@ -2,6 +2,7 @@
 
 #include "core/virtual_playlist.h"
 #include "playlist/playlist_selection_model.h"
+#include "platform/native_path.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -299,7 +300,7 @@ void PlaylistView::dropEvent(QDropEvent *event)
         QStringList paths;
         for (const QUrl &url : event->mimeData()->urls())
             if (url.isLocalFile())
-                paths.append(url.toLocalFile());
+                paths.append(pathFromFileUrl(url));
         event->acceptProposedAction();
         emit filesDropped(paths, pos);
         return;

@@ -1,5 +1,6 @@
 #include "pluginhost/resource_plugin.h"
 
+#include "platform/native_path.h"
 #include "pluginhost/string_list.h"
 
 #include <QFile>
@@ -136,7 +137,7 @@ int ResourcePlugin::mediaDuration(const QString &path) const
     const std::lock_guard lock(m_calls);
     if (!m_duration)
         return 0;
-    return m_duration(QFile::encodeName(path).constData());
+    return m_duration(nativePath(path).constData());
 }
 
 bool ResourcePlugin::showMediaInfo(const QString &path) const
@@ -144,7 +145,7 @@ bool ResourcePlugin::showMediaInfo(const QString &path) const
     const std::lock_guard lock(m_calls);
     if (!m_showInfo)
         return false;
-    m_showInfo(QFile::encodeName(path).constData());
+    m_showInfo(nativePath(path).constData());
     return true;
 }
 

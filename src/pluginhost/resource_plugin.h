@@ -42,6 +42,9 @@ public:
     bool isLoaded() const { return m_library && m_library->isLoaded(); }
     void unload();
 
+    // The path reaches the plug-in as UTF-8 text, or as the file name's own
+    // bytes where these are not UTF-8: the plug-in opens the file with what
+    // it gets, and no UTF-8 text could name such a file.
     // Duration in whole seconds, 0 when unknown or the entry point is missing.
     // Safe from any thread: every call into the plug-in after binding holds
     // one lock, so calls from the user-interface thread and from the worker

@@ -1,5 +1,7 @@
 #include "pluginhost/string_list.h"
 
+#include "platform/native_path.h"
+
 namespace tarvo {
 
 QStringList copyStringList(const tarvo_string_list *list)
@@ -26,7 +28,7 @@ OwnedStringList::OwnedStringList(const QStringList &items)
     m_storage.reserve(size_t(items.size()));
     m_pointers.reserve(size_t(items.size()));
     for (const QString &item : items) {
-        m_storage.push_back(item.toUtf8());
+        m_storage.push_back(nativePath(item));
         m_pointers.push_back(m_storage.back().constData());
     }
     m_list.count = int32_t(m_pointers.size());

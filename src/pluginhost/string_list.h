@@ -14,7 +14,9 @@ QStringList copyStringList(const tarvo_string_list *list);
 // release function are left alone.
 void releaseStringList(tarvo_string_list *list);
 
-// A list the program builds to hand to a plug-in; valid while it lives.
+// A list the program builds to hand to a plug-in (paths, to export
+// plug-ins); valid while it lives. Items are UTF-8, except that a path whose
+// name is not UTF-8 keeps its bytes, so the plug-in can open the file.
 class OwnedStringList {
 public:
     explicit OwnedStringList(const QStringList &items);

@@ -1,5 +1,6 @@
 #include "tags/id3_file.h"
 
+#include "platform/native_path.h"
 #include "tags/other_tags.h"
 
 #include <QFile>
@@ -96,7 +97,7 @@ off_t currentSize(int fd)
 TagReadStatus readTagFile(const QString &path, Id3Tag &tag)
 {
     tag = Id3Tag::noTag();
-    const QByteArray native = QFile::encodeName(path);
+    const QByteArray native = nativePath(path);
     struct stat st;
     Fd fd(openRegular(native, O_RDONLY, st));
     if (!fd.valid())
@@ -118,7 +119,7 @@ TagWriteStatus writeTagFile(const QString &path, const QByteArray &tagBytes)
     if (tagBytes.size() != kId3TagSize)
         return TagWriteStatus::Failed;
     struct stat st;
-    Fd fd(openRegular(QFile::encodeName(path), O_RDWR, st));
+    Fd fd(openRegular(nativePath(path), O_RDWR, st));
     if (!fd.valid())
         return TagWriteStatus::CannotOpen;
 

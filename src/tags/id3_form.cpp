@@ -2,6 +2,7 @@
 
 #include "core/virtual_playlist.h"
 #include "mainwindow/place.h"
+#include "platform/native_path.h"
 
 #include <QComboBox>
 #include <QGuiApplication>
@@ -177,7 +178,7 @@ void TID3Form::FormShow()
 void TID3Form::loadEntry(int index)
 {
     const QString &path = m_playlist.list().pathAt(index);
-    txtFilename->setText(path);
+    txtFilename->setText(readablePath(path));
     Id3Tag tag;
     m_codec.read(path, tag);
     // A file without an ID3v1 tag shows its other tag as the ID3v1 tag that

@@ -2,10 +2,11 @@
 
 #include "core/language_texts.h"
 #include "core/virtual_playlist.h"
+#include "platform/file_exists.h"
+#include "platform/native_path.h"
 #include "tags/id3_class.h"
 #include "tags/selection_length.h"
 
-#include <QFileInfo>
 #include <QFontMetrics>
 
 namespace tarvo {
@@ -93,14 +94,14 @@ bool InfoPanel::refresh(const VirtualPlaylist &playlist, InfoPanelLines &lines,
         }
         qint64 total = 0;
         for (const QString &path : std::as_const(paths))
-            if (QFileInfo::exists(path))
+            if (fileExists(path))
                 total += m_duration(path);
         lines.length = bare.length + formatDuration(total);
         return true;
     }
 
     const int focus = selection.focused();
-    if (focus < 0 || focus >= list.count() || !m_enabled || !QFileInfo::exists(list.pathAt(focus))) {
+    if (focus < 0 || focus >= list.count() || !m_enabled || !fileExists(list.pathAt(focus))) {
         // The path line keeps what it showed.
         setTagLinesBare();
         lines.length = bare.length;
@@ -109,7 +110,7 @@ bool InfoPanel::refresh(const VirtualPlaylist &playlist, InfoPanelLines &lines,
 
     const QString &path = list.pathAt(focus);
     const int seconds = m_duration(path);
-    lines.path = bare.path + QLatin1Char(' ') + folderOf(path);
+    lines.path = bare.path + QLatin1Char(' ') + readablePath(folderOf(path));
     Id3Tag tag;
     if (m_reader.read(path, tag)) {
         const QLatin1Char blank(' ');

@@ -1,5 +1,7 @@
 #include "tags/selection_length.h"
 
+#include "platform/native_path.h"
+
 #include <QFile>
 #include <ctime>
 #include <condition_variable>
@@ -99,7 +101,7 @@ qint64 SelectionLength::add(const QStringList &paths, const std::atomic<bool> &c
         ++done;
         struct stat st;
         // Whatever exists under the path counts, as it always has.
-        if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &st) != 0)
+        if (path.isEmpty() || ::stat(nativePath(path).constData(), &st) != 0)
             continue;
         const auto it = m_known.find(path);
         if (it != m_known.end() && it->size == st.st_size && it->modified.tv_sec == st.st_mtim.tv_sec &&

@@ -1,4 +1,5 @@
 #include "app/command_line.h"
+#include "platform/native_path.h"
 
 #include <gtest/gtest.h>
 
@@ -27,6 +28,8 @@ TEST(CommandLine, PathsBecomeAbsoluteAndOptionsAreKnown)
         {"after --, dashes are names", {"--", "-x.mp3", "--help"}, Action::Run,
          {"/home/ann/music/-x.mp3", "/home/ann/music/--help"}},
         {"a lone dash is a name", {"-"}, Action::Run, {"/home/ann/music/-"}},
+        {"names that are not UTF-8 keep their bytes", {pathFromNative("caf\xe9.mp3"), "file:///m/%C9t%E9.mp3"},
+         Action::Run, {pathFromNative("/home/ann/music/caf\xe9.mp3"), pathFromNative("/m/\xc9t\xe9.mp3")}},
         {"help", {"a.mp3", "--help"}, Action::Help, {}},
         {"short help", {"-h"}, Action::Help, {}},
         {"version", {"--version"}, Action::Version, {}},
@@ -40,6 +43,9 @@ TEST(CommandLine, PathsBecomeAbsoluteAndOptionsAreKnown)
             EXPECT_EQ(line.paths, c.paths);
     }
     EXPECT_EQ(parseCommandLine({"--play"}, "/").error, "unknown option --play");
+
+    const char *argv[] = {"tarvo", "/m/caf\xe9.mp3", "b.mp3"};
+    EXPECT_EQ(nativeArguments(3, argv), QStringList({pathFromNative("/m/caf\xe9.mp3"), "b.mp3"}));
 }
 
 } // namespace

@@ -3,13 +3,17 @@
 #include "playlist/playlist_view.h"
 #include "platform/single_instance.h"
 
+#include "platform/native_path.h"
+
 #include "main_window_fixture.h"
+#include "native_names.h"
 #include "pump.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QTest>
 #include <QDragEnterEvent>
+#include <QFile>
 #include <QMimeData>
 #include <QUrl>
 #include <gtest/gtest.h>
@@ -23,12 +27,9 @@ using tarvo::testing::MainWindowTest;
 namespace {
 
 // Drops a uri-list at a point of the playlist's viewport, as a file manager does.
-void dropUris(PlaylistView *view, const QStringList &files, QPoint at)
+void dropUrls(PlaylistView *view, QList<QUrl> urls, QPoint at)
 {
     QMimeData mime;
-    QList<QUrl> urls;
-    for (const QString &f : files)
-        urls << QUrl::fromLocalFile(f);
     urls << QUrl(QStringLiteral("https://example.org/not-a-file.mp3"));
     mime.setUrls(urls);
     QWidget *target = view->viewport();
@@ -39,6 +40,14 @@ void dropUris(PlaylistView *view, const QStringList &files, QPoint at)
     QApplication::sendEvent(target, &move);
     QDropEvent drop(QPointF(at), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(target, &drop);
+}
+
+void dropUris(PlaylistView *view, const QStringList &files, QPoint at)
+{
+    QList<QUrl> urls;
+    for (const QString &f : files)
+        urls << QUrl::fromLocalFile(f);
+    dropUrls(view, urls, at);
 }
 
 struct DesktopDrop : MainWindowTest {
@@ -62,6 +71,19 @@ TEST_F(DesktopDrop, FilesGoWhereTheDropPositionSays)
     EXPECT_EQ(window.state().playlist.list().paths(),
               QStringList({files[0], files[3], files[4], files[1], files[2]}));
     EXPECT_EQ(window.state().playlist.column0Caption(), "Media Names   (Total Files 5)");
+}
+
+// A file manager writes a name that is not UTF-8 as its bytes, percent-encoded.
+TEST_F(DesktopDrop, NamesThatAreNotUtf8ArriveUnderTheirOwnBytes)
+{
+    const QString latin1 = tarvo::testing::makeNativeFile(folder.path(), "music/" + tarvo::testing::kLatin1Name);
+    TARVO_SKIP_WITHOUT_NATIVE_NAMES(latin1);
+    TfrmMain &window = *open();
+    const QUrl url = QUrl::fromEncoded("file://" + nativePath(latin1).toPercentEncoding("/"));
+    ASSERT_EQ(url.toLocalFile(), QFile::decodeName(nativePath(latin1))); // what Qt alone would make of it
+    dropUrls(window.LstMusicList, {url}, QPoint(10, 5));
+    EXPECT_EQ(window.state().playlist.list().paths(), QStringList{latin1});
+    EXPECT_EQ(window.state().playlist.displayNames(), QStringList{QStringLiteral("café")});
 }
 
 // Files named on the command line, and those a later start hands over, are

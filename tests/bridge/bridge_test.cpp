@@ -1,8 +1,12 @@
 #include "bridge_fixture.h"
+#include "command_runner.h"
 #include "enqueue_commands.h"
 #include "player_presence.h"
 #include "players/player_drivers.h"
 #include "window_protocol.h"
+#include "platform/native_path.h"
+
+#include "native_names.h"
 
 #include <QDir>
 #include <QFile>
@@ -50,6 +54,8 @@ TEST(WindowProtocol, DriversMessagesBecomeRequests)
         {"NAD previous", WindowKind::Nad, {sent(winmsg::Command, 40014, 0)}, {PlayerRequest::Previous, {}}, 0},
         {"WinAMP file, characters then 0", WindowKind::Winamp, characters("/m/\xc3\xa9t\xc3\xa9 1.mp3"),
          {PlayerRequest::Enqueue, QString::fromUtf8("/m/\u00e9t\u00e9 1.mp3")}, 1},
+        {"WinAMP, a name that is not UTF-8", WindowKind::Winamp, characters("/m/caf\xe9.mp3"),
+         {PlayerRequest::Enqueue, pathFromNative("/m/caf\xe9.mp3")}, 1},
         {"WinAMP, a lone 0", WindowKind::Winamp, characters(""), none, 0},
         {"WinAMP status", WindowKind::Winamp, {sent(winmsg::User, 0, 104)}, {PlayerRequest::Status, {}}, 3},
         {"NAD file record", WindowKind::Nad, {sent(winmsg::CopyData, 0, 1, "/x/song.mp3")},
@@ -98,6 +104,17 @@ TEST(EnqueueCommands, EachPlayerItsOwnSwitchesAndEveryFileAbsolute)
     };
     for (const Case &c : cases)
         EXPECT_EQ(enqueueCommand(c.executable, files), c.expected) << c.executable.toStdString();
+}
+
+// A player's enqueue command gets names that are not UTF-8 as their bytes.
+TEST(CommandRunner, ArgumentsKeepTheBytesOfNamesThatAreNotUtf8)
+{
+    CommandRunner runner;
+    const std::optional<bool> copied = copiedUnderNativeNames(
+        [&](const QString &program, const QStringList &arguments) { return runner.run(program, arguments); });
+    if (!copied)
+        GTEST_SKIP() << "this file system refuses file names that are not UTF-8";
+    EXPECT_TRUE(*copied);
 }
 
 TEST(PlayerPresence, AnExecutableOwnsItsMprisNameAndItsInstances)
@@ -155,13 +172,19 @@ TEST_F(Bridged, EveryCommandAndEnqueueOfBothDriversReachesThePlayer)
         std::function<std::unique_ptr<WindowDriver>()> make;
         QString windowClass;
         QString file;
+        QString uri = {}; // where it is not what QUrl makes of file
     } cases[] = {
         {"WinAMP", [&] { return std::make_unique<WinampDriver>(windows); }, kWinampWindowClass,
          QString::fromUtf8("/m/\u00e9t\u00e9 #1.mp3")},
         {"NAD", [&] { return std::make_unique<NadDriver>(windows); }, kNadWindowClass, "/m/b.mp3"},
+        {"WinAMP, a name that is not UTF-8", [&] { return std::make_unique<WinampDriver>(windows); },
+         kWinampWindowClass, pathFromNative("/m/caf\xe9.mp3"), "file:///m/caf%E9.mp3"},
+        {"NAD, a name that is not UTF-8", [&] { return std::make_unique<NadDriver>(windows); }, kNadWindowClass,
+         pathFromNative("/m/\xc9t \xe9.mp3"), "file:///m/%C9t%20%E9.mp3"},
     };
     for (const Case &c : cases) {
         player.clear();
+        const QString uri = c.uri.isEmpty() ? fileUri(c.file) : c.uri;
         auto driver = c.make();
         ASSERT_TRUE(driver->locate()) << c.what;
         driver->play(); // sent: done when the driver goes on
@@ -172,9 +195,9 @@ TEST_F(Bridged, EveryCommandAndEnqueueOfBothDriversReachesThePlayer)
         driver->enqueue(c.file);
         ASSERT_TRUE(pingWindow(bus(), c.windowClass)) << c.what;
         EXPECT_EQ(player.calls(), (QStringList{"Play", "Pause", "Stop", "Previous", "Next",
-                                               "AddTrack " + fileUri(c.file)}))
+                                               "AddTrack " + uri}))
             << c.what;
-        EXPECT_EQ(player.trackUris(), QStringList{fileUri(c.file)}) << c.what;
+        EXPECT_EQ(player.trackUris(), QStringList{uri}) << c.what;
     }
 
     // WinAMP's status query reads the player's status.

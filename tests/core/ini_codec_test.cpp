@@ -1,9 +1,11 @@
 #include "core/ini_codec.h"
+#include "platform/native_path.h"
 
 #include <gtest/gtest.h>
 
 using tarvo::IniDocument;
 using tarvo::parseIniInteger;
+using tarvo::pathFromNative;
 
 namespace {
 
@@ -146,6 +148,19 @@ TEST(IniWrite, ManyAppendedKeysReadBack)
     EXPECT_EQ(back.readString("PLAYLIST", "file1000", ""), "/m/1000.mp3");
     EXPECT_EQ(back.readInteger("playlist", "NumberOfEntries", 0), 1000);
     EXPECT_EQ(back.keys("playlist").size(), 1001);
+}
+
+// A path whose name is not UTF-8 is kept as its bytes, the rest of the file
+// as it was.
+TEST(IniWrite, PathsThatAreNotUtf8KeepTheirBytes)
+{
+    IniDocument doc = IniDocument::parse("[Settings]\r\nName=Zo\xc3\xab\r\n");
+    const QString folder = pathFromNative("/m/M\xfasica/");
+    doc.writeString("Settings", "LastDir", folder);
+    EXPECT_EQ(doc.serialize(), QByteArray("[Settings]\r\nName=Zo\xc3\xab\r\nLastDir=/m/M\xfasica/\r\n"));
+    const IniDocument back = IniDocument::parse(doc.serialize());
+    EXPECT_EQ(back.readString("Settings", "LastDir", ""), folder);
+    EXPECT_EQ(back.readString("Settings", "Name", ""), QStringLiteral("Zoë"));
 }
 
 } // namespace

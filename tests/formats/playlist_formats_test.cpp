@@ -1,6 +1,7 @@
 #include "core/ini_codec.h"
 #include "formats/m3u.h"
 #include "formats/pls.h"
+#include "platform/native_path.h"
 
 #include "test_folder.h"
 #include "unreadable_file.h"
@@ -44,8 +45,10 @@ INSTANTIATE_TEST_SUITE_P(
         M3UCase{"empty_file", "", {}},
         M3UCase{"relative_kept", "music\\a.mp3\r\n", {"music\\a.mp3"}},
         M3UCase{"utf8", "/m/Mot\xc3\xb6rhead.mp3\r\n", {"/m/Motörhead.mp3"}},
-        M3UCase{"windows_1252", "C:\\M\xfasica\\\x93Hit\x94.mp3\r\n/ok/\xc3\xa9.mp3\r\n",
-                {QStringLiteral("C:\\Música\\“Hit”.mp3"), QStringLiteral("/ok/é.mp3")}}),
+        // Not UTF-8: the bytes are kept (and shown as Windows-1252, see below).
+        M3UCase{"not_utf8_kept", "C:\\M\xfasica\\\x93Hit\x94.mp3\r\n/ok/\xc3\xa9.mp3\r\n",
+                {pathFromNative("C:\\M\xfasica\\\x93Hit\x94.mp3"), QStringLiteral("/ok/é.mp3")}},
+        M3UCase{"byte_order_mark_of_the_file_dropped", "\xef\xbb\xbf/a.mp3\r\n/b.mp3\r\n", {"/a.mp3", "/b.mp3"}}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(M3URead, HugeLineAndGarbageDoNotBreakIt)
@@ -67,6 +70,21 @@ TEST(M3UWrite, CrLfAfterEveryLine)
     EXPECT_EQ(encodeM3U({}), QByteArray());
     const QStringList lines = {"/a b/c.mp3", "", "/é.mp3"};
     EXPECT_EQ(decodeM3U(encodeM3U(lines)), lines);
+}
+
+// A line that is not UTF-8 names the file of exactly those bytes, also
+// where no such file is there now (a disc out of its drive): written back,
+// it is the same bytes, and it reads as a Windows program meant it.
+TEST(M3URead, LinesThatAreNotUtf8KeepTheirBytes)
+{
+    const QByteArray bytes = "/m/caf\xe9.mp3\r\nC:\\M\xfasica\\\x93Hit\x94.mp3\r\n/m/\x81\x8d\xff.mp3\r\n/m/caf\xc3\xa9.mp3\r\n";
+    const QStringList lines = decodeM3U(bytes);
+    ASSERT_EQ(lines.size(), 4);
+    EXPECT_EQ(lines[3], QStringLiteral("/m/café.mp3"));
+    EXPECT_EQ(readablePath(lines[1]), QStringLiteral("C:\\Música\\“Hit”.mp3"));
+    EXPECT_EQ(encodeM3U(lines), bytes);
+    EXPECT_EQ(decodePLS("[playlist]\nFile1=/m/caf\xe9.mp3\nFile2=/m/\xc3\xa8.mp3\nNumberOfEntries=2\n"),
+              QStringList({pathFromNative("/m/caf\xe9.mp3"), QStringLiteral("/m/è.mp3")}));
 }
 
 TEST(M3UFile, MissingFileRaisesTheOpenError)

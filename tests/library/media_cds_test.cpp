@@ -7,6 +7,7 @@
 
 #include "app_fixture.h"
 #include "fake_volumes.h"
+#include "native_names.h"
 
 #include <QDir>
 #include <QFile>
@@ -317,6 +318,34 @@ TEST_F(MediaCds, SaveStripsTheMountPointOnlyWhereThereIsOne)
     saveMediaCd(state);
     EXPECT_EQ(catalogueBytes("Jazz"), QByteArray("/x.mp3\r\n/Albums/y.mp3\r\n/h.mp3\r\n"));
     EXPECT_EQ(listNames(), QStringList({"Jazz", "Jazz", "Jazz"}));
+}
+
+// Old discs hold Latin-1 names. Their lines leave out the mount point, so
+// they name no file until the disc is found: they must keep their bytes all
+// the same, or the disc's files are never found and a save changes them.
+TEST_F(MediaCds, NamesThatAreNotUtf8AreFoundOnTheDiscAndSavedUnchanged)
+{
+    using namespace tarvo::testing;
+    volumes.insert(cd1, 1);
+    const QString file = makeNativeFile(cd1, "Alb\xfam/" + kLatin1Name);
+    TARVO_SKIP_WITHOUT_NATIVE_NAMES(file);
+    state.currentFolder = cd1;
+    prompts.inputs = {QStringLiteral("Old")};
+    addNewMediaCd(state);
+    const QByteArray line = "/Alb\xfam/caf\xe9.mp3\r\n";
+    EXPECT_EQ(catalogueBytes("Old"), line);
+
+    volumes.eject(cd1);
+    volumes.insert(cd2, 1);
+    const QString moved = makeNativeFile(cd2, "Alb\xfam/" + kLatin1Name);
+    loadMediaCd(state, "Old");
+    EXPECT_EQ(paths(), QStringList{moved});
+
+    volumes.eject(cd2);
+    state.settings.verifyFiles = false;
+    loadMediaCd(state, "Old");
+    saveMediaCd(state);
+    EXPECT_EQ(catalogueBytes("Old"), line);
 }
 
 TEST_F(MediaCds, RemoveThenSaveReportsNotInMediaCdMode)

@@ -2,6 +2,9 @@
 
 #include "players/stand_in.h"
 
+#include "native_names.h"
+
+#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -27,6 +30,18 @@ TEST(ProcessLauncher, StartsThatCannotHappenReportFalse)
     EXPECT_FALSE(launcher.startDetached(QString(), {"x"}));
     EXPECT_FALSE(launcher.startDetached(dir.path() + "/no such player", {}));
     EXPECT_FALSE(launcher.startDetached(dir.path(), {})); // a folder
+}
+
+// A name that is not UTF-8 reaches the started program as its own bytes: cp
+// finds the file it is given and makes the one it is told to.
+TEST(ProcessLauncher, ArgumentsKeepTheBytesOfNamesThatAreNotUtf8)
+{
+    QtProcessLauncher launcher;
+    const std::optional<bool> copied = copiedUnderNativeNames(
+        [&](const QString &program, const QStringList &arguments) { return launcher.startDetached(program, arguments); });
+    if (!copied)
+        GTEST_SKIP() << "this file system refuses file names that are not UTF-8";
+    EXPECT_TRUE(*copied);
 }
 
 TEST(ProcessLauncher, AKeptProgramReadsItsInputAndEndsWhenItCloses)

@@ -1,4 +1,5 @@
 #include "platform/single_instance.h"
+#include "platform/native_path.h"
 
 #include "other_user.h"
 #include "players/stand_in.h"
@@ -56,7 +57,8 @@ Claim claimFromAnotherStart(const QString &folder, const QStringList &paths)
 TEST(HandOverMessage, PathsSurviveTheTrip)
 {
     EXPECT_EQ(encodeHandOver({"/a b", "/ü"}), QByteArray("TVO1\x09\0\0\0/a b\0/\xc3\xbc\0", 17));
-    const QStringList paths = {"/music/a b.mp3", "/music/new\nline.mp3", "/müsik/ğ.mp3", "/x"};
+    const QStringList paths = {"/music/a b.mp3", "/music/new\nline.mp3", "/müsik/ğ.mp3", "/x",
+                               pathFromNative("/m/caf\xe9.mp3")};
     const QByteArray bytes = encodeHandOver(paths);
     EXPECT_EQ(decodeHandOver(bytes), paths);
     EXPECT_EQ(decodeHandOver(encodeHandOver({})), QStringList());

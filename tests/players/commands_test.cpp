@@ -5,6 +5,7 @@
 #include "library/saved_playlists.h"
 #include "platform/atomic_file.h"
 #include "platform/errors.h"
+#include "platform/native_path.h"
 #include "platform/process_launcher.h"
 #include "players/player_commands.h"
 #include "players/player_drivers.h"
@@ -237,6 +238,31 @@ TEST_F(Commands, EnqueueIntoSoniqueStartsItOncePerEntry)
     EXPECT_EQ(got, expected);
     EXPECT_TRUE(prompts.asked.isEmpty());
     EXPECT_TRUE(sonique.messages().isEmpty());
+}
+
+// Names that are not UTF-8 reach every player under their own bytes: in the
+// temporary playlist, as a command-line argument and in a copy-data record.
+TEST_F(Commands, NamesThatAreNotUtf8ReachThePlayerByteForByte)
+{
+    const QByteArray latin1 = "/m/caf\xe9.mp3", unreadable = "/m/\x81\x8d\xff x.mp3";
+    setPlaylist({pathFromNative(latin1), pathFromNative(unreadable)}, {0});
+    selectPlayer(7);
+    playCurrentPlaylist(state, players);
+    EXPECT_EQ(tempPlaylist(), latin1 + "\r\n" + unreadable + "\r\n");
+
+    StandInPlayer soniqueWindow(busFolder.path(), kSoniqueWindowClass);
+    StandInPlayer nad(busFolder.path(), kNadWindowClass);
+    ASSERT_TRUE(soniqueWindow.ready() && nad.ready());
+    selectPlayer(kSoniquePlayer);
+    launcher.starts.clear();
+    enqueueSelected(state, players);
+    ASSERT_EQ(launcher.starts.size(), 1);
+    ASSERT_EQ(launcher.starts[0].arguments.size(), 2);
+    EXPECT_EQ(nativePath(launcher.starts[0].arguments[1]), latin1);
+
+    selectPlayer(kNadPlayer);
+    enqueueSelected(state, players);
+    EXPECT_EQ(nad.messages(), QList{sentMessage(winmsg::CopyData, 0, 1, latin1)});
 }
 
 TEST_F(Commands, EnqueueWithoutASuitableRunningPlayerSaysSo)

@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <filesystem>
+
 namespace tarvo::testing {
 
 QString shippedResourcePlugin()
@@ -20,6 +22,15 @@ QByteArray crlfLines(const QStringList &lines)
 }
 
 TestFolder::TestFolder() = default;
+
+TestFolder::~TestFolder()
+{
+    // Qt cannot remove names that are not UTF-8 (it reads them with U+FFFD);
+    // the file system's own walk can. What it leaves (folders made read-only
+    // by a test, when not run as root) QTemporaryDir removes after it.
+    std::error_code ignored;
+    std::filesystem::remove_all(QFile::encodeName(m_dir.path()).toStdString(), ignored);
+}
 
 QString TestFolder::write(const QString &relative, const QByteArray &content) const
 {

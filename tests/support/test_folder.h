@@ -17,6 +17,9 @@ QByteArray crlfLines(const QStringList &lines);
 class TestFolder {
 public:
     TestFolder();
+    ~TestFolder();
+    TestFolder(const TestFolder &) = delete;
+    TestFolder &operator=(const TestFolder &) = delete;
     // The folder's path with a trailing "/".
     QString path() const { return m_dir.path() + QLatin1Char('/'); }
     // Writes a file (folders are created as needed) and returns its full path.

@@ -1,5 +1,6 @@
 // Reading and writing the tag at the end of real files: other bytes never
 // change, and a write that did not happen is reported, never passed off.
+#include "support/native_names.h"
 #include "support/scripted_prompts.h"
 #include "tag_fixtures.h"
 #include "support/small_tmpfs.h"
@@ -97,6 +98,23 @@ TEST_F(TagFileTest, WritingAppendsOrReplacesOnlyTheTagBytes)
         EXPECT_TRUE(codec.read(path, read));
         EXPECT_EQ(trimTagText(read.title), "Hello");
         EXPECT_EQ(read.genre, 255);
+    }
+    EXPECT_TRUE(prompts.asked.isEmpty());
+}
+
+TEST_F(TagFileTest, FilesWhoseNamesAreNotUtf8AreReadAndWritten)
+{
+    using tarvo::testing::makeNativeFile;
+    const QByteArray audio = audioBytes(1000);
+    for (const QByteArray &name : {tarvo::testing::kLatin1Name, tarvo::testing::kUnreadableName}) {
+        const QString path = makeNativeFile(folder.path(), name, audio);
+        TARVO_SKIP_WITHOUT_NATIVE_NAMES(path);
+        const Id3Tag tag{"Caf\u00e9", "Band", "", "2001", "", 12};
+        EXPECT_TRUE(codec.write(path, tag, 12));
+        EXPECT_EQ(tarvo::testing::readNativeFile(path), audio + encodeId3v1(tag, 12));
+        Id3Tag read;
+        EXPECT_TRUE(codec.read(path, read));
+        EXPECT_EQ(trimTagText(read.title), QStringLiteral("Caf\u00e9"));
     }
     EXPECT_TRUE(prompts.asked.isEmpty());
 }
