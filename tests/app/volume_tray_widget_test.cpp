@@ -92,7 +92,7 @@ TEST_F(Window, ShowInModes)
 TEST_F(Window, WithoutATrayModeOneKeepsTheTaskBarButton)
 {
     trayAvailable = false;
-    open("[Settings]\r\nshow_in=1\r\n");
+    openWithMixer("[Settings]\r\nshow_in=1\r\n");
     form->show();
     EXPECT_TRUE(form->taskbarVisible());
     form->ToolbarMinClick();
