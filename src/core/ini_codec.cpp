@@ -168,8 +168,9 @@ void IniDocument::reindex()
     m_sections.clear();
     m_sectionIndex.clear();
     m_keyLine.clear();
-    QString current; // folded name of the section being read
+    QString current;         // folded name of the section being read
     int currentIndex = -1;
+    bool currentCounts = false; // only the first section of a name is read and written
     for (int i = 0; i < m_lines.size(); ++i) {
         const QByteArray &text = m_lines[i].text;
         if (const auto name = sectionName(text)) {
@@ -179,26 +180,22 @@ void IniDocument::reindex()
             info.last = i;
             m_sections.append(info);
             currentIndex = int(m_sections.size()) - 1;
-            m_sectionIndex.insert(current, currentIndex); // overwritten below if duplicate
+            currentCounts = !m_sectionIndex.contains(current);
+            if (currentCounts)
+                m_sectionIndex.insert(current, currentIndex);
             continue;
         }
         if (currentIndex < 0)
             continue; // lines before the first section belong to none
         if (!trimmedBlanks(text).isEmpty())
             m_sections[currentIndex].last = i;
+        if (!currentCounts)
+            continue;
         if (const auto key = keyName(text)) {
             const QString folded = current + QChar(0) + QString::fromUtf8(*key).toCaseFolded();
             if (!m_keyLine.contains(folded))
                 m_keyLine.insert(folded, i);
         }
-    }
-    // The first section of a name is the one that receives new keys.
-    m_sectionIndex.clear();
-    for (int s = 0; s < m_sections.size(); ++s) {
-        const QString name =
-            QString::fromUtf8(*sectionName(m_lines[m_sections[s].header].text)).toCaseFolded();
-        if (!m_sectionIndex.contains(name))
-            m_sectionIndex.insert(name, s);
     }
 }
 

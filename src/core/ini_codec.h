@@ -16,7 +16,8 @@ namespace tarvo {
 // drops the blanks around a value and one pair of enclosing double or single
 // quotes, and gives at most 2047 characters; a key missing from its section is
 // appended after the section's last line, a missing section at the end of the
-// file. Where a file holds a section or key twice, the first one counts.
+// file. Where a file holds a section or key twice, the first one counts: the
+// keys of a later section of the same name are neither read nor written.
 class IniDocument {
 public:
     static constexpr int kMaxValueLength = 2047;

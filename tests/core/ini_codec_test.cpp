@@ -40,7 +40,8 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"missing_key", "[s]\nk=1\n", "s", "other", std::nullopt},
         ReadCase{"key_in_other_section", "[a]\nk=1\n[b]\n", "b", "k", std::nullopt},
         ReadCase{"first_duplicate_key_wins", "[s]\nk=1\nk=2\n", "s", "k", QStringLiteral("1")},
-        ReadCase{"duplicate_section_read_on", "[s]\na=1\n[t]\n[s]\nb=2\n", "s", "b", QStringLiteral("2")},
+        // Only the first section of a name counts, as for keys() and writes.
+        ReadCase{"duplicate_section_ignored", "[s]\na=1\n[t]\n[s]\nb=2\na=3\n", "s", "b", std::nullopt},
         ReadCase{"lone_cr_line_ends", "[s]\rk=v\r", "s", "k", QStringLiteral("v")},
         ReadCase{"last_line_without_end", "[s]\nk=v", "s", "k", QStringLiteral("v")},
         ReadCase{"equals_in_value", "[s]\nk=a=b\n", "s", "k", QStringLiteral("a=b")},
@@ -85,6 +86,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, IniInteger,
                                            IntCase{"2147483647", 2147483647},
                                            IntCase{"2147483648", std::nullopt},
                                            IntCase{"-2147483648", int(-2147483647 - 1)},
+                                           IntCase{"-$80000000", int(-2147483647 - 1)},
+                                           IntCase{"-$FFFFFFFF", 1}, IntCase{"-0x7FFFFFFF", -2147483647},
                                            IntCase{"", std::nullopt}, IntCase{"yes", std::nullopt},
                                            IntCase{"12abc", std::nullopt}, IntCase{"$", std::nullopt},
                                            IntCase{"0x", std::nullopt}, IntCase{"1.5", std::nullopt},
@@ -132,7 +135,9 @@ INSTANTIATE_TEST_SUITE_P(
         WriteCase{"append_section_to_file_without_final_newline", "[a]\r\nk=1", "b", "n", "3",
                   "[a]\r\nk=1\r\n[b]\r\nn=3\r\n"},
         WriteCase{"lf_file_stays_lf", "[a]\nk=1\n", "a", "n", "2", "[a]\nk=1\nn=2\n"},
-        WriteCase{"first_duplicate_updated", "[a]\nk=1\nk=2\n", "a", "k", "9", "[a]\nk=9\nk=2\n"}),
+        WriteCase{"first_duplicate_updated", "[a]\nk=1\nk=2\n", "a", "k", "9", "[a]\nk=9\nk=2\n"},
+        WriteCase{"key_of_second_duplicate_section_goes_to_first", "[a]\nk=1\n[b]\n[a]\nn=2\n", "a", "n", "3",
+                  "[a]\nk=1\nn=3\n[b]\n[a]\nn=2\n"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(IniWrite, ManyAppendedKeysReadBack)
