@@ -95,9 +95,11 @@ std::optional<int> parseIniInteger(QStringView text)
             return std::nullopt;
     }
     if (base == 16) {
-        // Hexadecimal spells the 32 bits of the number: $FFFFFFFF is -1.
-        const int bits = int(quint32(value));
-        return negative ? -bits : bits;
+        // Hexadecimal spells the 32 bits of the number: $FFFFFFFF is -1. The
+        // sign negates those bits modulo 2^32, so -$80000000 is INT_MIN
+        // rather than an overflow.
+        const quint32 bits = quint32(value);
+        return int(negative ? 0u - bits : bits);
     }
     if (negative) {
         if (value > quint64(std::numeric_limits<int>::max()) + 1)
