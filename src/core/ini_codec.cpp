@@ -3,6 +3,7 @@
 #include <QSet>
 
 #include <limits>
+#include <vector>
 
 namespace tarvo {
 namespace {
@@ -42,6 +43,72 @@ std::optional<QByteArray> keyName(const QByteArray &line)
     if (key.isEmpty())
         return std::nullopt;
     return key;
+}
+
+// The keys a batch adds, by the hash of their folded names: an open table
+// of eight-byte slots allocated once, so that a batch of many thousand keys
+// costs about one probe of one cache line per key.
+class NewKeyTable {
+public:
+    explicit NewKeyTable(qsizetype expected)
+    {
+        while ((qsizetype(1) << m_bits) < 2 * expected)
+            ++m_bits;
+        m_slots.resize(size_t(1) << m_bits);
+    }
+
+    // Starts a look-up: the keys stored under this hash come from next().
+    void find(size_t hash)
+    {
+        // String hashes of names such as File1, File2 ... differ little in
+        // their low bits: spread them (Fibonacci hashing) before probing.
+        const quint64 spread = quint64(hash) * 0x9E3779B97F4A7C15ull;
+        m_slot = size_t(spread >> (64 - m_bits));
+        m_tag = quint32(spread);
+    }
+    // The next key stored under the hash (possibly another name: the caller
+    // compares), or -1 when there is none; then add() stores a new key there.
+    qsizetype next()
+    {
+        const size_t mask = m_slots.size() - 1;
+        for (; m_slots[m_slot].index >= 0; m_slot = (m_slot + 1) & mask) {
+            if (m_slots[m_slot].tag == m_tag) {
+                const qint32 index = m_slots[m_slot].index;
+                m_slot = (m_slot + 1) & mask;
+                return index;
+            }
+        }
+        return -1;
+    }
+    void add() { m_slots[m_slot] = Slot{m_tag, m_count++}; }
+
+private:
+    struct Slot {
+        quint32 tag = 0;
+        qint32 index = -1;
+    };
+    std::vector<Slot> m_slots;
+    int m_bits = 4;
+    size_t m_slot = 0;
+    quint32 m_tag = 0;
+    qint32 m_count = 0;
+};
+
+// Appends text as UTF-8; the common all-ASCII text without a temporary.
+void appendUtf8(QByteArray &out, QStringView text)
+{
+    const qsizetype start = out.size();
+    out.resize(start + text.size());
+    char *dst = out.data() + start;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c >= 0x80) {
+            out.resize(start + i);
+            out += text.mid(i).toUtf8();
+            return;
+        }
+        dst[i] = char(c);
+    }
 }
 
 } // namespace
@@ -142,7 +209,7 @@ IniDocument IniDocument::parse(const QByteArray &bytes)
     }
     // Files from elsewhere may use bare LF; new lines follow the file's own
     // habit, and CR LF for a new file.
-    doc.reindex();
+    doc.rebuildIndex();
     return doc;
 }
 
@@ -165,8 +232,9 @@ QString IniDocument::foldKey(const QString &section, const QString &key)
     return section.trimmed().toCaseFolded() + QChar(0) + key.trimmed().toCaseFolded();
 }
 
-void IniDocument::reindex()
+void IniDocument::rebuildIndex() const
 {
+    m_indexStale = false;
     m_sections.clear();
     m_sectionIndex.clear();
     m_keyLine.clear();
@@ -203,6 +271,7 @@ void IniDocument::reindex()
 
 std::optional<QString> IniDocument::value(const QString &section, const QString &key) const
 {
+    ensureIndex();
     const auto it = m_keyLine.constFind(foldKey(section, key));
     if (it == m_keyLine.cend())
         return std::nullopt;
@@ -235,36 +304,103 @@ bool IniDocument::readBool(const QString &section, const QString &key, bool def)
 
 void IniDocument::writeString(const QString &section, const QString &key, const QString &value)
 {
-    const QByteArray newText = key.toUtf8() + '=' + value.toUtf8();
-    const auto it = m_keyLine.constFind(foldKey(section, key));
-    if (it != m_keyLine.cend()) {
-        // Keep the key's spelling as the file has it.
-        Line &line = m_lines[*it];
-        const qsizetype eq = line.text.indexOf('=');
-        line.text = line.text.left(eq + 1) + value.toUtf8();
+    writeStrings(section, {{key, value}});
+}
+
+void IniDocument::writeStrings(const QString &section, const QList<KeyValue> &values)
+{
+    ensureIndex();
+    if (values.isEmpty())
         return;
-    }
-    const auto sec = m_sectionIndex.constFind(section.trimmed().toCaseFolded());
-    if (sec != m_sectionIndex.cend()) {
-        const int after = m_sections[*sec].last;
-        if (m_lines[after].ending.isEmpty())
-            m_lines[after].ending = m_newline;
-        if (after + 1 == m_lines.size()) {
-            // Appending to the last section shifts no line: index the new key
-            // alone, so writing many keys in a row stays linear.
-            m_lines.append(Line{newText, m_newline});
-            m_sections[*sec].last = after + 1;
-            m_keyLine.insert(foldKey(section, key), after + 1);
-            return;
-        }
-        m_lines.insert(after + 1, Line{newText, m_newline});
-    } else {
+    const QString foldedSection = section.trimmed().toCaseFolded();
+    auto sec = m_sectionIndex.constFind(foldedSection);
+    if (sec == m_sectionIndex.cend()) {
         if (!m_lines.isEmpty() && m_lines.last().ending.isEmpty())
             m_lines.last().ending = m_newline;
         m_lines.append(Line{'[' + section.toUtf8() + ']', m_newline});
-        m_lines.append(Line{newText, m_newline});
+        m_sections.append(SectionInfo{int(m_lines.size()) - 1, int(m_lines.size()) - 1});
+        sec = m_sectionIndex.insert(foldedSection, int(m_sections.size()) - 1);
     }
-    reindex();
+
+    // The folded name of values[i]'s key, into a buffer reused from key to
+    // key so that looking a key up allocates nothing.
+    const QString prefix = foldedSection + QChar(0);
+    const auto fold = [&](QString &into, qsizetype i) -> const QString & {
+        into.resize(0);
+        into += prefix;
+        into += values[i].first.trimmed();
+        into = std::move(into).toCaseFolded(); // folds in place; the prefix stays as it is
+        return into;
+    };
+    // A key written before keeps its spelling as the file has it.
+    const auto update = [](Line &line, const QString &value) {
+        line.text = line.text.left(line.text.indexOf('=') + 1) + value.toUtf8();
+    };
+
+    QVector<Line> added;          // lines of the keys the document lacks
+    QVector<qsizetype> addedFrom; // for each, the index of its first write
+    NewKeyTable addedKeys(values.size());
+    added.reserve(values.size());
+    addedFrom.reserve(values.size());
+    QString folded, other;
+    for (qsizetype i = 0; i < values.size(); ++i) {
+        const QString &value = values[i].second;
+        fold(folded, i);
+        if (const auto it = m_keyLine.constFind(folded); it != m_keyLine.cend()) {
+            update(m_lines[*it], value);
+            continue;
+        }
+        addedKeys.find(qHash(folded));
+        qsizetype earlier;
+        do
+            earlier = addedKeys.next();
+        while (earlier >= 0 && fold(other, addedFrom[earlier]) != folded);
+        if (earlier >= 0) {
+            update(added[earlier], value);
+            continue;
+        }
+        QByteArray text;
+        text.reserve(values[i].first.size() + 1 + value.size());
+        appendUtf8(text, values[i].first);
+        text += '=';
+        appendUtf8(text, value);
+        added.append(Line{std::move(text), m_newline});
+        addedFrom.append(i);
+        addedKeys.add();
+    }
+    if (added.isEmpty())
+        return;
+
+    // New keys go after the section's last key, ahead of the blank lines that
+    // part it from the next section.
+    const int at = m_sections[*sec].last + 1;
+    const int count = int(added.size());
+    if (m_lines[at - 1].ending.isEmpty())
+        m_lines[at - 1].ending = m_newline;
+    m_lines.insert(at, count, Line{});
+    std::move(added.begin(), added.end(), m_lines.begin() + at);
+    if (count > kIndexedBatch) {
+        // A large batch (a playlist exported over an existing file) leaves
+        // the index to be built once, when it is next needed: the export
+        // never needs it, and indexing key by key would cost more than the
+        // writing itself.
+        m_indexStale = true;
+        return;
+    }
+    if (at + count < m_lines.size()) {
+        for (auto it = m_keyLine.begin(); it != m_keyLine.end(); ++it)
+            if (*it >= at)
+                *it += count;
+        for (SectionInfo &info : m_sections) {
+            if (info.header >= at)
+                info.header += count;
+            if (info.last >= at)
+                info.last += count;
+        }
+    }
+    for (int a = 0; a < count; ++a)
+        m_keyLine.insert(fold(other, addedFrom[a]), at + a);
+    m_sections[*sec].last = at + count - 1;
 }
 
 void IniDocument::writeInteger(const QString &section, const QString &key, int value)
@@ -279,6 +415,7 @@ void IniDocument::writeBool(const QString &section, const QString &key, bool val
 
 bool IniDocument::hasSection(const QString &section) const
 {
+    ensureIndex();
     return m_sectionIndex.contains(section.trimmed().toCaseFolded());
 }
 
@@ -289,7 +426,7 @@ void IniDocument::addSection(const QString &section)
     if (!m_lines.isEmpty() && m_lines.last().ending.isEmpty())
         m_lines.last().ending = m_newline;
     m_lines.append(Line{'[' + section.toUtf8() + ']', m_newline});
-    reindex();
+    rebuildIndex();
 }
 
 void IniDocument::removeSection(const QString &section)
@@ -305,21 +442,23 @@ void IniDocument::removeSection(const QString &section)
             kept.append(line);
     }
     m_lines = std::move(kept);
-    reindex();
+    rebuildIndex();
 }
 
 bool IniDocument::removeKey(const QString &section, const QString &key)
 {
+    ensureIndex();
     const auto it = m_keyLine.constFind(foldKey(section, key));
     if (it == m_keyLine.cend())
         return false;
     m_lines.removeAt(*it);
-    reindex();
+    rebuildIndex();
     return true;
 }
 
 QStringList IniDocument::sections() const
 {
+    ensureIndex();
     QStringList names;
     QSet<QString> seen;
     for (const SectionInfo &info : m_sections) {
@@ -334,6 +473,7 @@ QStringList IniDocument::sections() const
 
 QStringList IniDocument::keys(const QString &section) const
 {
+    ensureIndex();
     QStringList result;
     const auto sec = m_sectionIndex.constFind(section.trimmed().toCaseFolded());
     if (sec == m_sectionIndex.cend())

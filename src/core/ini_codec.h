@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QVector>
 #include <optional>
+#include <utility>
 
 namespace tarvo {
 
@@ -35,6 +36,10 @@ public:
     bool readBool(const QString &section, const QString &key, bool def) const;
 
     void writeString(const QString &section, const QString &key, const QString &value);
+    // Several keys of one section, as if written one by one in this order,
+    // at the cost of one pass however many keys are new.
+    using KeyValue = std::pair<QString, QString>;
+    void writeStrings(const QString &section, const QList<KeyValue> &values);
     void writeInteger(const QString &section, const QString &key, int value);
     void writeBool(const QString &section, const QString &key, bool value);
 
@@ -60,13 +65,23 @@ private:
         int last = -1;   // last non-blank line that belongs to the section
     };
 
-    void reindex();
+    // The index below follows the lines, except after a large batch of new
+    // keys: then it is rebuilt on first use, even by a const read (a
+    // document belongs to one thread).
+    void rebuildIndex() const;
+    void ensureIndex() const
+    {
+        if (m_indexStale)
+            rebuildIndex();
+    }
     static QString foldKey(const QString &section, const QString &key);
+    static constexpr int kIndexedBatch = 64;
 
     QVector<Line> m_lines;
-    QVector<SectionInfo> m_sections;        // in file order
-    QHash<QString, int> m_sectionIndex;      // folded name -> first section
-    QHash<QString, int> m_keyLine;           // folded section/key -> line index
+    mutable QVector<SectionInfo> m_sections;   // in file order
+    mutable QHash<QString, int> m_sectionIndex; // folded name -> first section
+    mutable QHash<QString, int> m_keyLine;      // folded section/key -> line index
+    mutable bool m_indexStale = false;
     QByteArray m_newline = "\r\n";
 };
 

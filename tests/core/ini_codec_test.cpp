@@ -140,6 +140,42 @@ INSTANTIATE_TEST_SUITE_P(
                   "[a]\nk=1\nn=3\n[b]\n[a]\nn=2\n"}),
     [](const auto &info) { return std::string(info.param.name); });
 
+TEST(IniWrite, BatchInsideTheFileKeepsTheLinesBehindItReachable)
+{
+    IniDocument doc = IniDocument::parse("[a]\nk=1\n\n[b]\nz=2\n");
+    doc.writeStrings("a", {{"n", "1"}, {"K", "9"}, {"m", "2"}, {"N", "3"}});
+    EXPECT_EQ(doc.serialize(), QByteArray("[a]\nk=9\nn=3\nm=2\n\n[b]\nz=2\n"));
+    EXPECT_EQ(doc.readString("a", "n", ""), "3");
+    EXPECT_EQ(doc.readString("b", "z", ""), "2");
+    doc.writeString("b", "z", "5");
+    doc.writeString("b", "y", "6");
+    doc.writeString("a", "o", "7");
+    EXPECT_EQ(doc.serialize(), QByteArray("[a]\nk=9\nn=3\nm=2\no=7\n\n[b]\nz=5\ny=6\n"));
+    EXPECT_EQ(doc.keys("b"), QStringList({"z", "y"}));
+}
+
+TEST(IniWrite, LargeBatchGivesWhatKeyByKeyWritesGive)
+{
+    QList<IniDocument::KeyValue> batch;
+    for (int i = 1; i <= 150; ++i)
+        batch.append({QStringLiteral("File%1").arg(i), QStringLiteral("/m/%1.mp3").arg(i)});
+    batch.append({QStringLiteral("FILE3"), QStringLiteral("/again.mp3")});
+    batch.append({QStringLiteral("K"), QStringLiteral("9")});
+    const QByteArray before = "[a]\r\nk=1\r\n\r\n[b]\r\nz=2\r\n";
+    IniDocument oneByOne = IniDocument::parse(before);
+    for (const auto &[key, value] : batch)
+        oneByOne.writeString("a", key, value);
+    IniDocument atOnce = IniDocument::parse(before);
+    atOnce.writeStrings("a", batch);
+    EXPECT_EQ(atOnce.serialize(), oneByOne.serialize());
+    EXPECT_EQ(atOnce.keys("a"), oneByOne.keys("a"));
+    EXPECT_EQ(atOnce.readString("a", "file3", ""), "/again.mp3");
+    EXPECT_EQ(atOnce.readString("a", "File150", ""), "/m/150.mp3");
+    EXPECT_EQ(atOnce.readString("b", "z", ""), "2");
+    atOnce.writeString("b", "y", "6");
+    EXPECT_TRUE(atOnce.serialize().endsWith("[b]\r\nz=2\r\ny=6\r\n"));
+}
+
 TEST(IniWrite, ManyAppendedKeysReadBack)
 {
     IniDocument doc;
