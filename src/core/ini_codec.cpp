@@ -111,6 +111,37 @@ void appendUtf8(QByteArray &out, QStringView text)
     }
 }
 
+// True when a read would not give the value back as it stands: blanks
+// around it are dropped, and so is a pair of enclosing quotes.
+bool readChangesValue(QStringView value)
+{
+    if (value.isEmpty())
+        return false;
+    const QChar first = value.front();
+    const QChar last = value.back();
+    return first.isSpace() || last.isSpace() ||
+           (value.size() >= 2 && (first == u'"' || first == u'\'') && last == first);
+}
+
+// The text written after "key=". A line break would end the line and start
+// a key or section of its own (a folder name could put keys into the
+// settings), so it becomes a blank; a value that a read would change goes
+// inside double quotes, which the read takes off again.
+void appendValue(QByteArray &out, QStringView value)
+{
+    const bool quoted = readChangesValue(value);
+    if (quoted)
+        out += '"';
+    const qsizetype start = out.size();
+    appendUtf8(out, value);
+    char *data = out.data();
+    for (qsizetype i = start; i < out.size(); ++i)
+        if (data[i] == '\r' || data[i] == '\n')
+            data[i] = ' ';
+    if (quoted)
+        out += '"';
+}
+
 } // namespace
 
 QString normaliseIniValue(QStringView raw)
@@ -276,11 +307,10 @@ std::optional<QString> IniDocument::value(const QString &section, const QString 
     if (it == m_keyLine.cend())
         return std::nullopt;
     const QByteArray &text = m_lines[*it].text;
+    // The whole value is decoded: only then are the blanks and quotes at its
+    // end known, which decide what the first 2047 characters are.
     const qsizetype eq = text.indexOf('=');
-    // Decode no more than a value can return (4 bytes per character at most)
-    // so that a line of megabytes costs nothing.
-    const QByteArray raw = text.mid(eq + 1, qsizetype(kMaxValueLength + 2) * 4 + 64);
-    return normaliseIniValue(QString::fromUtf8(raw));
+    return normaliseIniValue(QString::fromUtf8(QByteArrayView(text).sliced(eq + 1)));
 }
 
 QString IniDocument::readString(const QString &section, const QString &key,
@@ -334,7 +364,8 @@ void IniDocument::writeStrings(const QString &section, const QList<KeyValue> &va
     };
     // A key written before keeps its spelling as the file has it.
     const auto update = [](Line &line, const QString &value) {
-        line.text = line.text.left(line.text.indexOf('=') + 1) + value.toUtf8();
+        line.text.truncate(line.text.indexOf('=') + 1);
+        appendValue(line.text, value);
     };
 
     QVector<Line> added;          // lines of the keys the document lacks
@@ -360,10 +391,10 @@ void IniDocument::writeStrings(const QString &section, const QList<KeyValue> &va
             continue;
         }
         QByteArray text;
-        text.reserve(values[i].first.size() + 1 + value.size());
+        text.reserve(values[i].first.size() + 3 + value.size());
         appendUtf8(text, values[i].first);
         text += '=';
-        appendUtf8(text, value);
+        appendValue(text, value);
         added.append(Line{std::move(text), m_newline});
         addedFrom.append(i);
         addedKeys.add();

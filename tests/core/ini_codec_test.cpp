@@ -46,7 +46,12 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"last_line_without_end", "[s]\nk=v", "s", "k", QStringLiteral("v")},
         ReadCase{"equals_in_value", "[s]\nk=a=b\n", "s", "k", QStringLiteral("a=b")},
         ReadCase{"key_before_any_section", "k=1\n[s]\n", "s", "k", std::nullopt},
-        ReadCase{"utf8_value", "[s]\nk=Mot\xc3\xb6rhead\n", "s", "k", QStringLiteral("Motörhead")}),
+        ReadCase{"utf8_value", "[s]\nk=Mot\xc3\xb6rhead\n", "s", "k", QStringLiteral("Motörhead")},
+        // Quotes and blanks are taken off before the value is cut to 2047.
+        ReadCase{"long_quoted_value", "[s]\nk=\"" + QByteArray(9000, 'x') + "\"\n", "s", "k",
+                 QString(2047, u'x')},
+        ReadCase{"long_run_of_blanks", "[s]\nk=" + QByteArray(9000, ' ') + "v\n", "s", "k",
+                 QStringLiteral("v")}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(IniRead, ValueIsCutTo2047Characters)
@@ -136,9 +141,28 @@ INSTANTIATE_TEST_SUITE_P(
                   "[a]\r\nk=1\r\n[b]\r\nn=3\r\n"},
         WriteCase{"lf_file_stays_lf", "[a]\nk=1\n", "a", "n", "2", "[a]\nk=1\nn=2\n"},
         WriteCase{"first_duplicate_updated", "[a]\nk=1\nk=2\n", "a", "k", "9", "[a]\nk=9\nk=2\n"},
+        // A read would drop the blanks or the quotes: they go inside quotes.
+        WriteCase{"blanks_around_value_quoted", "[a]\nk=1\n", "a", "k", " x  ", "[a]\nk=\" x  \"\n"},
+        WriteCase{"enclosing_quotes_quoted", "[a]\n", "a", "n", "'q'", "[a]\nn=\"'q'\"\n"},
+        // A line break would start a section or key of its own.
+        WriteCase{"line_breaks_become_blanks", "[a]\r\n", "a", "n", "x\r\n[b]\nk=1", "[a]\r\nn=x  [b] k=1\r\n"},
         WriteCase{"key_of_second_duplicate_section_goes_to_first", "[a]\nk=1\n[b]\n[a]\nn=2\n", "a", "n", "3",
                   "[a]\nk=1\nn=3\n[b]\n[a]\nn=2\n"}),
     [](const auto &info) { return std::string(info.param.name); });
+
+TEST(IniWrite, EveryValueReadsBackAsWritten)
+{
+    const QString values[] = {"", " ", "  lead", "trail\t", "\"both\"", "'single'", "\"", "'x\"",
+                              "\"\"", "a=b", "  \"q\"  ", QString(3000, u'y') + u' ', "M\u00f6t\u00f6rhead "};
+    for (const QString &v : values) {
+        IniDocument doc = IniDocument::parse("[s]\nk=old\n");
+        doc.writeString("s", "k", v);
+        doc.writeString("s", "n", v);
+        const IniDocument back = IniDocument::parse(doc.serialize());
+        EXPECT_EQ(back.readString("s", "k", "-"), v.left(2047)) << v.toStdString();
+        EXPECT_EQ(back.readString("s", "n", "-"), v.left(2047)) << v.toStdString();
+    }
+}
 
 TEST(IniWrite, BatchInsideTheFileKeepsTheLinesBehindItReachable)
 {

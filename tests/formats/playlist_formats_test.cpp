@@ -136,6 +136,11 @@ INSTANTIATE_TEST_SUITE_P(
                       {"/x", "/y", "/z"},
                       "[playlist]\r\nFile1=/x\r\nNumberOfEntries=3\r\nFile2=/y\r\nFile3=/z\r\n\r\n"
                       "[other]\r\nkeep=1\r\n"},
+        // Paths a read would trim or unquote are written inside quotes.
+        PLSUpdateCase{"paths_with_blanks_or_quotes_at_their_ends", "",
+                      {" /lead.mp3", "/trail.mp3 ", "'/q.mp3'"},
+                      "[playlist]\r\nFile1=\" /lead.mp3\"\r\nFile2=\"/trail.mp3 \"\r\nFile3=\"'/q.mp3'\"\r\n"
+                      "NumberOfEntries=3\r\n"},
         // A second section of the name is neither read nor written.
         PLSUpdateCase{"two_playlist_sections",
                       "[playlist]\r\nFile1=/1\r\nNumberOfEntries=1\r\n[playlist]\r\nFile3=/old\r\n",
