@@ -21,6 +21,20 @@ QByteArray trimmedBlanks(const QByteArray &text)
     return text.mid(begin, end - begin);
 }
 
+// Section and key names are read without the blanks and tabs around them;
+// a name the program asks for is trimmed the same way, so that what
+// sections() and keys() list can be asked for again.
+QStringView trimmedBlanks(QStringView name)
+{
+    while (!name.isEmpty() && (name.front() == u' ' || name.front() == u'\t'))
+        name = name.sliced(1);
+    while (!name.isEmpty() && (name.back() == u' ' || name.back() == u'\t'))
+        name.chop(1);
+    return name;
+}
+
+QString foldName(QStringView name) { return trimmedBlanks(name).toString().toCaseFolded(); }
+
 // "[name]" -> name, or nullopt when the line is not a section header.
 std::optional<QByteArray> sectionName(const QByteArray &line)
 {
@@ -260,7 +274,7 @@ QByteArray IniDocument::serialize() const
 
 QString IniDocument::foldKey(const QString &section, const QString &key)
 {
-    return section.trimmed().toCaseFolded() + QChar(0) + key.trimmed().toCaseFolded();
+    return foldName(section) + QChar(0) + foldName(key);
 }
 
 void IniDocument::rebuildIndex() const
@@ -342,7 +356,7 @@ void IniDocument::writeStrings(const QString &section, const QList<KeyValue> &va
     ensureIndex();
     if (values.isEmpty())
         return;
-    const QString foldedSection = section.trimmed().toCaseFolded();
+    const QString foldedSection = foldName(section);
     auto sec = m_sectionIndex.constFind(foldedSection);
     if (sec == m_sectionIndex.cend()) {
         if (!m_lines.isEmpty() && m_lines.last().ending.isEmpty())
@@ -358,7 +372,7 @@ void IniDocument::writeStrings(const QString &section, const QList<KeyValue> &va
     const auto fold = [&](QString &into, qsizetype i) -> const QString & {
         into.resize(0);
         into += prefix;
-        into += values[i].first.trimmed();
+        into += trimmedBlanks(values[i].first);
         into = std::move(into).toCaseFolded(); // folds in place; the prefix stays as it is
         return into;
     };
@@ -447,7 +461,7 @@ void IniDocument::writeBool(const QString &section, const QString &key, bool val
 bool IniDocument::hasSection(const QString &section) const
 {
     ensureIndex();
-    return m_sectionIndex.contains(section.trimmed().toCaseFolded());
+    return m_sectionIndex.contains(foldName(section));
 }
 
 void IniDocument::addSection(const QString &section)
@@ -462,7 +476,7 @@ void IniDocument::addSection(const QString &section)
 
 void IniDocument::removeSection(const QString &section)
 {
-    const QString folded = section.trimmed().toCaseFolded();
+    const QString folded = foldName(section);
     QVector<Line> kept;
     kept.reserve(m_lines.size());
     bool dropping = false;
@@ -506,7 +520,7 @@ QStringList IniDocument::keys(const QString &section) const
 {
     ensureIndex();
     QStringList result;
-    const auto sec = m_sectionIndex.constFind(section.trimmed().toCaseFolded());
+    const auto sec = m_sectionIndex.constFind(foldName(section));
     if (sec == m_sectionIndex.cend())
         return result;
     const SectionInfo &info = m_sections[*sec];

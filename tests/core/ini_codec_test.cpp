@@ -141,6 +141,9 @@ INSTANTIATE_TEST_SUITE_P(
                   "[a]\r\nk=1\r\n[b]\r\nn=3\r\n"},
         WriteCase{"lf_file_stays_lf", "[a]\nk=1\n", "a", "n", "2", "[a]\nk=1\nn=2\n"},
         WriteCase{"first_duplicate_updated", "[a]\nk=1\nk=2\n", "a", "k", "9", "[a]\nk=9\nk=2\n"},
+        // Names lose blanks and tabs only, whether read from the file or asked for.
+        WriteCase{"name_as_sections_lists_it", "[\vs]\nk=1\n", "\vs", "k", "2", "[\vs]\nk=2\n"},
+        WriteCase{"name_asked_with_blanks", "[s]\nk=1\n", " s\t", "\tk ", "2", "[s]\nk=2\n"},
         // A read would drop the blanks or the quotes: they go inside quotes.
         WriteCase{"blanks_around_value_quoted", "[a]\nk=1\n", "a", "k", " x  ", "[a]\nk=\" x  \"\n"},
         WriteCase{"enclosing_quotes_quoted", "[a]\n", "a", "n", "'q'", "[a]\nn=\"'q'\"\n"},
