@@ -424,6 +424,14 @@ void IniDocument::writeStrings(const QString &section, const QList<KeyValue> &va
         m_lines[at - 1].ending = m_newline;
     m_lines.insert(at, count, Line{});
     std::move(added.begin(), added.end(), m_lines.begin() + at);
+    // In a file whose lines end in a lone CR, a CR before an empty line that
+    // ends in LF would read back as one CR LF, and the empty line would go:
+    // lines put in front of one end in CR LF (all of them, as when written
+    // one by one).
+    if (at + count < m_lines.size() && m_lines[at + count].text.isEmpty() &&
+        m_lines[at + count].ending == "\n" && m_newline == "\r")
+        for (int a = at; a < at + count; ++a)
+            m_lines[a].ending = "\r\n";
     if (count > kIndexedBatch) {
         // A large batch (a playlist exported over an existing file) leaves
         // the index to be built once, when it is next needed: the export

@@ -140,6 +140,8 @@ INSTANTIATE_TEST_SUITE_P(
         WriteCase{"append_section_to_file_without_final_newline", "[a]\r\nk=1", "b", "n", "3",
                   "[a]\r\nk=1\r\n[b]\r\nn=3\r\n"},
         WriteCase{"lf_file_stays_lf", "[a]\nk=1\n", "a", "n", "2", "[a]\nk=1\nn=2\n"},
+        WriteCase{"cr_line_end_before_empty_lf_line", "[a]\rk=1\n\n[b]\r", "a", "n", "2",
+                  "[a]\rk=1\nn=2\r\n\n[b]\r"},
         WriteCase{"first_duplicate_updated", "[a]\nk=1\nk=2\n", "a", "k", "9", "[a]\nk=9\nk=2\n"},
         // Names lose blanks and tabs only, whether read from the file or asked for.
         WriteCase{"name_as_sections_lists_it", "[\vs]\nk=1\n", "\vs", "k", "2", "[\vs]\nk=2\n"},
@@ -181,26 +183,32 @@ TEST(IniWrite, BatchInsideTheFileKeepsTheLinesBehindItReachable)
     EXPECT_EQ(doc.keys("b"), QStringList({"z", "y"}));
 }
 
-TEST(IniWrite, LargeBatchGivesWhatKeyByKeyWritesGive)
+TEST(IniWrite, BatchGivesWhatKeyByKeyWritesGive)
 {
-    QList<IniDocument::KeyValue> batch;
+    QList<IniDocument::KeyValue> large;
     for (int i = 1; i <= 150; ++i)
-        batch.append({QStringLiteral("File%1").arg(i), QStringLiteral("/m/%1.mp3").arg(i)});
-    batch.append({QStringLiteral("FILE3"), QStringLiteral("/again.mp3")});
-    batch.append({QStringLiteral("K"), QStringLiteral("9")});
-    const QByteArray before = "[a]\r\nk=1\r\n\r\n[b]\r\nz=2\r\n";
-    IniDocument oneByOne = IniDocument::parse(before);
-    for (const auto &[key, value] : batch)
-        oneByOne.writeString("a", key, value);
-    IniDocument atOnce = IniDocument::parse(before);
-    atOnce.writeStrings("a", batch);
-    EXPECT_EQ(atOnce.serialize(), oneByOne.serialize());
-    EXPECT_EQ(atOnce.keys("a"), oneByOne.keys("a"));
-    EXPECT_EQ(atOnce.readString("a", "file3", ""), "/again.mp3");
-    EXPECT_EQ(atOnce.readString("a", "File150", ""), "/m/150.mp3");
-    EXPECT_EQ(atOnce.readString("b", "z", ""), "2");
-    atOnce.writeString("b", "y", "6");
-    EXPECT_TRUE(atOnce.serialize().endsWith("[b]\r\nz=2\r\ny=6\r\n"));
+        large.append({QStringLiteral("File%1").arg(i), QStringLiteral("/m/%1.mp3").arg(i)});
+    large.append({QStringLiteral("FILE3"), QStringLiteral("/again.mp3")});
+    large.append({QStringLiteral("K"), QStringLiteral("9")});
+    const QList<IniDocument::KeyValue> small = large.mid(148);
+    // The second file's lines end in a lone CR, with an empty LF line.
+    for (const QByteArray before : {QByteArray("[a]\r\nk=1\r\n\r\n[b]\r\nz=2\r\n"),
+                                    QByteArray("[a]\rk=1\n\n[b]\rz=2\r")}) {
+        for (const QList<IniDocument::KeyValue> &batch : {small, large}) {
+            IniDocument oneByOne = IniDocument::parse(before);
+            for (const auto &[key, value] : batch)
+                oneByOne.writeString("a", key, value);
+            IniDocument atOnce = IniDocument::parse(before);
+            atOnce.writeStrings("a", batch);
+            EXPECT_EQ(atOnce.serialize(), oneByOne.serialize());
+            EXPECT_EQ(atOnce.keys("a"), oneByOne.keys("a"));
+            EXPECT_EQ(atOnce.readString("a", "file3", ""), batch.size() > 3 ? "/again.mp3" : "");
+            EXPECT_EQ(atOnce.readString("a", "File150", ""), "/m/150.mp3");
+            EXPECT_EQ(atOnce.readString("b", "z", ""), "2");
+            atOnce.writeString("b", "y", "6");
+            EXPECT_EQ(IniDocument::parse(atOnce.serialize()).readString("b", "y", ""), "6");
+        }
+    }
 }
 
 TEST(IniWrite, ManyAppendedKeysReadBack)
