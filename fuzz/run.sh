@@ -1,26 +1,54 @@
 #!/usr/bin/env bash
-# Builds the resource plug-in's fuzzers with clang (in build-fuzz) and runs
-# each for the given number of seconds (default 300), starting from the seed
-# corpus in fuzz/corpus. New inputs go to build-fuzz/corpus, crashes to
-# build-fuzz/crashes. Extra arguments go to every fuzzer.
+# Builds the fuzzers with clang (in build-fuzz), runs the codecs' table tests
+# against the instrumented codecs, then runs each fuzzer for the given number
+# of seconds (default 300), starting from the seed corpus in fuzz/corpus.
+# New inputs go to build-fuzz/corpus, crashes to build-fuzz/crashes, each
+# fuzzer's output to build-fuzz/logs. Extra arguments go to every fuzzer.
 #   fuzz/run.sh [seconds] [libFuzzer options...]
+# TARVO_FUZZ_PARALLEL runs that many fuzzers at a time (default 1).
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD="${TARVO_FUZZ_BUILD_DIR:-$ROOT/build-fuzz}"
 SECONDS_EACH="${1:-300}"
 shift || true
+PARALLEL="${TARVO_FUZZ_PARALLEL:-1}"
+FUZZERS=(mpeg wave module avi path ini m3u pls id3 display_name)
 
-export CCACHE_BASEDIR="$ROOT"
+export CCACHE_BASEDIR="$ROOT" CCACHE_NOHASHDIR=1
 CC=clang CXX=clang++ cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DTARVO_BUILD_FUZZ=ON -DTARVO_BUILD_TESTS=OFF -DTARVO_BUILD_BENCH=OFF >/dev/null
 ninja -C "$BUILD" fuzzers
 
-status=0
-for name in mpeg wave module avi path; do
+echo "== codec tables under the sanitizers"
+"$BUILD/fuzz/codec_tests" --gtest_brief=1
+
+run_one() {
+    local name=$1
     mkdir -p "$BUILD/corpus/$name" "$BUILD/crashes/$name"
-    echo "== fuzz_$name for ${SECONDS_EACH}s"
     "$BUILD/fuzz/fuzz_$name" -max_total_time="$SECONDS_EACH" -max_len=8192 -timeout=10 \
-        -artifact_prefix="$BUILD/crashes/$name/" -print_final_stats=1 "$@" \
-        "$BUILD/corpus/$name" "$ROOT/fuzz/corpus/$name" || status=1
+        -artifact_prefix="$BUILD/crashes/$name/" -print_final_stats=1 "${@:2}" \
+        "$BUILD/corpus/$name" "$ROOT/fuzz/corpus/$name" >"$BUILD/logs/$name.log" 2>&1
+}
+
+mkdir -p "$BUILD/logs"
+declare -A pid_of
+for name in "${FUZZERS[@]}"; do
+    while (($(jobs -rp | wc -l) >= PARALLEL)); do
+        sleep 0.2
+    done
+    run_one "$name" "$@" &
+    pid_of[$name]=$!
+done
+
+status=0
+for name in "${FUZZERS[@]}"; do
+    if wait "${pid_of[$name]}"; then
+        runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$BUILD/logs/$name.log")
+        echo "== fuzz_$name: ${runs:-?} runs in ${SECONDS_EACH}s, clean"
+    else
+        status=1
+        echo "== fuzz_$name FAILED (inputs kept in $BUILD/crashes/$name):"
+        tail -n 60 "$BUILD/logs/$name.log"
+    fi
 done
 exit $status
