@@ -1,18 +1,37 @@
 #!/usr/bin/env bash
 # Builds the fuzzers with clang (in build-fuzz), runs the codecs' table tests
 # against the instrumented codecs, then runs each fuzzer for the given number
-# of seconds (default 300), starting from the seed corpus in fuzz/corpus.
-# New inputs go to build-fuzz/corpus, crashes to build-fuzz/crashes, each
-# fuzzer's output to build-fuzz/logs. Extra arguments go to every fuzzer.
+# of seconds (default 300; 0 for no time limit, with -runs=N instead),
+# starting from the seed corpus in fuzz/corpus. New inputs go to
+# build-fuzz/corpus, crashes to build-fuzz/crashes, each fuzzer's output to
+# build-fuzz/logs. Extra arguments go to every fuzzer.
 #   fuzz/run.sh [seconds] [libFuzzer options...]
-# TARVO_FUZZ_PARALLEL runs that many fuzzers at a time (default 1).
+# TARVO_FUZZERS picks some of them ("ini pls"); TARVO_FUZZ_PARALLEL runs
+# that many at a time (default 1).
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD="${TARVO_FUZZ_BUILD_DIR:-$ROOT/build-fuzz}"
 SECONDS_EACH="${1:-300}"
 shift || true
 PARALLEL="${TARVO_FUZZ_PARALLEL:-1}"
-FUZZERS=(mpeg wave module avi path ini m3u pls id3 display_name)
+FUZZERS=(
+    mpeg
+    wave
+    module
+    avi
+    path
+    ini
+    m3u
+    pls
+    id3
+    display_name
+)
+if [ -n "${TARVO_FUZZERS:-}" ]; then
+    read -ra FUZZERS <<<"$TARVO_FUZZERS"
+fi
+# The inputs are small: a short quarantine still catches a use after free
+# and keeps the allocator from touching fresh pages on every run.
+export ASAN_OPTIONS="${ASAN_OPTIONS:-quarantine_size_mb=16:malloc_context_size=8}"
 
 export CCACHE_BASEDIR="$ROOT" CCACHE_NOHASHDIR=1
 CC=clang CXX=clang++ cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
@@ -42,13 +61,16 @@ done
 
 status=0
 for name in "${FUZZERS[@]}"; do
+    log="$BUILD/logs/$name.log"
     if wait "${pid_of[$name]}"; then
-        runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$BUILD/logs/$name.log")
-        echo "== fuzz_$name: ${runs:-?} runs in ${SECONDS_EACH}s, clean"
+        # "Done 1000000 runs in 1234 second(s)"
+        done_line=$(grep -o 'Done [0-9]* runs in [0-9]* second(s)' "$log" | tail -n 1)
+        rate=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$log")
+        echo "== fuzz_$name: ${done_line:-done}, ${rate:-?} exec/s, clean"
     else
         status=1
         echo "== fuzz_$name FAILED (inputs kept in $BUILD/crashes/$name):"
-        tail -n 60 "$BUILD/logs/$name.log"
+        tail -n 60 "$log"
     fi
 done
 exit $status
