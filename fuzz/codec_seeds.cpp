@@ -78,6 +78,7 @@ int main(int argc, char **argv)
          "[playlist]\nFile1=/a.mp3\nNumberOfEntries=1\n\n[extra]\nkeep=\"quoted\"\n"));
     seed("ini", "duplicates_lone_cr", ini(0x02, 0, 0, "-$80000000", "[s]\rk=1\r[t]\r[S]\rk=2"));
     seed("ini", "new_section", ini(0x01, 9, 9, "a\nb", "; no sections\r\n"));
+    seed("ini", "bracketed_key", ini(0x02, 0, 0, "x]\ro=", "[s]\r[k=1\rz=2\r"));
 
     seed("m3u", "extended", "#EXTM3U\r\n#EXTINF:10,x\r\n/music/a.mp3\r\n/music/b c.mp3\r\n");
     seed("m3u", "mixed_ends", "/a\n/b\r/c\r\n\r\n/d");

@@ -48,11 +48,16 @@ QVector<RawLine> splitLines(const QByteArray &bytes)
 }
 
 // A written value as a read gives it back: line breaks cannot stay in a line
-// and become blanks; reads stop at 2047 characters.
-QString asRead(QString value)
+// and become blanks, and so does a "]" after a key that begins with "[";
+// reads stop at 2047 characters.
+QString asRead(QString value, const QString &key)
 {
+    qsizetype first = 0; // names lose blanks and tabs only
+    while (first < key.size() && (key[first] == u' ' || key[first] == u'\t'))
+        ++first;
+    const bool afterBracket = first < key.size() && key[first] == u'[';
     for (QChar &c : value)
-        if (c == u'\r' || c == u'\n')
+        if (c == u'\r' || c == u'\n' || (afterBracket && c == u']'))
             c = u' ';
     return value.left(IniDocument::kMaxValueLength);
 }
@@ -187,7 +192,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     doc.writeString(section, key, value);
     const QByteArray written = doc.serialize();
     checkKeptLines(file, written, key);
-    FUZZ_CHECK(doc.value(section, key) == asRead(value));
+    FUZZ_CHECK(doc.value(section, key) == asRead(value, key));
     for (const Read &r : before)
         if (!(sameName(r.section, section) && sameName(r.key, key)))
             FUZZ_CHECK(doc.value(r.section, r.key) == r.value);
@@ -195,7 +200,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const IniDocument reread = IniDocument::parse(written);
     FUZZ_CHECK(reread.sections() == doc.sections());
     FUZZ_CHECK(reread.keys(section) == doc.keys(section));
-    FUZZ_CHECK(reread.value(section, key) == asRead(value));
+    FUZZ_CHECK(reread.value(section, key) == asRead(value, key));
     for (const Read &r : before)
         FUZZ_CHECK(reread.value(r.section, r.key) == doc.value(r.section, r.key));
 
@@ -214,7 +219,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         FUZZ_CHECK(one.serialize() == all.serialize());
         for (const auto &[k, v] : batch)
             FUZZ_CHECK(all.value(section, k) == one.value(section, k));
-        FUZZ_CHECK(IniDocument::parse(all.serialize()).value(section, otherKey) == asRead(value));
+        FUZZ_CHECK(IniDocument::parse(all.serialize()).value(section, otherKey) == asRead(value, otherKey));
     }
     if (options & 0x02) {
         doc.writeInteger(section, otherKey, int(number));

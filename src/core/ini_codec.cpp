@@ -137,12 +137,19 @@ bool readChangesValue(QStringView value)
            (value.size() >= 2 && (first == u'"' || first == u'\'') && last == first);
 }
 
-// The text written after "key=". A line break would end the line and start
-// a key or section of its own (a folder name could put keys into the
-// settings), so it becomes a blank; a value that a read would change goes
-// inside double quotes, which the read takes off again.
+// The text written after "key=" (out holds "key=" already). A line break
+// would end the line and start a key or section of its own (a folder name
+// could put keys into the settings), so it becomes a blank; so does a "]"
+// after a key that begins with "[", which would make the whole line read as
+// a section header and carry the keys below it off. A value that a read
+// would change goes inside double quotes, which the read takes off again.
 void appendValue(QByteArray &out, QStringView value)
 {
+    QString unbracketed;
+    if (trimmedBlanks(out).startsWith('[') && value.contains(u']')) {
+        unbracketed = value.toString().replace(u']', u' ');
+        value = unbracketed;
+    }
     const bool quoted = readChangesValue(value);
     if (quoted)
         out += '"';

@@ -151,6 +151,11 @@ INSTANTIATE_TEST_SUITE_P(
         WriteCase{"enclosing_quotes_quoted", "[a]\n", "a", "n", "'q'", "[a]\nn=\"'q'\"\n"},
         // A line break would start a section or key of its own.
         WriteCase{"line_breaks_become_blanks", "[a]\r\n", "a", "n", "x\r\n[b]\nk=1", "[a]\r\nn=x  [b] k=1\r\n"},
+        // After a key that begins with "[", a "]" would make the line a section header.
+        WriteCase{"bracket_after_bracketed_key_becomes_blank", "[a]\n[k=1\nz=2\n", "a", "[k", "x]",
+                  "[a]\n[k=\"x \"\nz=2\n"},
+        WriteCase{"bracket_after_new_bracketed_key_becomes_blank", "[a]\nz=2\n", "a", "[n", "]",
+                  "[a]\nz=2\n[n=\" \"\n"},
         WriteCase{"key_of_second_duplicate_section_goes_to_first", "[a]\nk=1\n[b]\n[a]\nn=2\n", "a", "n", "3",
                   "[a]\nk=1\nn=3\n[b]\n[a]\nn=2\n"}),
     [](const auto &info) { return std::string(info.param.name); });
