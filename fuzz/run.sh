@@ -30,8 +30,11 @@ if [ -n "${TARVO_FUZZERS:-}" ]; then
     read -ra FUZZERS <<<"$TARVO_FUZZERS"
 fi
 # The inputs are small: a short quarantine still catches a use after free
-# and keeps the allocator from touching fresh pages on every run.
-export ASAN_OPTIONS="${ASAN_OPTIONS:-quarantine_size_mb=16:malloc_context_size=8}"
+# and keeps the allocator from touching fresh pages on every run. Recording
+# one frame per allocation instead of thirty halves the time of a run; to
+# see where a reported block was allocated and freed, replay the input with
+# ASAN_OPTIONS= (build-fuzz/fuzz/fuzz_<name> <input>).
+export ASAN_OPTIONS="${ASAN_OPTIONS:-quarantine_size_mb=16:malloc_context_size=1}"
 
 export CCACHE_BASEDIR="$ROOT" CCACHE_NOHASHDIR=1
 CC=clang CXX=clang++ cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
