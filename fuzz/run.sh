@@ -66,9 +66,15 @@ status=0
 for name in "${FUZZERS[@]}"; do
     log="$BUILD/logs/$name.log"
     if wait "${pid_of[$name]}"; then
-        # "Done 1000000 runs in 1234 second(s)"
+        # "Done 1000000 runs in 1234 second(s)"; with -fork=N the last line
+        # of the jobs' total, "#1000000: cov: ... exec/s 800 ... time: 1234s".
         done_line=$(grep -o 'Done [0-9]* runs in [0-9]* second(s)' "$log" | tail -n 1)
         rate=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$log")
+        if [ -z "$done_line" ]; then
+            done_line=$(grep -E '^#[0-9]+: ' "$log" | tail -n 1 |
+                sed -E 's/^#([0-9]+):.* exec\/s ([0-9]+).* time: ([0-9]+)s.*/Done \1 runs in \3 second(s)/')
+            rate=$(grep -E '^#[0-9]+: ' "$log" | tail -n 1 | sed -E 's/.* exec\/s ([0-9]+).*/\1/')
+        fi
         echo "== fuzz_$name: ${done_line:-done}, ${rate:-?} exec/s, clean"
     else
         status=1
