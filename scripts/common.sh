@@ -6,7 +6,8 @@ BUILD_DIR="${TARVO_BUILD_DIR:-$ROOT/build}"
 
 PACKAGES=(build-essential cmake ninja-build ccache pkg-config qt6-base-dev libgl-dev
           libasound2-dev libblkid-dev libgtest-dev libgmock-dev libbenchmark-dev
-          fonts-dejavu-core clang libclang-rt-14-dev)
+          fonts-dejavu-core desktop-file-utils appstream shared-mime-info dpkg-dev file
+          clang libclang-rt-14-dev)
 
 install_missing() {
     local missing=()

@@ -35,10 +35,15 @@
 namespace tarvo {
 
 TfrmMain::TfrmMain(const QString &programFolder, Prompts &prompts, QWidget *parent)
+    : TfrmMain(ProgramPaths::forFolder(programFolder), prompts, parent)
+{
+}
+
+TfrmMain::TfrmMain(const ProgramPaths &paths, Prompts &prompts, QWidget *parent)
     : QWidget(parent)
 {
     m_state.prompts = &prompts;
-    m_state.paths = ProgramPaths::forFolder(programFolder);
+    m_state.paths = paths;
     m_moveWindow = [this] {
         if (QWidget *grabber = QWidget::mouseGrabber())
             grabber->releaseMouse();

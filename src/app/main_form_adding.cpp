@@ -6,8 +6,10 @@
 #include "playlist/playlist_view.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QFileInfo>
 #include <QTableWidget>
+#include <QTimer>
 #include <QTreeWidget>
 
 namespace tarvo {
@@ -94,6 +96,24 @@ void TfrmMain::LstMusicListDragDrop(QObject *source, QPoint pos)
 void TfrmMain::LstMusicListFilesDropped(const QStringList &paths, QPoint pos)
 {
     dropFiles(m_state, paths, LstMusicList->rowAtPoint(pos));
+}
+
+void TfrmMain::openCommandLinePaths(const QStringList &paths)
+{
+    QTimer::singleShot(0, this, [this, paths] { openPaths(m_state, paths); });
+}
+
+void TfrmMain::takeHandedOverPaths(const QStringList &paths)
+{
+    // Not while a dialog waits for an answer: the command that opened it
+    // goes on with the list as it left it, as no drop could reach it either.
+    if (QApplication::activeModalWidget()) {
+        QTimer::singleShot(250, this, [this, paths] { takeHandedOverPaths(paths); });
+        return;
+    }
+    restoreFromTray();
+    raise();
+    openPaths(m_state, paths);
 }
 
 } // namespace tarvo

@@ -1,5 +1,8 @@
 #include "platform/message_bus.h"
 
+#include "platform/private_folder.h"
+#include "platform/unix_socket.h"
+
 #include <QFile>
 #include <QtEndian>
 
@@ -37,34 +40,15 @@ QString withSlash(QString folder)
 bool socketAddress(const QString &folder, const QString &windowClass, sockaddr_un &addr,
                    QByteArray *pathOut = nullptr)
 {
-    const QByteArray path = QFile::encodeName(withSlash(folder) + windowClass);
-    std::memset(&addr, 0, sizeof addr);
-    addr.sun_family = AF_UNIX;
-    if (size_t(path.size()) >= sizeof addr.sun_path)
+    const QString path = withSlash(folder) + windowClass;
+    if (!unixSocketAddress(path, addr))
         return false;
-    std::memcpy(addr.sun_path, path.constData(), size_t(path.size()));
     if (pathOut)
-        *pathOut = path;
+        *pathOut = QFile::encodeName(path);
     return true;
 }
 
-int connectTo(const sockaddr_un &addr)
-{
-    // Non-blocking, so a window that no longer takes connections counts as
-    // missing instead of stalling the caller.
-    const int fd = ::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-    if (fd < 0)
-        return -1;
-    int rc;
-    do {
-        rc = ::connect(fd, reinterpret_cast<const sockaddr *>(&addr), sizeof addr);
-    } while (rc < 0 && errno == EINTR);
-    if (rc < 0) {
-        ::close(fd);
-        return -1;
-    }
-    return fd;
-}
+int connectTo(const sockaddr_un &addr) { return connectUnixSocket(addr, SOCK_SEQPACKET); }
 
 using Clock = std::chrono::steady_clock;
 
@@ -208,43 +192,9 @@ std::optional<int64_t> decodeBusReply(QByteArrayView bytes)
 
 // ---- the folder
 
-QString defaultBusFolder()
-{
-    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (!runtime.isEmpty())
-        return withSlash(runtime) + QStringLiteral("tarvo-windows/");
-    return QStringLiteral("/tmp/tarvo-windows-%1/").arg(::geteuid());
-}
+QString defaultBusFolder() { return userRuntimeFolder(QStringLiteral("tarvo-windows")); }
 
-bool prepareBusFolder(const QString &folder, QString *error)
-{
-    auto fail = [&](const QString &why) {
-        if (error)
-            *error = folder + QStringLiteral(": ") + why;
-        return false;
-    };
-    QByteArray path = QFile::encodeName(folder);
-    while (path.size() > 1 && path.endsWith('/'))
-        path.chop(1);
-    if (path.isEmpty())
-        return fail(QStringLiteral("no folder"));
-    struct stat st;
-    if (::lstat(path.constData(), &st) != 0) {
-        if (errno != ENOENT)
-            return fail(QString::fromLocal8Bit(std::strerror(errno)));
-        if (::mkdir(path.constData(), 0700) != 0 && errno != EEXIST)
-            return fail(QString::fromLocal8Bit(std::strerror(errno)));
-        if (::lstat(path.constData(), &st) != 0)
-            return fail(QString::fromLocal8Bit(std::strerror(errno)));
-    }
-    if (!S_ISDIR(st.st_mode))
-        return fail(QStringLiteral("not a folder"));
-    if (st.st_uid != ::geteuid())
-        return fail(QStringLiteral("owned by another user"));
-    if ((st.st_mode & 077) != 0)
-        return fail(QStringLiteral("open to other users"));
-    return true;
-}
+bool prepareBusFolder(const QString &folder, QString *error) { return preparePrivateFolder(folder, error); }
 
 bool isValidWindowClass(const QString &windowClass)
 {
@@ -336,22 +286,8 @@ bool BusWindow::listen(QString *error)
 
 void BusWindow::acceptPending()
 {
-    for (;;) {
-        const int fd = ::accept4(m_listenFd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
-        if (fd < 0) {
-            if (errno == EINTR || errno == ECONNABORTED)
-                continue;
-            return;
-        }
-        ucred cred{};
-        socklen_t len = sizeof cred;
-        if (::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &len) != 0 || cred.uid != ::geteuid()) {
-            ::close(fd);
-            ++m_rejected;
-            continue;
-        }
+    for (int fd; (fd = acceptFromThisUser(m_listenFd, m_rejected)) >= 0;)
         m_clients.push_back(fd);
-    }
 }
 
 bool BusWindow::drain(int fd, const Handler &handler)

@@ -134,7 +134,7 @@ QStringList shuffleEntries(const QStringList &entries, const RandomSource &rando
 
 void playAllPlaylists(AppState &state, Players &players, bool randomized, const RandomSource &random)
 {
-    const QString tempPlaylist = state.paths.programFolder + QStringLiteral("temp_playlist.m3u");
+    const QString &tempPlaylist = state.paths.tempPlaylist;
     if (QFile::exists(tempPlaylist))
         QFile::remove(tempPlaylist);
     QStringList entries;

@@ -155,4 +155,21 @@ void dropFiles(AppState &state, const QStringList &paths, int rowUnderDrop)
     state.playlist.countRefresh();
 }
 
+void openPaths(AppState &state, const QStringList &paths)
+{
+    QStringList files;
+    for (const QString &path : paths) {
+        if (!QFileInfo(path).isDir()) {
+            files.append(path);
+            continue;
+        }
+        walkFiles(path, WalkOptions{true}, [&](const QString &file) {
+            if (passesTypeTest(state.settings.enabledTypes, file))
+                files.append(file);
+            return true;
+        });
+    }
+    dropFiles(state, files, -1);
+}
+
 } // namespace tarvo

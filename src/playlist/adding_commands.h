@@ -37,5 +37,9 @@ void dropFileListRows(AppState &state, const std::vector<int> &rows, int rowUnde
 void dropTreeNode(AppState &state, bool isDriveOrFolder);
 // Files dropped from the desktop (local paths), in the order given.
 void dropFiles(AppState &state, const QStringList &paths, int rowUnderDrop);
+// Paths given on the command line (or handed over by a later start): a
+// desktop drop over no row, except that a folder brings the media files
+// under it, in the folder scanner's order.
+void openPaths(AppState &state, const QStringList &paths);
 
 } // namespace tarvo

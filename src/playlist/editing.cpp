@@ -251,7 +251,12 @@ void moveSelectedToBottom(AppState &state)
     rebuildNames(playlist);
 }
 
-void moveSelectedUp(AppState &state)
+namespace {
+
+// Each selected entry trades places with its neighbour one row up (step -1)
+// or down (+1), taken in the order that lets a block of selected entries
+// move together; an entry already at the edge stays.
+void moveSelectedOneRow(AppState &state, int step)
 {
     VirtualPlaylist &playlist = state.playlist;
     if (playlist.selection().selectedCount() == 0)
@@ -260,42 +265,27 @@ void moveSelectedUp(AppState &state)
     std::vector<uint8_t> flags = playlist.selection().flags();
     std::vector<uint8_t> dirty(size_t(rows), 0);
     int focus = playlist.selection().focused();
-    for (int i = 1; i < rows; ++i) {
+    const int first = step < 0 ? 1 : rows - 2;
+    for (int i = first; i >= 0 && i < rows; i -= step) {
         if (!flags[size_t(i)])
             continue;
-        playlist.list().exchangeEntries(i, i - 1);
-        dirty[size_t(i)] = dirty[size_t(i - 1)] = 1;
+        const int to = i + step;
+        playlist.list().exchangeEntries(i, to);
+        dirty[size_t(i)] = dirty[size_t(to)] = 1;
         flags[size_t(i)] = 0;
-        flags[size_t(i - 1)] = 1;
-        focus = i - 1;
+        flags[size_t(to)] = 1;
+        focus = to;
     }
     VirtualPlaylist::UpdateGuard guard(playlist);
     refreshRows(playlist, dirty);
     finishMove(playlist, std::move(flags), focus);
 }
 
-void moveSelectedDown(AppState &state)
-{
-    VirtualPlaylist &playlist = state.playlist;
-    if (playlist.selection().selectedCount() == 0)
-        return;
-    const int rows = rowsOf(playlist);
-    std::vector<uint8_t> flags = playlist.selection().flags();
-    std::vector<uint8_t> dirty(size_t(rows), 0);
-    int focus = playlist.selection().focused();
-    for (int n = rows - 2; n >= 0; --n) {
-        if (!flags[size_t(n)])
-            continue;
-        playlist.list().exchangeEntries(n, n + 1);
-        dirty[size_t(n)] = dirty[size_t(n + 1)] = 1;
-        flags[size_t(n)] = 0;
-        flags[size_t(n + 1)] = 1;
-        focus = n + 1;
-    }
-    VirtualPlaylist::UpdateGuard guard(playlist);
-    refreshRows(playlist, dirty);
-    finishMove(playlist, std::move(flags), focus);
-}
+} // namespace
+
+void moveSelectedUp(AppState &state) { moveSelectedOneRow(state, -1); }
+
+void moveSelectedDown(AppState &state) { moveSelectedOneRow(state, +1); }
 
 void cloneSelected(AppState &state)
 {

@@ -1,4 +1,3 @@
-#include "core/error_report.h"
 #include "app/main_form.h"
 #include "mainwindow/about.h"
 #include "mainwindow/active_label.h"
@@ -6,8 +5,7 @@
 #include "playlist/ordering.h"
 #include "playlist/playlist_view.h"
 
-#include "scripted_prompts.h"
-#include "test_folder.h"
+#include "main_window_fixture.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -25,23 +23,12 @@
 #include <functional>
 
 using namespace tarvo;
-using tarvo::testing::ScriptedPrompts;
-using tarvo::testing::TestFolder;
+using tarvo::testing::MainWindowTest;
 
 namespace {
 
-struct CommandMap : ::testing::Test {
-    TestFolder folder;
-    ScriptedPrompts prompts;
-    std::unique_ptr<TfrmMain> form;
-
-    CommandMap()
-    {
-        folder.installResourcePlugin();
-        setErrorReporter([](const QString &) {});
-        form = std::make_unique<TfrmMain>(folder.path(), prompts);
-    }
-    ~CommandMap() override { setErrorReporter({}); }
+struct CommandMap : MainWindowTest {
+    CommandMap() { open(); }
 
     // Every item of a menu in order, hidden ones too: the caption, " [key]" for
     // a shortcut, " #n" for picture n of the commands images, "*" before a
@@ -242,12 +229,7 @@ TEST_F(CommandMap, ButtonsReachTheirCommands)
     QTest::mouseClick(form->cmdPlay, Qt::LeftButton, {}, QPoint(12, 12));
     EXPECT_EQ(prompts.messages().value(0), "There is nothing in your playlist.");
     // Sorting and randomizing reach the ordering commands.
-    for (const char *p : {"/m/b.mp3", "/m/a.mp3"}) {
-        form->state().playlist.list().appendPath(p);
-        form->state().playlist.list().appendListName(QString());
-        form->state().playlist.displayNames().append(QString::fromLatin1(p));
-    }
-    form->state().playlist.countRefresh();
+    putEntries({"/m/b.mp3", "/m/a.mp3"});
     QTest::mouseClick(form->cmdSort, Qt::LeftButton, {}, QPoint(12, 12));
     EXPECT_EQ(form->state().playlist.list().pathAt(0), "/m/a.mp3");
     QTest::mouseClick(form->cmdSortza, Qt::LeftButton, {}, QPoint(12, 12));
@@ -305,12 +287,7 @@ TEST_F(CommandMap, RemainingControlsReachTheirCommands)
         {"cmdRandom", Gesture::Click, &TfrmMain::cmdRandom, nullptr,
          [&] {
              seedRandomGenerator(7);
-             for (const QString &p : ordered) {
-                 form->state().playlist.list().appendPath(p);
-                 form->state().playlist.list().appendListName(QString());
-                 form->state().playlist.displayNames().append(p);
-             }
-             form->state().playlist.countRefresh();
+             putEntries(ordered);
          },
          [&] {
              const VirtualPlaylist &playlist = form->state().playlist;
@@ -361,10 +338,7 @@ TEST_F(CommandMap, RemainingControlsReachTheirCommands)
         QFile::remove(settingsFile);
         opened.clear();
         prompts.asked.clear();
-        // One window at a time: unloading the resource plug-in of one would
-        // pull the library from under the other.
-        form.reset();
-        form = std::make_unique<TfrmMain>(folder.path(), prompts);
+        open();
         form->setUrlOpener([&](const QUrl &url) { opened << url.toString(); });
         form->setQuitter([&] { ++quitRequests; });
         form->show();
@@ -390,7 +364,7 @@ TEST_F(CommandMap, RemainingControlsReachTheirCommands)
         EXPECT_EQ(quitRequests, 0); // only the exit cases end the program
         EXPECT_TRUE(prompts.messages().isEmpty()) << prompts.messages().join(" | ").toStdString();
     }
-    form.reset(); // before the About box it may point to
+    close(); // before the About box it may point to
 }
 
 } // namespace

@@ -1,20 +1,24 @@
-#include "core/error_report.h"
 #include "app/main_form.h"
 #include "playlist/playlist_model.h"
 #include "playlist/playlist_view.h"
+#include "platform/single_instance.h"
 
-#include "scripted_prompts.h"
-#include "test_folder.h"
+#include "main_window_fixture.h"
+#include "pump.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QTest>
 #include <QDragEnterEvent>
 #include <QMimeData>
 #include <QUrl>
 #include <gtest/gtest.h>
 
+#include <future>
+
 using namespace tarvo;
-using tarvo::testing::ScriptedPrompts;
-using tarvo::testing::TestFolder;
+using tarvo::testing::MainWindowOptions;
+using tarvo::testing::MainWindowTest;
 
 namespace {
 
@@ -37,28 +41,66 @@ void dropUris(PlaylistView *view, const QStringList &files, QPoint at)
     QApplication::sendEvent(target, &drop);
 }
 
-TEST(DesktopDrop, FilesGoWhereTheDropPositionSays)
+struct DesktopDrop : MainWindowTest {
+    DesktopDrop() : MainWindowTest(MainWindowOptions().withIni("[Settings]\r\ndrag_n_drop=1\r\n").shown()) {}
+};
+
+TEST_F(DesktopDrop, FilesGoWhereTheDropPositionSays)
 {
-    TestFolder folder;
-    folder.installResourcePlugin();
     QStringList files;
     for (const char *name : {"a.mp3", "b.mp3", "c.mp3", "d.wav", "e.mp3"})
         files << folder.write(QStringLiteral("music/") + QString::fromLatin1(name));
-    folder.write("tarvo.ini", "[Settings]\r\ndrag_n_drop=1\r\n");
-    ScriptedPrompts prompts;
-    TfrmMain form(folder.path(), prompts);
-    form.show();
-    PlaylistView *view = form.LstMusicList;
+    TfrmMain &window = *open();
+    PlaylistView *view = window.LstMusicList;
 
     dropUris(view, files.mid(0, 3), QPoint(10, 5));
-    EXPECT_EQ(form.state().playlist.list().paths(), files.mid(0, 3));
+    EXPECT_EQ(window.state().playlist.list().paths(), files.mid(0, 3));
 
     // Onto the second row: inserted there, in the order given.
-    const QRect second = view->visualRect(form.playlistModel().index(1, 0));
+    const QRect second = view->visualRect(window.playlistModel().index(1, 0));
     dropUris(view, files.mid(3, 2), second.center());
-    EXPECT_EQ(form.state().playlist.list().paths(),
+    EXPECT_EQ(window.state().playlist.list().paths(),
               QStringList({files[0], files[3], files[4], files[1], files[2]}));
-    EXPECT_EQ(form.state().playlist.column0Caption(), "Media Names   (Total Files 5)");
+    EXPECT_EQ(window.state().playlist.column0Caption(), "Media Names   (Total Files 5)");
+}
+
+// Files named on the command line, and those a later start hands over, are
+// added as a drop over no row would add them; folders bring their files.
+struct CommandLine : MainWindowTest {
+    CommandLine() : MainWindowTest(MainWindowOptions().withIni("[Settings]\r\ndrag_n_drop=2\r\n")) {} // at the top
+};
+
+TEST_F(CommandLine, PathsOfThisAndOfLaterStartsJoinTheOpenWindow)
+{
+    const QString first = folder.write("music/first.mp3");
+    const QString album = folder.mkdir("music/album");
+    const QString track = folder.write("music/album/track.wav");
+    TfrmMain &form = *open();
+
+    form.openCommandLinePaths({first});
+    EXPECT_EQ(form.state().playlist.count(), 0); // once the event loop runs
+    ASSERT_TRUE(tarvo::testing::pumpUntil([&] { return form.state().playlist.count() == 1; }));
+
+    SocketInstanceChannel instance(folder.path() + "run/");
+    ASSERT_EQ(instance.claim({}), InstanceChannel::Claim::Listening);
+    instance.setReceiver([&form](const QStringList &paths) { form.takeHandedOverPaths(paths); });
+    auto later = std::async(std::launch::async, [&] {
+        return SocketInstanceChannel(folder.path() + "run/").claim({album});
+    });
+    ASSERT_TRUE(tarvo::testing::pumpUntil([&] { return form.state().playlist.count() == 2; }));
+    EXPECT_EQ(later.get(), InstanceChannel::Claim::HandedOver);
+    EXPECT_EQ(form.state().playlist.list().paths(), QStringList({track, first}));
+    EXPECT_TRUE(form.isVisible()); // brought forward
+
+    // While a dialog waits for an answer, handed-over paths wait too.
+    QDialog question(&form);
+    question.setModal(true);
+    question.show();
+    form.takeHandedOverPaths({first});
+    QTest::qWait(400);
+    EXPECT_EQ(form.state().playlist.count(), 2);
+    question.hide();
+    EXPECT_TRUE(tarvo::testing::pumpUntil([&] { return form.state().playlist.count() == 3; }));
 }
 
 } // namespace

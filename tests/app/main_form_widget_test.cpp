@@ -1,46 +1,30 @@
-#include "core/error_report.h"
 #include "core/ini_file.h"
 #include "app/main_form.h"
 #include "mainwindow/active_label.h"
 #include "playlist/playlist_model.h"
 #include "playlist/playlist_view.h"
 
-#include "scripted_prompts.h"
-#include "test_folder.h"
+#include "main_window_fixture.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <gtest/gtest.h>
 
 using namespace tarvo;
-using tarvo::testing::ScriptedPrompts;
-using tarvo::testing::TestFolder;
+using namespace tarvo::testing;
 
 namespace {
 
-struct MainForm : ::testing::Test {
-    TestFolder folder;
-    ScriptedPrompts prompts;
-    QStringList errors;
-
-    MainForm()
-    {
-        folder.installResourcePlugin();
-        setErrorReporter([this](const QString &m) { errors << m; });
-    }
-    ~MainForm() override { setErrorReporter({}); }
-
-    std::unique_ptr<TfrmMain> open() { return std::make_unique<TfrmMain>(folder.path(), prompts); }
-    QString iniValue(const char *key)
-    {
-        return IniFile(folder.path() + "tarvo.ini").readString("Settings", QString::fromLatin1(key), "<missing>");
-    }
+struct MainForm : MainWindowTest {
+    MainForm() : MainWindowTest(MainWindowOptions().collectingErrors()) {}
 };
 
 TEST_F(MainForm, FirstRunShowsTheWindowAndWritesNothing)
 {
-    auto form = open();
+    open();
     EXPECT_FALSE(form->terminateRequested());
     EXPECT_EQ(form->size(), QSize(709, 481));
     EXPECT_TRUE(form->windowFlags() & Qt::FramelessWindowHint);
@@ -66,24 +50,23 @@ TEST_F(MainForm, FirstRunShowsTheWindowAndWritesNothing)
 TEST_F(MainForm, ExitSavesTheStateAndTheNextStartRestoresIt)
 {
     const QString music = folder.mkdir("music");
-    {
-        auto form = open();
-        form->LstMusicList->horizontalHeader()->resizeSection(0, 300);
-        form->LstMusicList->horizontalHeader()->resizeSection(1, 90);
-        form->state().search.mode = 2;
-        form->state().currentFolder = music;
-        form->state().listMode = ListModeAllPlaylists;
-        form->ToolbarExitClick();
-    }
-    EXPECT_EQ(iniValue("MediaColumnWidth"), "300");
-    EXPECT_EQ(iniValue("ListNameColumnWidth"), "90");
-    EXPECT_EQ(iniValue("SearchMode"), "2");
-    EXPECT_EQ(iniValue("PlaylistMode"), "3");
-    EXPECT_EQ(iniValue("playlist_name"), "");
-    EXPECT_EQ(iniValue("LastDir"), music);
-    EXPECT_EQ(iniValue("Tree_SavedPls_State"), "0");
+    open();
+    form->LstMusicList->horizontalHeader()->resizeSection(0, 300);
+    form->LstMusicList->horizontalHeader()->resizeSection(1, 90);
+    form->state().search.mode = 2;
+    form->state().currentFolder = music;
+    form->state().listMode = ListModeAllPlaylists;
+    form->ToolbarExitClick();
+    close();
+    EXPECT_EQ(settingsValue("MediaColumnWidth"), "300");
+    EXPECT_EQ(settingsValue("ListNameColumnWidth"), "90");
+    EXPECT_EQ(settingsValue("SearchMode"), "2");
+    EXPECT_EQ(settingsValue("PlaylistMode"), "3");
+    EXPECT_EQ(settingsValue("playlist_name"), "");
+    EXPECT_EQ(settingsValue("LastDir"), music);
+    EXPECT_EQ(settingsValue("Tree_SavedPls_State"), "0");
 
-    auto again = open();
+    TfrmMain *again = open();
     EXPECT_EQ(again->LstMusicList->horizontalHeader()->sectionSize(0), 300);
     EXPECT_EQ(again->LstMusicList->horizontalHeader()->sectionSize(1), 90);
     EXPECT_EQ(again->state().search.mode, 2);
@@ -91,10 +74,38 @@ TEST_F(MainForm, ExitSavesTheStateAndTheNextStartRestoresIt)
     EXPECT_EQ(again->lblmycomputer->text(), music);
 }
 
+// An installed copy: plug-ins from the program folder, everything written and
+// read back in the data folder, which the first write creates.
+TEST_F(MainForm, DataFolderHoldsWhatTheProgramWritesAndReadsBack)
+{
+    const QString data = folder.path() + "home/.local/share/tarvo/";
+    const ProgramPaths paths = ProgramPaths::forFolders(folder.path(), data);
+    const QStringList shipped = QDir(folder.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries);
+    const QString music = folder.mkdir("music");
+    {
+        TfrmMain form(paths, prompts);
+        EXPECT_FALSE(form.terminateRequested()); // the plug-in was found
+        EXPECT_TRUE(QFileInfo(data + "Playlists").isDir());
+        EXPECT_TRUE(QFileInfo(data + "Media CDs").isDir());
+        form.LstMusicList->horizontalHeader()->resizeSection(0, 300);
+        form.state().currentFolder = music;
+        form.ToolbarExitClick();
+    }
+    EXPECT_EQ(IniFile(data + "tarvo.ini").readString("Settings", "MediaColumnWidth"), "300");
+    QStringList expected = shipped + QStringList({"home", "music"}); // nothing written beside the program
+    expected.sort(Qt::CaseInsensitive);
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), expected);
+
+    TfrmMain again(paths, prompts);
+    EXPECT_EQ(again.LstMusicList->horizontalHeader()->sectionSize(0), 300);
+    EXPECT_EQ(again.state().currentFolder, music);
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
+}
+
 TEST_F(MainForm, MissingResourcePluginEndsTheProgramWithItsMessage)
 {
     QFile::remove(folder.path() + "plugins/resource.tvr");
-    auto form = open();
+    open();
     EXPECT_TRUE(form->terminateRequested());
     ASSERT_EQ(prompts.asked.size(), 1);
     EXPECT_EQ(prompts.asked[0].caption, "Tarvo");
@@ -113,7 +124,7 @@ TEST_F(MainForm, StateRestoreReloadsTheSavedPlaylist)
     folder.write("Playlists/Party.m3u", (a + "\r\n/gone/missing.mp3\r\n" + b + "\r\n").toUtf8());
     folder.write("tarvo.ini", "[Settings]\r\nPlaylistMode=0\r\nplaylist_name=Party\r\nLastDir=" +
                                   folder.path().toUtf8() + "music\r\n");
-    auto form = open();
+    open();
     const VirtualPlaylist &playlist = form->state().playlist;
     EXPECT_EQ(playlist.list().paths(), QStringList({a, b}));
     EXPECT_EQ(playlist.list().listNames(), QStringList({"Party", "Party"}));
@@ -135,7 +146,7 @@ TEST_F(MainForm, StateRestoreCasesThatLoadNothing)
     };
     for (const Case &c : cases) {
         folder.write("tarvo.ini", c.ini);
-        auto form = open();
+        open();
         EXPECT_EQ(form->state().playlist.count(), c.entries) << c.ini;
         EXPECT_EQ(form->SelectedName->text(), "<none>") << c.ini;
         EXPECT_TRUE(errors.isEmpty()) << c.ini;
@@ -147,7 +158,7 @@ TEST_F(MainForm, ReloadOfAVanishedPlaylistIsReportedAndStopsTheStart)
     folder.mkdir("music");
     folder.write("tarvo.ini", "[Settings]\r\nPlaylistMode=0\r\nplaylist_name=Gone\r\nLastDir=" +
                                   folder.path().toUtf8() + "music\r\n");
-    auto form = open();
+    open();
     ASSERT_EQ(errors.size(), 1);
     EXPECT_EQ(errors[0], "Cannot open file " + folder.path() + "Playlists/Gone.m3u");
     EXPECT_EQ(form->state().playlist.count(), 0);

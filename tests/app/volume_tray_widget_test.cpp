@@ -3,42 +3,28 @@
 #include "mainwindow/status_icon.h"
 #include "platform/mixer.h"
 
-#include "scripted_prompts.h"
-#include "test_folder.h"
+#include "fake_mixer.h"
+#include "main_window_fixture.h"
 
 #include <QLabel>
 #include <QTest>
 #include <gtest/gtest.h>
 
 using namespace tarvo;
-using tarvo::testing::ScriptedPrompts;
-using tarvo::testing::TestFolder;
+using tarvo::testing::FakeMixer;
+using tarvo::testing::MainWindowTest;
 
 namespace {
 
-struct FakeMixer : Mixer {
-    bool control = true;
-    uint32_t level = 0;
-    bool hasVolumeControl() const override { return control; }
-    std::optional<uint32_t> volume() const override
-    {
-        return control ? std::optional<uint32_t>(level) : std::nullopt;
-    }
-    void setVolume(uint16_t left, uint16_t right) override { level = uint32_t(right) << 16 | left; }
-};
-
-struct Window : ::testing::Test {
-    TestFolder folder;
-    ScriptedPrompts prompts;
-    std::unique_ptr<TfrmMain> form;
+struct Window : MainWindowTest {
     FakeMixer *mixer = nullptr;
 
-    void open(const QByteArray &ini = {}, bool control = true)
+    // A window over a fake mixer: 37 % when it has a volume control.
+    void openWithMixer(const QByteArray &ini = {}, bool control = true)
     {
-        folder.installResourcePlugin();
         if (!ini.isEmpty())
             folder.write("tarvo.ini", ini);
-        form = std::make_unique<TfrmMain>(folder.path(), prompts);
+        open();
         auto fake = std::make_unique<FakeMixer>();
         fake->control = control;
         fake->level = 24236u << 16; // 37 %
@@ -50,7 +36,7 @@ struct Window : ::testing::Test {
 
 TEST_F(Window, VolumeBarReadsAndSetsTheMixer)
 {
-    open();
+    openWithMixer();
     EXPECT_EQ(form->lblVolume->text(), "37%");
     QTest::mousePress(form->imgVolume, Qt::LeftButton, {}, QPoint(0, 5));
     EXPECT_EQ(form->volumePercent(), 1);
@@ -67,7 +53,7 @@ TEST_F(Window, VolumeBarReadsAndSetsTheMixer)
 
 TEST_F(Window, WithoutVolumeControlOnlyTheBarChanges)
 {
-    open({}, false);
+    openWithMixer({}, false);
     EXPECT_EQ(form->lblVolume->text(), "0%");
     form->imgVolumeMouseDown(QPoint(30, 5));
     EXPECT_EQ(form->lblVolume->text(), "28%");
@@ -76,7 +62,7 @@ TEST_F(Window, WithoutVolumeControlOnlyTheBarChanges)
 
 TEST_F(Window, ShowInModes)
 {
-    open("[Settings]\r\nshow_in=1\r\nsystem_tray_icon=3\r\n");
+    openWithMixer("[Settings]\r\nshow_in=1\r\nsystem_tray_icon=3\r\n");
     form->show();
     EXPECT_TRUE(form->IconTray->enabled());
     EXPECT_FALSE(form->taskbarVisible());

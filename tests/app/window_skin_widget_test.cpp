@@ -1,10 +1,8 @@
-#include "core/error_report.h"
 #include "app/main_form.h"
 #include "mainwindow/active_label.h"
 #include "playlist/playlist_view.h"
 
-#include "scripted_prompts.h"
-#include "test_folder.h"
+#include "main_window_fixture.h"
 
 #include <QImage>
 #include <QLabel>
@@ -13,28 +11,12 @@
 #include <gtest/gtest.h>
 
 using namespace tarvo;
-using tarvo::testing::ScriptedPrompts;
-using tarvo::testing::TestFolder;
+using tarvo::testing::MainWindowTest;
 
 namespace {
 
-struct WindowSkin : ::testing::Test {
-    TestFolder folder;
-    ScriptedPrompts prompts;
-
-    WindowSkin()
-    {
-        folder.installResourcePlugin();
-        setErrorReporter([](const QString &) {});
-    }
-    ~WindowSkin() override { setErrorReporter({}); }
-
-    std::unique_ptr<TfrmMain> open(const QByteArray &settings = {})
-    {
-        if (!settings.isEmpty())
-            folder.write("tarvo.ini", "[Settings]\r\n" + settings);
-        return std::make_unique<TfrmMain>(folder.path(), prompts);
-    }
+struct WindowSkin : MainWindowTest {
+    TfrmMain *openWith(const QByteArray &settings) { return open("[Settings]\r\n" + settings); }
 
     // A picture of one colour, saved where the settings can name it.
     QString picture(int w, int h, QRgb colour)
@@ -56,7 +38,7 @@ struct Press {
 
 TEST_F(WindowSkin, PressesOnTheBackgroundAndPassivePartsMoveTheWindowAndOnControlsDoNot)
 {
-    auto form = open();
+    open();
     form->show();
     int moves = 0;
     form->setWindowMover([&] { ++moves; });
@@ -90,7 +72,7 @@ TEST_F(WindowSkin, ATiledPictureStartsBelowTheTitleStripAndACentredOneSitsInTheM
     // One window at a time, as the program has.
     {
         const QString tile = picture(100, 50, qRgb(200, 10, 10));
-        auto tiled = open("back_image=" + tile.toUtf8() + "\r\nback_image_type=0\r\n");
+        TfrmMain *tiled = openWith("back_image=" + tile.toUtf8() + "\r\nback_image_type=0\r\n");
         const QImage shot = tiled->grab().toImage();
         // Tiles at y = 19, 69...; x = 0, 100, ..., 700. The column past
         // x = 700 is covered by no control.
@@ -99,18 +81,19 @@ TEST_F(WindowSkin, ATiledPictureStartsBelowTheTitleStripAndACentredOneSitsInTheM
     }
     {
         const QString centre = picture(300, 200, qRgb(10, 200, 10));
-        auto centred = open("back_image=" + centre.toUtf8() + "\r\nback_image_type=1\r\n");
+        TfrmMain *centred = openWith("back_image=" + centre.toUtf8() + "\r\nback_image_type=1\r\n");
         EXPECT_EQ(centred->picBack->geometry(), QRect(204, 140, 300, 200));
     }
     {
-        auto missing = open("back_image=" + folder.path().toUtf8() + "gone.png\r\nback_image_type=1\r\n");
+        TfrmMain *missing =
+            openWith("back_image=" + folder.path().toUtf8() + "gone.png\r\nback_image_type=1\r\n");
         EXPECT_TRUE(missing->picBack->isHidden());
     }
 }
 
 TEST_F(WindowSkin, MinimisingTakesTheOtherWindowsAlongUntilRestored)
 {
-    auto form = open();
+    open();
     form->show();
     QWidget tool(nullptr, Qt::Tool);
     tool.show();

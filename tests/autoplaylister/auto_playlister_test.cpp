@@ -23,8 +23,6 @@ using namespace tarvo::testing;
 
 namespace {
 
-constexpr int kQuiet = 300;
-
 const QStringList kPlayers = {"WinAMP", "Sonique", "Audioactive", "Unreal Player", "K-jofol", "NAD",
                               "Aries Breathe"};
 

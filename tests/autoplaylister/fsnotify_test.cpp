@@ -14,9 +14,6 @@ using namespace tarvo::testing;
 
 namespace {
 
-// A change made before this much quiet would have come through.
-constexpr int kQuiet = 300;
-
 struct Recorder {
     int changes = 0;
     QStringList errors; // "<number>|<message>"

@@ -3,12 +3,10 @@
 #include "app/main_form.h"
 #include "autoplaylister/auto_playlister.h"
 #include "autoplaylister/fsnotify.h"
-#include "core/error_report.h"
 #include "playlist/playlist_model.h"
 
+#include "main_window_fixture.h"
 #include "pump.h"
-#include "scripted_prompts.h"
-#include "test_folder.h"
 
 #include <QPointer>
 #include <gtest/gtest.h>
@@ -18,29 +16,21 @@ using namespace tarvo::testing;
 
 namespace {
 
-struct MainWindowAutoPlaylister : ::testing::Test {
-    TestFolder program;
+struct MainWindowAutoPlaylister : MainWindowTest {
     TestFolder downloads;
-    ScriptedPrompts prompts;
-    QStringList errors;
 
-    MainWindowAutoPlaylister()
-    {
-        program.installResourcePlugin();
-        setErrorReporter([this](const QString &m) { errors << m; });
-    }
-    ~MainWindowAutoPlaylister() override { setErrorReporter({}); }
+    MainWindowAutoPlaylister() : MainWindowTest(MainWindowOptions().collectingErrors()) {}
+    ~MainWindowAutoPlaylister() override { close(); } // before the watched folder goes
 
-    std::unique_ptr<TfrmMain> open(bool enabled)
+    void openWatching(bool enabled)
     {
         writeSettings(enabled);
-        auto form = std::make_unique<TfrmMain>(program.path(), prompts);
+        open();
         EXPECT_TRUE(untilWatching(*form->AutoPlaylisterChange));
-        return form;
     }
     void writeSettings(bool enabled)
     {
-        program.write("tarvo.ini", "[AutoPlaylister]\r\nenabled=" + QByteArray(enabled ? "1" : "0") +
+        folder.write("tarvo.ini", "[AutoPlaylister]\r\nenabled=" + QByteArray(enabled ? "1" : "0") +
                                        "\r\ndir=" + QFile::encodeName(downloads.path()) +
                                        "\r\nadd_curr_playlist=1\r\n");
     }
@@ -53,7 +43,7 @@ struct MainWindowAutoPlaylister : ::testing::Test {
 TEST_F(MainWindowAutoPlaylister, ANewFileAppearsInThePlaylist)
 {
     downloads.write("before.mp3");
-    auto form = open(true);
+    openWatching(true);
     ASSERT_NE(form->AutoPlaylisterChange, nullptr);
     EXPECT_TRUE(form->AutoPlaylisterChange->active());
     EXPECT_TRUE(form->AutoPlaylisterChange->subTree());
@@ -78,14 +68,14 @@ TEST_F(MainWindowAutoPlaylister, ANewFileAppearsInThePlaylist)
 
 TEST_F(MainWindowAutoPlaylister, ClosingWhileAnEventWaitsForTheWindowIsClean)
 {
-    auto form = open(true);
+    openWatching(true);
     QPointer<TThNotifyWalker> worker = form->AutoPlaylisterChange->worker();
     ASSERT_TRUE(worker);
     downloads.write("song.mp3", "x");
     // The worker hands the change over and waits; the window is not
     // handling events, then goes away.
     QThread::msleep(300);
-    form.reset();
+    close();
     EXPECT_TRUE(worker.isNull());
     pumpFor(100);
     EXPECT_TRUE(errors.isEmpty());

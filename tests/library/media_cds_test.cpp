@@ -15,6 +15,7 @@
 
 using namespace tarvo;
 using tarvo::testing::AppFixture;
+using tarvo::testing::crlfLines;
 using tarvo::testing::FakeVolumes;
 using Answer = tarvo::Prompts::Answer;
 
@@ -80,10 +81,7 @@ struct MediaCds : AppFixture, ::testing::Test {
     QString catalogue(const QString &name) { return state.paths.mediaCdsFolder + name + ".mcd"; }
     void writeCatalogue(const QString &name, const QStringList &lines)
     {
-        QFile f(catalogue(name));
-        f.open(QIODevice::WriteOnly);
-        for (const QString &l : lines)
-            f.write((l + "\r\n").toUtf8());
+        folder.write("Media CDs/" + name + ".mcd", crlfLines(lines));
     }
     QByteArray catalogueBytes(const QString &name) { return folder.read("Media CDs/" + name + ".mcd"); }
     QString registered(const QString &name)
@@ -139,7 +137,7 @@ TEST_F(MediaCds, AddNewMediaCdCataloguesTheDiscAndRecognisesItByItsRoundedSerial
     QStringList lines;
     for (const QString &p : paths())
         lines.append(p.mid(cd1.size() - 1));
-    EXPECT_EQ(catalogueBytes("Jazz"), (lines.join("\r\n") + "\r\n").toUtf8());
+    EXPECT_EQ(catalogueBytes("Jazz"), crlfLines(lines));
     EXPECT_EQ(changed.count(), 1);
     ASSERT_EQ(state.mediaCdNodes.size(), 1);
     EXPECT_TRUE(inserted("Jazz"));

@@ -1,6 +1,5 @@
 // The organisation tree in the main window, over fake drives.
 #include "app/main_form.h"
-#include "core/error_report.h"
 #include "core/ini_file.h"
 #include "library/organisation_tree.h"
 #include "library/saved_playlists.h"
@@ -8,8 +7,7 @@
 #include "playlist/playlist_view.h"
 
 #include "fake_volumes.h"
-#include "scripted_prompts.h"
-#include "test_folder.h"
+#include "main_window_fixture.h"
 
 #include <QAction>
 #include <QFile>
@@ -23,23 +21,17 @@
 
 using namespace tarvo;
 using tarvo::testing::FakeVolumes;
-using tarvo::testing::ScriptedPrompts;
-using tarvo::testing::TestFolder;
+using tarvo::testing::MainWindowOptions;
+using tarvo::testing::MainWindowTest;
 
 namespace {
 
-struct Tree : ::testing::Test {
-    TestFolder folder;
-    ScriptedPrompts prompts;
+struct Tree : MainWindowTest {
     FakeVolumes volumes;
-    QStringList errors;
     QString hd, cd, usb, net;
-    std::unique_ptr<TfrmMain> form;
 
-    Tree()
+    Tree() : MainWindowTest(MainWindowOptions().shown().collectingErrors())
     {
-        folder.installResourcePlugin();
-        setErrorReporter([this](const QString &m) { errors << m; });
         hd = volumes.add(folder.path() + "drives/hd", DriveType::Fixed, "SYSTEM", 0x11);
         cd = volumes.add(folder.path() + "drives/cd", DriveType::CdRom, "JAZZ", 439041101);
         usb = volumes.add(folder.path() + "drives/usb", DriveType::Removable);
@@ -58,16 +50,9 @@ struct Tree : ::testing::Test {
     {
         if (form && form->shownOperationsMenu)
             form->shownOperationsMenu->close();
-        form.reset();
-        setErrorReporter({});
+        close(); // while the fake drives stand
     }
 
-    TfrmMain &open()
-    {
-        form = std::make_unique<TfrmMain>(folder.path(), prompts);
-        form->show();
-        return *form;
-    }
     QTreeWidget *tree() { return form->MyTree; }
     QTreeWidgetItem *top(int i) { return tree()->topLevelItem(i); }
     QTreeWidgetItem *child(QTreeWidgetItem *parent, const QString &text)
@@ -109,10 +94,6 @@ struct Tree : ::testing::Test {
         form->shownOperationsMenu->close();
         QCoreApplication::processEvents();
         return out;
-    }
-    QString settingsValue(const char *key)
-    {
-        return IniFile(folder.path() + "tarvo.ini").readString("Settings", key, "<missing>");
     }
 };
 

@@ -3,12 +3,12 @@
 #include "app_fixture.h"
 #include "fake_volumes.h"
 
-#include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
 
 using namespace tarvo;
 using tarvo::testing::AppFixture;
+using tarvo::testing::crlfLines;
 
 TEST(RevertPlaylist, ReloadsTheOpenSavedPlaylistAfterConfirmation)
 {
@@ -60,16 +60,9 @@ TEST(RevertPlaylist, ReloadsTheOpenMediaCdNotThePlaylistOfTheSameSession)
     tarvo::testing::FakeVolumes volumes;
     volumes.add(f.folder.path() + "cd", DriveType::CdRom, "JAZZ", 7);
     const QString a = f.media("cd/a.mp3"), b = f.media("cd/Albums/b.mp3");
-    auto writeLines = [](const QString &file, const QStringList &lines) {
-        QFile out(file);
-        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-        for (const QString &line : lines)
-            out.write((line + "\r\n").toUtf8());
-    };
-    ASSERT_TRUE(QDir().mkpath(s.paths.mediaCdsFolder));
-    writeLines(s.paths.mediaCdsFolder + "Jazz.mcd", {"/a.mp3", "/Albums/b.mp3"});
+    f.folder.write("Media CDs/Jazz.mcd", crlfLines({"/a.mp3", "/Albums/b.mp3"}));
     // The playlist name still names a saved playlist; it is not what is open.
-    writeLines(s.paths.playlistsFolder + "Party.m3u", {f.media("party.mp3")});
+    f.folder.write("Playlists/Party.m3u", crlfLines({f.media("party.mp3")}));
     s.currentPlaylistName = "Party";
     s.currentMediaCdName = "Jazz";
     s.listMode = ListModeMediaCd;

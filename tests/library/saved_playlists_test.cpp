@@ -16,6 +16,7 @@
 
 using namespace tarvo;
 using tarvo::testing::AppFixture;
+using tarvo::testing::crlfLines;
 using Answer = tarvo::Prompts::Answer;
 
 namespace {
@@ -24,10 +25,7 @@ struct Saved : AppFixture, ::testing::Test {
     QString playlistFile(const QString &name) { return state.paths.playlistsFolder + name + ".m3u"; }
     void writePlaylist(const QString &name, const QStringList &lines)
     {
-        QFile f(playlistFile(name));
-        f.open(QIODevice::WriteOnly);
-        for (const QString &l : lines)
-            f.write((l + "\r\n").toUtf8());
+        folder.write("Playlists/" + name + ".m3u", crlfLines(lines));
     }
     QByteArray bytesOf(const QString &name) { return folder.read("Playlists/" + name + ".m3u"); }
 };

@@ -1,34 +1,25 @@
 // The Playlists folder at start-up.
 #include "app/main_form.h"
-#include "core/error_report.h"
 
-#include "scripted_prompts.h"
-#include "test_folder.h"
+#include "main_window_fixture.h"
 
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
 using namespace tarvo;
-using tarvo::testing::ScriptedPrompts;
-using tarvo::testing::TestFolder;
+using tarvo::testing::MainWindowTest;
 
 namespace {
 
-TEST(PlaylistsFolderAtStart, OneThatCannotBeMadeEndsTheProgram)
+struct PlaylistsFolderAtStart : MainWindowTest {};
+
+TEST_F(PlaylistsFolderAtStart, OneThatCannotBeMadeEndsTheProgram)
 {
-    TestFolder folder;
-    ScriptedPrompts prompts;
-    QStringList errors;
-    folder.installResourcePlugin();
-    setErrorReporter([&errors](const QString &m) { errors << m; });
     // A regular file where the folder belongs: no one can make the folder,
     // root included.
     folder.write("Playlists");
-    {
-        TfrmMain form(folder.path(), prompts);
-        EXPECT_TRUE(form.terminateRequested());
-    }
-    setErrorReporter({});
+    EXPECT_TRUE(open()->terminateRequested());
+    close();
     ASSERT_EQ(prompts.asked.size(), 1);
     EXPECT_EQ(prompts.asked[0].text, "Tarvo was NOT able to create the Playlists directory.");
     EXPECT_EQ(prompts.asked[0].caption, "Tarvo");

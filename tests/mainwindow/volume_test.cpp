@@ -2,27 +2,14 @@
 #include "mainwindow/volume.h"
 #include "platform/mixer.h"
 
+#include "fake_mixer.h"
+
 #include <gtest/gtest.h>
 
 using namespace tarvo;
+using tarvo::testing::FakeMixer;
 
 namespace {
-
-struct FakeMixer : Mixer {
-    bool control = true;
-    uint32_t level = 0;
-    int sets = 0;
-    bool hasVolumeControl() const override { return control; }
-    std::optional<uint32_t> volume() const override
-    {
-        return control ? std::optional<uint32_t>(level) : std::nullopt;
-    }
-    void setVolume(uint16_t left, uint16_t right) override
-    {
-        ++sets;
-        level = uint32_t(right) << 16 | left;
-    }
-};
 
 TEST(Volume, ScaleAndClamp)
 {

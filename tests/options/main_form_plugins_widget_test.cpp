@@ -1,4 +1,3 @@
-#include "core/error_report.h"
 #include "core/ini_file.h"
 #include "app/main_form.h"
 #include "mainwindow/active_label.h"
@@ -9,9 +8,8 @@
 #include "playlist/playlist_view.h"
 #include "pluginhost/export_plugins.h"
 #include "pluginhost/language_plugin.h"
-#include "scripted_prompts.h"
+#include "main_window_fixture.h"
 #include "tags/id3_form.h"
-#include "test_folder.h"
 
 #include <QAction>
 #include <QApplication>
@@ -19,7 +17,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -29,34 +26,13 @@ using namespace tarvo::testing;
 
 namespace {
 
-class MainWindowPlugins : public ::testing::Test {
+class MainWindowPlugins : public MainWindowTest {
 protected:
-    MainWindowPlugins()
-    {
-        // Player windows are looked for on a bus folder of this test's own.
-        m_savedRuntime = qgetenv("XDG_RUNTIME_DIR");
-        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
-        program.installResourcePlugin();
-        setErrorReporter([this](const QString &m) { errors << m; });
-    }
-    ~MainWindowPlugins() override
-    {
-        setErrorReporter({});
-        if (m_savedRuntime.isNull())
-            qunsetenv("XDG_RUNTIME_DIR");
-        else
-            qputenv("XDG_RUNTIME_DIR", m_savedRuntime);
-    }
+    MainWindowPlugins() : MainWindowTest(MainWindowOptions().collectingErrors()) {}
 
-    std::unique_ptr<TfrmMain> open(const QByteArray &ini = QByteArray())
-    {
-        if (!ini.isNull())
-            program.write("tarvo.ini", ini);
-        return std::make_unique<TfrmMain>(program.path(), prompts);
-    }
     QString install(const char *built, const char *name)
     {
-        return installTestPlugin(program, QString::fromLatin1(built), QString::fromLatin1(name));
+        return installTestPlugin(folder, QString::fromLatin1(built), QString::fromLatin1(name));
     }
 
     // Every control of the window a row names: by object name, and the few
@@ -90,20 +66,13 @@ protected:
         return w.playlistModel().headerData(1, Qt::Horizontal, Qt::DisplayRole).toString();
     }
 
-    QTemporaryDir runtime;
-    TestFolder program;
-    ScriptedPrompts prompts;
-    QStringList errors;
-
-private:
-    QByteArray m_savedRuntime;
 };
 
 } // namespace
 
 TEST_F(MainWindowPlugins, WithoutLanguagePluginTheDesignedCaptionsStay)
 {
-    auto w = open();
+    TfrmMain *w = open();
     EXPECT_EQ(w->lblMyOrgTree->text(), "My Organization Tree:");
     EXPECT_EQ(w->VolumeLabel->text(), "Volume:");
     EXPECT_EQ(w->mnuPlayCurrentPlaylist->text(), "Play Current Playlist");
@@ -118,7 +87,7 @@ TEST_F(MainWindowPlugins, WithoutLanguagePluginTheDesignedCaptionsStay)
 TEST_F(MainWindowPlugins, FullMainListChangesEveryCaptionOfBothTables)
 {
     install("language_full.dll", "language.dll");
-    auto w = open();
+    TfrmMain *w = open();
     ASSERT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
     for (int table : {1, 2})
         for (const LanguageRow &row : mainLanguageRows(table)) {
@@ -163,7 +132,7 @@ TEST_F(MainWindowPlugins, FullMainListChangesEveryCaptionOfBothTables)
 TEST_F(MainWindowPlugins, ShortMainListLeavesTheSecondTableAlone)
 {
     install("language_short.dll", "language.dll"); // 90 items
-    auto w = open();
+    TfrmMain *w = open();
     EXPECT_EQ(w->lblMyOrgTree->text(), "main 1");
     EXPECT_EQ(w->mnuSaveAs->text(), "main 89");
     EXPECT_EQ(w->lblLength->text(), "Length:");
@@ -177,7 +146,7 @@ TEST_F(MainWindowPlugins, ShortMainListLeavesTheSecondTableAlone)
 TEST_F(MainWindowPlugins, TagEditorTakesTheId3AndMainLists)
 {
     install("language_full.dll", "language.dll");
-    auto w = open();
+    TfrmMain *w = open();
     QString title, artist, artistOnWindow = w->lblArtist->text(), genre;
     QTimer::singleShot(0, [&] {
         auto *form = qobject_cast<TID3Form *>(QApplication::activeModalWidget());
@@ -198,7 +167,7 @@ TEST_F(MainWindowPlugins, ExportToItemsRunTheirPlugins)
 {
     const QString b = install("recorder.tvx", "b.tvx");
     const QString a = install("recorder.tvx", "a.tvx");
-    auto w = open();
+    TfrmMain *w = open();
     ASSERT_EQ(w->exportToItems.size(), 2);
     EXPECT_EQ(w->exportToItems[0]->text(), "Export a");
     EXPECT_EQ(w->exportToItems[1]->text(), "Export b");
@@ -208,8 +177,8 @@ TEST_F(MainWindowPlugins, ExportToItemsRunTheirPlugins)
     w->exportToItems[1]->trigger();
     EXPECT_TRUE(recorded(b).isEmpty());
 
-    const QString one = program.write("music/one.mp3", "x");
-    const QString two = program.write("music/two.mp3", "x");
+    const QString one = folder.write("music/one.mp3", "x");
+    const QString two = folder.write("music/two.mp3", "x");
     addEntry(w->state(), one, QString());
     addEntry(w->state(), two, QString());
     w->exportToItems[1]->trigger();
@@ -223,9 +192,9 @@ TEST_F(MainWindowPlugins, ItemsWithTheSameMenuNameBothRunTheFirst)
 {
     const QString x = install("same_menu.tvx", "x.tvx");
     const QString y = install("same_menu.tvx", "y.tvx");
-    auto w = open();
+    TfrmMain *w = open();
     ASSERT_EQ(w->exportToItems.size(), 2);
-    addEntry(w->state(), program.write("music/one.mp3", "x"), QString());
+    addEntry(w->state(), folder.write("music/one.mp3", "x"), QString());
     w->exportToItems[1]->trigger();
     w->exportToItems[0]->trigger();
     EXPECT_EQ(recorded(x).size(), 4);
@@ -235,7 +204,7 @@ TEST_F(MainWindowPlugins, ItemsWithTheSameMenuNameBothRunTheFirst)
 TEST_F(MainWindowPlugins, OptionsButtonShowsTheDialogAndApplyReloadsTheSettings)
 {
     // The restored player has no location: every settings load says so.
-    auto w = open("[Settings]\r\nSelectedPlayer=0\r\n");
+    TfrmMain *w = open("[Settings]\r\nSelectedPlayer=0\r\n");
     const QString message = "Please go to the prefrences menu and specify the location of:  WinAMP.";
     EXPECT_EQ(prompts.messages(), QStringList{message});
 
@@ -256,7 +225,7 @@ TEST_F(MainWindowPlugins, OptionsButtonShowsTheDialogAndApplyReloadsTheSettings)
 
     // A changed colour reaches the window; a typed location is live at once.
     options.BackColor->setColour(0x0000FF);
-    const QString winamp = program.write("bin/winamp", "#");
+    const QString winamp = folder.write("bin/winamp", "#");
     options.lstMP3Players->setCurrentRow(0);
     QTest::keyClicks(options.txtLocation, winamp);
     EXPECT_EQ(w->state().settings.playerLocations.value(0), winamp);

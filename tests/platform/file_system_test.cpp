@@ -2,6 +2,9 @@
 #include "platform/file_existence.h"
 #include "platform/file_exists.h"
 #include "platform/file_walker.h"
+#include "platform/writable_folder.h"
+
+#include "read_only_mount.h"
 
 #include "test_folder.h"
 
@@ -12,6 +15,7 @@
 #include <unistd.h>
 
 using namespace tarvo;
+using tarvo::testing::ReadOnlyMount;
 using tarvo::testing::TestFolder;
 
 namespace {
@@ -83,6 +87,29 @@ TEST(AtomicFile, ReplacesWholeOrNotAtAll)
     EXPECT_FALSE(error.isEmpty());
     // No temporary file is left behind.
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList({"f.txt"}));
+}
+
+TEST(WritableFolder, PermissionsAndReadOnlyMounts)
+{
+    TestFolder folder;
+    EXPECT_TRUE(isWritableFolder(folder.path()));
+    EXPECT_FALSE(isWritableFolder(folder.path() + "missing/"));
+    EXPECT_FALSE(isWritableFolder(folder.write("file.txt")));
+    EXPECT_FALSE(isWritableFolder(QString()));
+
+    // Permission bits stop a user, not root.
+    const QString locked = folder.mkdir("locked");
+    QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    EXPECT_EQ(isWritableFolder(locked), ::geteuid() == 0);
+    QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+
+    // A read-only mount stops everyone.
+    const QString mounted = folder.mkdir("mounted");
+    const ReadOnlyMount readOnly(mounted);
+    if (!readOnly.active())
+        GTEST_SKIP() << readOnly.error().toStdString();
+    EXPECT_FALSE(isWritableFolder(mounted));
+    EXPECT_TRUE(isWritableFolder(folder.path()));
 }
 
 } // namespace

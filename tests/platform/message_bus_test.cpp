@@ -1,6 +1,8 @@
 #include "platform/message_bus.h"
 
+#include "other_user.h"
 #include "players/stand_in.h"
+#include "scoped_env.h"
 
 #include <QDir>
 #include <QFile>
@@ -124,17 +126,12 @@ TEST(BusPacket, MalformedPacketsAreRefused)
 
 TEST(BusFolder, DefaultFollowsTheRuntimeFolder)
 {
-    const QByteArray saved = qgetenv("XDG_RUNTIME_DIR");
-    qputenv("XDG_RUNTIME_DIR", "/run/user/1234");
+    const ScopedEnv runtime("XDG_RUNTIME_DIR", "/run/user/1234");
     EXPECT_EQ(defaultBusFolder(), "/run/user/1234/tarvo-windows/");
-    qunsetenv("XDG_RUNTIME_DIR");
+    runtime.unset();
     EXPECT_EQ(defaultBusFolder(), QStringLiteral("/tmp/tarvo-windows-%1/").arg(::geteuid()));
-    qputenv("XDG_RUNTIME_DIR", "");
+    runtime.set("");
     EXPECT_EQ(defaultBusFolder(), QStringLiteral("/tmp/tarvo-windows-%1/").arg(::geteuid()));
-    if (saved.isNull())
-        qunsetenv("XDG_RUNTIME_DIR");
-    else
-        qputenv("XDG_RUNTIME_DIR", saved);
 }
 
 TEST(BusFolder, CreatedPrivateAndRefusedWhenOthersCouldUseIt)
@@ -280,27 +277,12 @@ TEST(MessageBus, ConnectionsOfOtherUsersAreDropped)
     const QByteArray path = QFile::encodeName(folder.path() + "Winamp v1.x");
     const QByteArray packet = encodeBusPacket({BusPacket::Posted, winmsg::User, 'x', 100, {}});
 
-    const pid_t child = ::fork();
-    if (child == 0) {
-        // Another user who can still reach the socket: the peer credentials
-        // carry the effective user, the path lookup the file-system user.
-        if (::setegid(65534) != 0 || ::seteuid(65534) != 0)
-            ::_exit(3);
-        ::setfsuid(0);
-        const int fd = ::socket(AF_UNIX, SOCK_SEQPACKET, 0);
-        sockaddr_un addr{};
-        addr.sun_family = AF_UNIX;
-        std::memcpy(addr.sun_path, path.constData(), size_t(path.size()));
-        if (::connect(fd, reinterpret_cast<sockaddr *>(&addr), sizeof addr) != 0)
-            ::_exit(4);
-        ::send(fd, packet.constData(), size_t(packet.size()), MSG_NOSIGNAL);
-        ::_exit(0);
-    }
+    const pid_t child = sendAsAnotherUser(path, SOCK_SEQPACKET, packet);
     int status = 0;
     ::waitpid(child, &status, 0);
     ASSERT_TRUE(WIFEXITED(status));
     ASSERT_EQ(WEXITSTATUS(status), 0);
-    ASSERT_TRUE(waitUntil([&] { return window.rejected() == 1; }));
+    ASSERT_TRUE(pumpUntil([&] { return window.rejected() == 1; }, kPlayerTimeoutMs));
 
     // The same packet from this user is taken.
     ASSERT_TRUE(SocketWindowBus(folder.path()).findWindow("Winamp v1.x")->send(winmsg::Null, 0, 0));

@@ -7,14 +7,12 @@
 #include "players/player_drivers.h"
 #include "players/players.h"
 #include "playlist/playlist_view.h"
-#include "scripted_prompts.h"
+#include "main_window_fixture.h"
 #include "stand_in.h"
-#include "test_folder.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QFile>
-#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <optional>
@@ -24,29 +22,12 @@ using namespace tarvo::testing;
 
 namespace {
 
-class MainWindowPlayers : public ::testing::Test {
+class MainWindowPlayers : public MainWindowTest {
 protected:
     MainWindowPlayers()
     {
-        // The window's bus lives in this test's own runtime folder.
-        m_savedRuntime = qgetenv("XDG_RUNTIME_DIR");
-        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
-        program.installResourcePlugin();
-        winampExe = program.write("bin/winamp", "#");
-        wplayExe = program.write("bin/wplay", "#");
-    }
-    ~MainWindowPlayers() override
-    {
-        if (m_savedRuntime.isNull())
-            qunsetenv("XDG_RUNTIME_DIR");
-        else
-            qputenv("XDG_RUNTIME_DIR", m_savedRuntime);
-    }
-
-    std::unique_ptr<TfrmMain> open(const QByteArray &ini)
-    {
-        program.write("tarvo.ini", ini);
-        return std::make_unique<TfrmMain>(program.path(), prompts);
+        winampExe = folder.write("bin/winamp", "#");
+        wplayExe = folder.write("bin/wplay", "#");
     }
 
     static QColor labelColour(TfrmMain &w, int k)
@@ -54,21 +35,15 @@ protected:
         return w.lblPlayer[k]->palette().color(QPalette::WindowText);
     }
 
-    QTemporaryDir runtime;
-    TestFolder program;
-    ScriptedPrompts prompts;
     QString winampExe;
     QString wplayExe;
-
-private:
-    QByteArray m_savedRuntime;
 };
 
 } // namespace
 
 TEST_F(MainWindowPlayers, RestoredAndClickedSelectionsShowOnTheLabels)
 {
-    auto w = open("[Settings]\r\nWPlay=" + wplayExe.toUtf8() +
+    TfrmMain *w = open("[Settings]\r\nWPlay=" + wplayExe.toUtf8() +
                   "\r\nSelectedPlayer=11\r\nMiscForeColorOn=255\r\nMiscForeColorOff=0x00FF00\r\n");
     ASSERT_FALSE(w->terminateRequested());
     EXPECT_TRUE(prompts.asked.isEmpty());
@@ -94,7 +69,7 @@ TEST_F(MainWindowPlayers, RestoredAndClickedSelectionsShowOnTheLabels)
 
 TEST_F(MainWindowPlayers, CommandsAreWindowActionsWithTheirShortcuts)
 {
-    auto w = open(QByteArray());
+    TfrmMain *w = open(QByteArray());
     struct Case {
         QAction *TfrmMain::*member;
         const char *name;
@@ -128,7 +103,7 @@ TEST_F(MainWindowPlayers, CommandsAreWindowActionsWithTheirShortcuts)
 
 TEST_F(MainWindowPlayers, PlayerBoxIsDrawnInTheSmallControlColours)
 {
-    auto w = open("[Settings]\r\nMiscBackColorOff=0x0000FF\r\nMiscForeColorOff=0x00FF00\r\n");
+    TfrmMain *w = open("[Settings]\r\nMiscBackColorOff=0x0000FF\r\nMiscForeColorOff=0x00FF00\r\n");
     const QImage arrow = w->imgComboDown->pixmap().toImage();
     ASSERT_EQ(arrow.size(), QSize(13, 19));
     const QColor back(255, 0, 0), fore(0, 255, 0);
@@ -150,7 +125,7 @@ TEST_F(MainWindowPlayers, PlayerBoxIsDrawnInTheSmallControlColours)
 
 TEST_F(MainWindowPlayers, HoverOverARunningSelectedWinampOpensTheControlWindow)
 {
-    auto w = open("[Settings]\r\nWinAMP=" + winampExe.toUtf8() + "\r\nSelectedPlayer=0\r\n");
+    TfrmMain *w = open("[Settings]\r\nWinAMP=" + winampExe.toUtf8() + "\r\nSelectedPlayer=0\r\n");
     TfrmPlayerControl control;
     w->setPlayerControl(&control);
 
@@ -170,19 +145,6 @@ TEST_F(MainWindowPlayers, HoverOverARunningSelectedWinampOpensTheControlWindow)
 
 namespace {
 
-// Entries straight into the window's playlist; the view learns them.
-void putEntries(TfrmMain &w, const QStringList &paths)
-{
-    VirtualPlaylist &p = w.state().playlist;
-    for (const QString &path : paths) {
-        p.list().appendPath(path);
-        p.list().appendListName(QString());
-        p.displayNames().append(path);
-    }
-    p.countRefresh();
-    QCoreApplication::processEvents();
-}
-
 QList<LoggedMessage> winampEnqueue(const QByteArray &path)
 {
     QList<LoggedMessage> out;
@@ -197,12 +159,12 @@ QList<LoggedMessage> winampEnqueue(const QByteArray &path)
 TEST_F(MainWindowPlayers, DoubleClickEnqueuesTheClickedEntryIntoTheSelectedRunningPlayer)
 {
     LaunchLog launches; // every player here is the stand-in: a start would be recorded
-    auto w = open(QByteArray());
+    TfrmMain *w = open(QByteArray());
     w->state().settings.doubleClickAction = 0;
     for (int player : {kWinampPlayer, kSoniquePlayer, kNadPlayer})
         w->state().settings.playerLocations[player] = standInPlayerPath();
     w->show();
-    putEntries(*w, {"/m/a.mp3", "/m/\xc3\xa9t\xc3\xa9.mp3", "/m/c.mp3"});
+    putEntries({"/m/a.mp3", "/m/\xc3\xa9t\xc3\xa9.mp3", "/m/c.mp3"});
     const QByteArray clicked = QByteArray("/m/\xc3\xa9t\xc3\xa9.mp3");
 
     struct Case {
@@ -218,7 +180,7 @@ TEST_F(MainWindowPlayers, DoubleClickEnqueuesTheClickedEntryIntoTheSelectedRunni
         {"Sonique highlighted", kSoniquePlayer, true, true, {}, {}},
     };
     QWidget *viewport = w->LstMusicList->viewport();
-    const QPoint row1 = w->LstMusicList->visualRect(w->LstMusicList->model()->index(1, 0)).center();
+    const QPoint row1 = rowCentre(1);
     for (const Case &c : cases) {
         std::optional<StandInPlayer> winamp, nad;
         if (c.winampRuns)
@@ -252,19 +214,15 @@ TEST_F(MainWindowPlayers, DoubleClickEnqueuesTheClickedEntryIntoTheSelectedRunni
 TEST_F(MainWindowPlayers, DoubleClickPlaysTheSelectedEntries)
 {
     LaunchLog launches;
-    auto w = open(QByteArray());
+    TfrmMain *w = open(QByteArray());
     w->state().settings.doubleClickAction = 1;
     w->state().settings.playerLocations[kWinampPlayer] = standInPlayerPath();
     w->lblPlayerClick(kWinampPlayer);
     // Playing hands WinAMP a list even while it runs: nothing goes to its window.
     StandInPlayer winamp(defaultBusFolder(), kWinampWindowClass);
     ASSERT_TRUE(winamp.ready());
-    putEntries(*w, {"/m/a.mp3", "/m/b.mp3", "/m/c.mp3", "/m/d.mp3"});
-    RowSelection &selection = w->state().playlist.selection();
-    for (int row : {2, 0})
-        selection.setSelected(row, true);
-    selection.setFocused(2);
-    QCoreApplication::processEvents();
+    putEntries({"/m/a.mp3", "/m/b.mp3", "/m/c.mp3", "/m/d.mp3"});
+    select({2, 0}, 2);
 
     w->LstMusicListDblClick();
     const QString temp = w->state().paths.tempPlaylist;

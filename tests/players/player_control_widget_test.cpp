@@ -136,7 +136,7 @@ TEST_F(ControlWindow, TimerClosesTheWindowOnceTheMouseIsOut)
     // The running timer does it by itself.
     showIn(TfrmPlayerControl::WinampMode);
     cursor = QPoint(10, 10);
-    EXPECT_TRUE(waitUntil([&] { return !window.isVisible(); }, 2000));
+    EXPECT_TRUE(pumpUntil([&] { return !window.isVisible(); }, 2000));
 }
 
 TEST_F(ControlWindow, CloseButtonHidesAndStopsTheTimer)

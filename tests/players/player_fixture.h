@@ -8,6 +8,7 @@
 #include "core/settings_values.h"
 #include "platform/message_bus.h"
 #include "players/players.h"
+#include "playlist_entries.h"
 #include "recording_launcher.h"
 #include "scripted_prompts.h"
 #include "stand_in.h"
@@ -81,12 +82,7 @@ protected:
 
     void setPlaylist(const QStringList &paths, std::initializer_list<int> selected = {})
     {
-        for (const QString &path : paths) {
-            state.playlist.list().appendPath(path);
-            state.playlist.list().appendListName(QString());
-            state.playlist.displayNames().append(path);
-        }
-        state.playlist.countRefresh();
+        appendEntries(state.playlist, paths);
         for (int row : selected)
             state.playlist.selection().setSelected(row, true);
     }

@@ -3,15 +3,14 @@
 // Helpers for tests that run tarvo-test-player as a separate process.
 
 #include "platform/message_bus.h"
+#include "pump.h"
+#include "scoped_env.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QThread>
 
 #include <cstdint>
 #include <ostream>
@@ -26,19 +25,8 @@ inline QString standInPlayerPath()
 // The environment variable that makes the stand-in record its command line.
 inline constexpr const char *kArgsLogVariable = "TARVO_TEST_ARGS_LOG";
 
-// Waits, handling events, until pred() holds; false when it never did.
-template <typename Pred> bool waitUntil(Pred pred, int timeoutMs = 10000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!pred()) {
-        if (timer.elapsed() > timeoutMs)
-            return false;
-        QCoreApplication::processEvents();
-        QThread::msleep(5);
-    }
-    return true;
-}
+// How long a player process gets to start, answer or write its log.
+constexpr int kPlayerTimeoutMs = 10000;
 
 // One message as the stand-in logged it.
 struct LoggedMessage {
@@ -88,12 +76,14 @@ public:
         m_process.start(standInPlayerPath(), QStringList{QStringLiteral("--bus"), busFolder,
                                                          QStringLiteral("--class"), windowClass,
                                                          QStringLiteral("--log"), m_log} + extra);
-        m_ready = m_process.waitForStarted(10000) &&
-                  waitUntil([this] {
-                      m_process.waitForReadyRead(50);
-                      m_output += m_process.readAllStandardOutput();
-                      return m_output.contains("ready") || m_process.state() == QProcess::NotRunning;
-                  }) &&
+        m_ready = m_process.waitForStarted(kPlayerTimeoutMs) &&
+                  pumpUntil(
+                      [this] {
+                          m_process.waitForReadyRead(50);
+                          m_output += m_process.readAllStandardOutput();
+                          return m_output.contains("ready") || m_process.state() == QProcess::NotRunning;
+                      },
+                      kPlayerTimeoutMs) &&
                   m_output.contains("ready");
     }
 
@@ -168,7 +158,7 @@ inline QList<QStringList> recordedLaunches(const QString &logFile)
 // own) and returns them.
 inline QList<QStringList> waitForLaunches(const QString &logFile, int count)
 {
-    waitUntil([&] { return recordedLaunches(logFile).size() >= count; });
+    pumpUntil([&] { return recordedLaunches(logFile).size() >= count; }, kPlayerTimeoutMs);
     return recordedLaunches(logFile);
 }
 
@@ -176,18 +166,14 @@ inline QList<QStringList> waitForLaunches(const QString &logFile, int count)
 // the lifetime of the object.
 class LaunchLog {
 public:
-    LaunchLog() : m_path(m_dir.path() + QStringLiteral("/launches.log"))
-    {
-        qputenv(kArgsLogVariable, QFile::encodeName(m_path));
-    }
-    ~LaunchLog() { qunsetenv(kArgsLogVariable); }
     const QString &path() const { return m_path; }
     QList<QStringList> waitFor(int count) const { return waitForLaunches(m_path, count); }
     QList<QStringList> launches() const { return recordedLaunches(m_path); }
 
 private:
     QTemporaryDir m_dir;
-    QString m_path;
+    QString m_path = m_dir.path() + QStringLiteral("/launches.log");
+    ScopedEnv m_variable{kArgsLogVariable, QFile::encodeName(m_path)};
 };
 
 } // namespace tarvo::testing

@@ -226,4 +226,34 @@ TEST(Dropping, PlacesEntriesByTheDropPositionThenMayRandomize)
     }
 }
 
+// Files and folders named on the command line come in as a drop over no
+// row; a folder brings the media files under it, a playlist its entries.
+TEST(OpeningPaths, ArriveAsADropOverNoRowWithFoldersWalked)
+{
+    for (const int position : {0, 1, 2}) {
+        SCOPED_TRACE(position);
+        AppFixture f;
+        const QString a = f.media("cli/a.mp3");
+        const QString b = f.media("cli/album/disc 2/b.wav");
+        const QString c = f.media("cli/album/c.mp3");
+        f.media("cli/album/notes.txt");
+        const QString list = f.media("cli/list.m3u", (a + "\r\n").toUtf8());
+        f.putEntries({"/m/0.mp3"});
+        f.state.settings.dropPosition = position;
+
+        openPaths(f.state, {list, f.folder.path() + "cli/album"});
+
+        QStringList added = position == 0 ? f.paths().mid(1) : f.paths().mid(0, 3);
+        ASSERT_EQ(added.size(), 3) << f.paths().join(u' ').toStdString();
+        EXPECT_EQ(added.takeFirst(), a);
+        // The folder's files come in the file system's order.
+        QStringList walked = {b, c};
+        walked.sort();
+        added.sort();
+        EXPECT_EQ(added, walked);
+        EXPECT_EQ(position == 0 ? f.paths().first() : f.paths().last(), "/m/0.mp3");
+        EXPECT_EQ(f.state.playlist.column0Caption(), "Media Names   (Total Files 4)");
+    }
+}
+
 } // namespace

@@ -1,10 +1,8 @@
-#include "core/error_report.h"
 #include "app/main_form.h"
 #include "mainwindow/active_label.h"
 #include "playlist/playlist_view.h"
 
-#include "scripted_prompts.h"
-#include "test_folder.h"
+#include "main_window_fixture.h"
 
 #include <QAction>
 #include <QHeaderView>
@@ -17,45 +15,23 @@
 #include <gtest/gtest.h>
 
 using namespace tarvo;
-using tarvo::testing::ScriptedPrompts;
-using tarvo::testing::TestFolder;
+using tarvo::testing::appendEntries;
+using tarvo::testing::MainWindowTest;
 
 namespace {
 
-struct PlaylistWindow : ::testing::Test {
-    TestFolder folder;
-    ScriptedPrompts prompts;
-    std::unique_ptr<TfrmMain> form;
+struct PlaylistWindow : MainWindowTest {
     AppState *s = nullptr;
 
-    PlaylistWindow()
-    {
-        folder.installResourcePlugin();
-        setErrorReporter([](const QString &) {});
-        form = std::make_unique<TfrmMain>(folder.path(), prompts);
-        s = &form->state();
-    }
-    ~PlaylistWindow() override { setErrorReporter({}); }
+    PlaylistWindow() { s = &open()->state(); }
 
+    // Entries /m/0.mp3 to /m/<n-1>.mp3.
     void put(int n)
     {
-        VirtualPlaylist &p = s->playlist;
-        for (int i = 0; i < n; ++i) {
-            const QString path = QStringLiteral("/m/%1.mp3").arg(i);
-            p.displayNames().append(displayName(path, p.rules()));
-            p.list().appendPath(path);
-            p.list().appendListName(QString());
-        }
-        p.countRefresh();
-        QCoreApplication::processEvents();
-    }
-    void select(std::initializer_list<int> rows, int focus)
-    {
-        s->playlist.selection().clear();
-        for (int r : rows)
-            s->playlist.selection().setSelected(r, true);
-        s->playlist.selection().setFocused(focus);
-        QCoreApplication::processEvents();
+        QStringList paths;
+        for (int i = 0; i < n; ++i)
+            paths << QStringLiteral("/m/%1.mp3").arg(i);
+        putEntries(paths);
     }
     QStringList order() const
     {
@@ -82,10 +58,6 @@ struct PlaylistWindow : ::testing::Test {
             EXPECT_EQ(form->LstMusicList->currentIndex().row(), focus) << after;
         }
         EXPECT_EQ(form->LstMusicList->model()->rowCount(), s->playlist.count()) << after;
-    }
-    QPoint rowCentre(int row) const
-    {
-        return form->LstMusicList->visualRect(form->LstMusicList->model()->index(row, 0)).center();
     }
     void showActive()
     {
@@ -210,13 +182,8 @@ TEST_F(PlaylistWindow, SearchTypeButtonCyclesTheModes)
     put(3);
     s->playlist.list().clear(); // files that exist, for the filtered refill
     s->playlist.displayNames().clear();
-    for (const char *name : {"alpha.mp3", "box.mp3", "taxi.mp3"}) {
-        const QString path = folder.write(name, "x");
-        s->playlist.list().appendPath(path);
-        s->playlist.list().appendListName(QString());
-        s->playlist.displayNames().append(name);
-    }
-    s->playlist.countRefresh();
+    appendEntries(s->playlist, {folder.write("alpha.mp3", "x"), folder.write("box.mp3", "x"),
+                                folder.write("taxi.mp3", "x")});
     EXPECT_EQ(s->search.mode, 0);
     QTest::mouseClick(form->picSearchType, Qt::LeftButton);
     EXPECT_EQ(s->search.mode, 1);

@@ -2,7 +2,6 @@
 
 #include "test_folder.h"
 
-#include <QDir>
 #include <QFile>
 #include <dlfcn.h>
 #include <gtest/gtest.h>
@@ -15,15 +14,6 @@ namespace {
 QString fake(const char *variant)
 {
     return QStringLiteral(TARVO_FAKES_DIR "/fake_resource_%1.so").arg(QLatin1String(variant));
-}
-
-QString install(const TestFolder &folder, const QString &library)
-{
-    QDir().mkpath(folder.path() + "plugins");
-    const QString target = folder.path() + "plugins/resource.tvr";
-    QFile::remove(target);
-    QFile::copy(library, target);
-    return target;
 }
 
 QVector<QIcon> sortIcons() { return {QIcon(), QIcon(), QIcon()}; }
@@ -84,7 +74,7 @@ TEST(ResourceBinding, ShortListsAreReadWithinBounds)
     ResourcePlugin plugin;
     ResourceTables tables;
     const ResourceBinding b =
-        plugin.bind(install(folder, fake("seven")), defaults(), sortIcons(), tables);
+        plugin.bind(folder.installResourcePlugin(fake("seven")), defaults(), sortIcons(), tables);
     ASSERT_TRUE(b.loaded);
     EXPECT_EQ(tables.playerNames.size(), 7);
     EXPECT_EQ(tables.fileTypes, QStringList({"MP3", "WAV", "OGG"}));
@@ -104,7 +94,7 @@ TEST(ResourceBinding, MissingEntryPointsSkipTheirSteps)
     ResourcePlugin plugin;
     ResourceTables tables;
     const ResourceBinding b =
-        plugin.bind(install(folder, fake("names_only")), defaults(), sortIcons(), tables);
+        plugin.bind(folder.installResourcePlugin(fake("names_only")), defaults(), sortIcons(), tables);
     ASSERT_TRUE(b.loaded);
     EXPECT_EQ(tables.playerNames, QStringList({"One", "Two", "Three"}));
     EXPECT_FALSE(b.version.has_value());
@@ -116,7 +106,7 @@ TEST(ResourceBinding, MissingEntryPointsSkipTheirSteps)
 TEST(ResourceBinding, EveryReturnedListIsReleasedExactlyOnce)
 {
     TestFolder folder;
-    const QString path = install(folder, fake("counting"));
+    const QString path = folder.installResourcePlugin(fake("counting"));
     // A handle of our own keeps the library mapped after the plug-in lets go.
     void *probe = dlopen(QFile::encodeName(path).constData(), RTLD_NOW);
     ASSERT_NE(probe, nullptr);

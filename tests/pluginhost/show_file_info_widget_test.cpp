@@ -1,48 +1,45 @@
 // "Show File Info" hands the focused entry to the resource plug-in's dialog.
 #include "app/main_form.h"
-#include "core/display_name.h"
-#include "core/error_report.h"
 
-#include "scripted_prompts.h"
-#include "test_folder.h"
+#include "main_window_fixture.h"
 
 #include <QAction>
-#include <QDir>
 #include <QFile>
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
 using namespace tarvo;
-using tarvo::testing::ScriptedPrompts;
-using tarvo::testing::TestFolder;
+using tarvo::testing::appendEntries;
+using tarvo::testing::MainWindowOptions;
+using tarvo::testing::MainWindowTest;
 
 namespace {
 
-TEST(ShowFileInfo, OnlyTheFocusedEntryOfASelectionWhenItsFileExists)
+// The stand-in plug-in records the paths its information dialog was given.
+struct ShowFileInfo : MainWindowTest {
+    ShowFileInfo()
+        : MainWindowTest(
+              MainWindowOptions().withResourcePlugin(QStringLiteral(TARVO_FAKES_DIR "/fake_resource_counting.so")))
+    {
+    }
+};
+
+TEST_F(ShowFileInfo, OnlyTheFocusedEntryOfASelectionWhenItsFileExists)
 {
-    TestFolder folder;
-    QDir().mkpath(folder.path() + "plugins");
     const QString plugin = folder.path() + "plugins/resource.tvr";
-    ASSERT_TRUE(QFile::copy(QStringLiteral(TARVO_FAKES_DIR "/fake_resource_counting.so"), plugin));
-    setErrorReporter([](const QString &) {});
-    ScriptedPrompts prompts;
-    TfrmMain form(folder.path(), prompts);
-    ASSERT_FALSE(form.terminateRequested());
+    ASSERT_TRUE(QFile::exists(plugin));
+    TfrmMain &window = *open();
+    ASSERT_FALSE(window.terminateRequested());
     // The window's own handle keeps the library loaded; this one reads it.
     void *probe = dlopen(QFile::encodeName(plugin).constData(), RTLD_NOW | RTLD_NOLOAD);
     ASSERT_NE(probe, nullptr);
     auto infoPaths = reinterpret_cast<const char *(*)()>(dlsym(probe, "fake_info_paths"));
     ASSERT_NE(infoPaths, nullptr);
 
-    AppState &s = form.state();
+    AppState &s = window.state();
     const QStringList paths = {folder.write("music/one.mp3"), folder.path() + "music/gone.mp3",
                                folder.write("music/three song.mp3")};
-    for (const QString &path : paths) {
-        s.playlist.displayNames().append(displayName(path, s.playlist.rules()));
-        s.playlist.list().appendPath(path);
-        s.playlist.list().appendListName(QString());
-    }
-    s.playlist.countRefresh();
+    appendEntries(s.playlist, paths);
 
     const struct {
         const char *what;
@@ -63,12 +60,11 @@ TEST(ShowFileInfo, OnlyTheFocusedEntryOfASelectionWhenItsFileExists)
             s.playlist.selection().setSelected(row, true);
         s.playlist.selection().setFocused(c.focused);
         const QString before = QString::fromUtf8(infoPaths());
-        form.mnuShowFileInfo->trigger();
+        window.mnuShowFileInfo->trigger();
         EXPECT_EQ(QString::fromUtf8(infoPaths()), c.shown.isEmpty() ? before : before + c.shown + "\n");
     }
     EXPECT_EQ(prompts.asked.size(), asked); // no message either way
     dlclose(probe);
-    setErrorReporter({});
 }
 
 } // namespace

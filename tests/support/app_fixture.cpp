@@ -26,12 +26,7 @@ QString AppFixture::media(const QString &relative, const QByteArray &content) co
 
 void AppFixture::putEntries(const QStringList &paths, const QString &listName)
 {
-    for (const QString &p : paths) {
-        state.playlist.displayNames().append(displayName(p, state.playlist.rules()));
-        state.playlist.list().appendPath(p);
-        state.playlist.list().appendListName(listName);
-    }
-    state.playlist.countRefresh();
+    appendEntries(state.playlist, paths, listName);
 }
 
 void AppFixture::select(std::initializer_list<int> rows)

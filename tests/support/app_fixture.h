@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/app_state.h"
+#include "playlist_entries.h"
 #include "scripted_prompts.h"
 #include "test_folder.h"
 

@@ -6,6 +6,19 @@
 
 namespace tarvo::testing {
 
+QString shippedResourcePlugin()
+{
+    return QStringLiteral(TARVO_BIN_DIR "/plugins/resource.tvr");
+}
+
+QByteArray crlfLines(const QStringList &lines)
+{
+    QByteArray out;
+    for (const QString &line : lines)
+        out += line.toUtf8() + "\r\n";
+    return out;
+}
+
 TestFolder::TestFolder() = default;
 
 QString TestFolder::write(const QString &relative, const QByteArray &content) const
@@ -33,11 +46,12 @@ QString TestFolder::mkdir(const QString &relative) const
     return full.endsWith(QLatin1Char('/')) ? full : full + QLatin1Char('/');
 }
 
-void TestFolder::installResourcePlugin() const
+QString TestFolder::installResourcePlugin(const QString &library) const
 {
     QDir().mkpath(path() + QStringLiteral("plugins"));
-    QFile::copy(QStringLiteral(TARVO_BIN_DIR "/plugins/resource.tvr"),
-                path() + QStringLiteral("plugins/resource.tvr"));
+    const QString target = path() + QStringLiteral("plugins/resource.tvr");
+    QFile::remove(target);
+    return QFile::copy(library, target) ? target : QString();
 }
 
 } // namespace tarvo::testing

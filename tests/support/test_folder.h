@@ -2,9 +2,16 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 namespace tarvo::testing {
+
+// The built resource plug-in.
+QString shippedResourcePlugin();
+
+// Lines as the program writes its lists: UTF-8, each ended by CR LF.
+QByteArray crlfLines(const QStringList &lines);
 
 // A temporary program folder (or any scratch folder) for one test.
 class TestFolder {
@@ -16,8 +23,9 @@ public:
     QString write(const QString &relative, const QByteArray &content = QByteArray()) const;
     QByteArray read(const QString &relative) const;
     QString mkdir(const QString &relative) const;
-    // Copies the built resource plug-in into plugins/resource.tvr.
-    void installResourcePlugin() const;
+    // Copies a library (the built resource plug-in unless told) over
+    // plugins/resource.tvr; returns the copy's path, empty when it failed.
+    QString installResourcePlugin(const QString &library = shippedResourcePlugin()) const;
 
 private:
     QTemporaryDir m_dir;

@@ -1,17 +1,14 @@
 // The information panel, the hover line and the two commands in the main
 // window, with a stand-in resource plug-in giving the durations.
-#include "support/scripted_prompts.h"
 #include "tag_fixtures.h"
 #include "app/main_form.h"
 #include "mainwindow/active_label.h"
 #include "playlist/playlist_view.h"
-#include "support/test_folder.h"
+#include "support/main_window_fixture.h"
 #include "tags/id3_form.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QDir>
-#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -23,44 +20,33 @@
 using namespace tarvo;
 using tarvo::testing::appendEntry;
 using tarvo::testing::audioBytes;
+using tarvo::testing::MainWindowOptions;
+using tarvo::testing::MainWindowTest;
 using tarvo::testing::RawTag;
-using tarvo::testing::ScriptedPrompts;
-using tarvo::testing::TestFolder;
 
 namespace {
 
-class TagsWindowTest : public ::testing::Test {
+class TagsWindowTest : public MainWindowTest {
 protected:
     TagsWindowTest()
+        : MainWindowTest(MainWindowOptions()
+                             .withResourcePlugin(QStringLiteral(TARVO_TEST_BIN_DIR "/tags_plugin/resource.tvr"))
+                             .shown())
     {
-        QDir().mkpath(folder.path() + "plugins");
-        QFile::copy(QStringLiteral(TARVO_TEST_BIN_DIR "/tags_plugin/resource.tvr"),
-                    folder.path() + "plugins/resource.tvr");
-        window = std::make_unique<TfrmMain>(folder.path(), prompts);
-        window->show();
+        open();
     }
 
     // name_N.mp3 lasts N seconds (the stand-in plug-in reads the name).
     int add(const QString &name, const QByteArray &tag = QByteArray(), const QString &dir = "music/")
     {
         const QString path = folder.write(dir + name, audioBytes(900) + tag);
-        return appendEntry(window->state().playlist, path, name);
-    }
-
-    void selectOnly(std::initializer_list<int> rows, int focus)
-    {
-        RowSelection &selection = window->state().playlist.selection();
-        selection.clear();
-        for (int row : rows)
-            selection.setSelected(row, true);
-        selection.setFocused(focus);
-        QApplication::processEvents(); // the view takes the selection over
+        return appendEntry(form->state().playlist, path, name);
     }
 
     QStringList panel() const
     {
-        return {window->lblTitle->text(),  window->lblArtist->text(), window->lblAlbum->text(),
-                window->lblYear->text(),   window->lblLength->text(), window->lblPath->text()};
+        return {form->lblTitle->text(),  form->lblArtist->text(), form->lblAlbum->text(),
+                form->lblYear->text(),   form->lblLength->text(), form->lblPath->text()};
     }
 
     void moveOver(QWidget *viewport, QPoint pos)
@@ -73,21 +59,17 @@ protected:
     QPoint rowCentre(int row)
     {
         QApplication::processEvents(); // the view learns the row count
-        return window->LstMusicList->visualRect(window->LstMusicList->model()->index(row, 0)).center();
+        return MainWindowTest::rowCentre(row);
     }
-
-    TestFolder folder;
-    ScriptedPrompts prompts;
-    std::unique_ptr<TfrmMain> window;
 };
 
 TEST_F(TagsWindowTest, ClickingAnEntryShowsItsTagLengthAndFolder)
 {
     add("first_10.mp3");
     const int row = add("song_125.mp3", RawTag{"Song", "Band", "Album", "1999", "", 0, ' '}.bytes());
-    ASSERT_TRUE(window->resourcePlugin().isLoaded());
+    ASSERT_TRUE(form->resourcePlugin().isLoaded());
     const QPoint at = rowCentre(row);
-    QWidget *viewport = window->LstMusicList->viewport();
+    QWidget *viewport = form->LstMusicList->viewport();
     QMouseEvent press(QEvent::MouseButtonPress, at, viewport->mapToGlobal(at), Qt::LeftButton,
                       Qt::LeftButton, Qt::NoModifier);
     QMouseEvent release(QEvent::MouseButtonRelease, at, viewport->mapToGlobal(at), Qt::LeftButton,
@@ -103,50 +85,50 @@ TEST_F(TagsWindowTest, SeveralSelectedFilesAndKeyRelease)
     const int a = add("a_60.mp3");
     const int b = add("b_60.mp3");
     const int c = add("c_125.mp3");
-    selectOnly({a, b, c}, c);
+    select({a, b, c}, c);
     QKeyEvent release(QEvent::KeyRelease, Qt::Key_Down, Qt::ShiftModifier);
-    QApplication::sendEvent(window->LstMusicList, &release);
+    QApplication::sendEvent(form->LstMusicList, &release);
     EXPECT_EQ(panel(), (QStringList{"Title:", "Artist:", "Album:", "Year:", "Length: 04:05", "Path:"}));
 }
 
 TEST_F(TagsWindowTest, TheSwitchTurnsReadingOffAndKeepsThePath)
 {
     const int row = add("song_30.mp3", RawTag{"Song"}.bytes());
-    ASSERT_TRUE(window->mnuEnableID3Read->isChecked());
-    EXPECT_EQ(window->mnuEnableID3Read->text(), "Enable ID3 Read");
-    EXPECT_EQ(window->mnuEnableID3Read->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_F3));
-    EXPECT_TRUE(window->actions().contains(window->mnuEnableID3Read));
+    ASSERT_TRUE(form->mnuEnableID3Read->isChecked());
+    EXPECT_EQ(form->mnuEnableID3Read->text(), "Enable ID3 Read");
+    EXPECT_EQ(form->mnuEnableID3Read->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_F3));
+    EXPECT_TRUE(form->actions().contains(form->mnuEnableID3Read));
 
-    selectOnly({row}, row);
-    window->refreshInfoPanel();
-    const QString path = window->lblPath->text();
-    EXPECT_EQ(window->lblTitle->text(), "Title: Song");
+    select({row}, row);
+    form->refreshInfoPanel();
+    const QString path = form->lblPath->text();
+    EXPECT_EQ(form->lblTitle->text(), "Title: Song");
 
-    window->mnuEnableID3Read->trigger();
-    EXPECT_FALSE(window->mnuEnableID3Read->isChecked());
-    window->refreshInfoPanel();
+    form->mnuEnableID3Read->trigger();
+    EXPECT_FALSE(form->mnuEnableID3Read->isChecked());
+    form->refreshInfoPanel();
     EXPECT_EQ(panel(), (QStringList{"Title:", "Artist:", "Album:", "Year:", "Length: ", path}));
-    window->setMessage("kept");
-    window->showHoverSummary(row);
-    EXPECT_EQ(window->lblMessage->text(), "kept");
+    form->setMessage("kept");
+    form->showHoverSummary(row);
+    EXPECT_EQ(form->lblMessage->text(), "kept");
 
-    window->mnuEnableID3ReadClick();
-    EXPECT_TRUE(window->mnuEnableID3Read->isChecked());
-    window->refreshInfoPanel();
-    EXPECT_EQ(window->lblTitle->text(), "Title: Song");
+    form->mnuEnableID3ReadClick();
+    EXPECT_TRUE(form->mnuEnableID3Read->isChecked());
+    form->refreshInfoPanel();
+    EXPECT_EQ(form->lblTitle->text(), "Title: Song");
 }
 
 TEST_F(TagsWindowTest, TheLongPathIsCutToThePanel)
 {
     const QString deep = QString("a-very-long-folder-name/").repeated(12);
     const int row = add("x_1.mp3", QByteArray(), deep);
-    selectOnly({row}, row);
-    window->refreshInfoPanel();
-    const QString shown = window->lblPath->text();
+    select({row}, row);
+    form->refreshInfoPanel();
+    const QString shown = form->lblPath->text();
     const QString full = "Path: " + folder.path() + deep;
     EXPECT_LT(shown.size(), full.size());
     EXPECT_TRUE(full.startsWith(shown));
-    const QFontMetrics metrics(window->lblPath->font());
+    const QFontMetrics metrics(form->lblPath->font());
     EXPECT_LE(metrics.horizontalAdvance(shown), 308);
     EXPECT_GT(metrics.horizontalAdvance(full.left(shown.size() + 1)), 308);
 }
@@ -155,66 +137,66 @@ TEST_F(TagsWindowTest, HoverLinesOfBothLists)
 {
     const int tagged = add("t_1.mp3", RawTag{"Song", "Band", "Live", "1999"}.bytes());
     const int tagless = add("n_1.mp3");
-    QWidget *viewport = window->LstMusicList->viewport();
+    QWidget *viewport = form->LstMusicList->viewport();
     const QString summary = "[Artist:] Band*---*[Title:] Song*---*[Album:] Live*---*[Year:] 1999";
 
     moveOver(viewport, rowCentre(tagged));
-    EXPECT_EQ(window->lblMessage->text(), summary);
+    EXPECT_EQ(form->lblMessage->text(), summary);
     moveOver(viewport, rowCentre(tagless));
-    EXPECT_EQ(window->lblMessage->text(), "");
-    window->setMessage("x");
+    EXPECT_EQ(form->lblMessage->text(), "");
+    form->setMessage("x");
     moveOver(viewport, QPoint(5, viewport->height() - 2)); // below the rows
-    EXPECT_EQ(window->lblMessage->text(), "");
-    window->setMessage("x");
+    EXPECT_EQ(form->lblMessage->text(), "");
+    form->setMessage("x");
     QEvent leave(QEvent::Leave);
-    QApplication::sendEvent(window->LstMusicList, &leave);
-    EXPECT_EQ(window->lblMessage->text(), "");
+    QApplication::sendEvent(form->LstMusicList, &leave);
+    EXPECT_EQ(form->lblMessage->text(), "");
 
     // The file list: row r is the file list path r + 1.
-    QTableWidget *files = window->LstMusicListAll;
+    QTableWidget *files = form->LstMusicListAll;
     files->setRowCount(1);
     files->setItem(0, 0, new QTableWidgetItem("t_1.mp3"));
-    window->state().playlist.list().appendFileListPath(window->state().playlist.list().pathAt(tagged));
+    form->state().playlist.list().appendFileListPath(form->state().playlist.list().pathAt(tagged));
     moveOver(files->viewport(), files->visualItemRect(files->item(0, 0)).center());
-    EXPECT_EQ(window->lblMessage->text(), summary);
+    EXPECT_EQ(form->lblMessage->text(), summary);
     moveOver(files->viewport(), QPoint(5, files->viewport()->height() - 2));
-    EXPECT_EQ(window->lblMessage->text(), "");
+    EXPECT_EQ(form->lblMessage->text(), "");
 }
 
 TEST_F(TagsWindowTest, TheHoverLineNeverGrowsPastTheMessageBar)
 {
     const int row = add("w_1.mp3", RawTag{QByteArray(30, 'W'), QByteArray(30, 'W'), QByteArray(30, 'W'), "9999"}.bytes());
-    window->lblMessage->resize(900, window->lblMessage->height());
-    window->showHoverSummary(row);
-    const QFontMetrics metrics(window->lblMessage->font());
-    ASSERT_GT(metrics.horizontalAdvance(window->lblMessage->text()), 675);
-    EXPECT_EQ(window->lblMessage->width(), 675);
-    EXPECT_TRUE(window->lblMessage->text().startsWith("[Artist:] WWW"));
+    form->lblMessage->resize(900, form->lblMessage->height());
+    form->showHoverSummary(row);
+    const QFontMetrics metrics(form->lblMessage->font());
+    ASSERT_GT(metrics.horizontalAdvance(form->lblMessage->text()), 675);
+    EXPECT_EQ(form->lblMessage->width(), 675);
+    EXPECT_TRUE(form->lblMessage->text().startsWith("[Artist:] WWW"));
 }
 
 TEST_F(TagsWindowTest, AnEmptyHoverLineLeavesTheMessageBarItsWidth)
 {
     const int tagless = add("n_1.mp3");
-    QWidget *viewport = window->LstMusicList->viewport();
+    QWidget *viewport = form->LstMusicList->viewport();
     moveOver(viewport, rowCentre(tagless));
-    ASSERT_EQ(window->lblMessage->text(), "");
-    EXPECT_EQ(window->lblMessage->width(), 675);
+    ASSERT_EQ(form->lblMessage->text(), "");
+    EXPECT_EQ(form->lblMessage->width(), 675);
 
     // A later message of another control has the whole bar to show in.
     QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
-    QApplication::sendEvent(window->picUp, &enter);
+    QApplication::sendEvent(form->picUp, &enter);
     const QString text = "Left Click: Moves selected Up, Right Click: Moves selected to Top.";
-    EXPECT_EQ(window->lblMessage->text(), text);
-    EXPECT_EQ(window->lblMessage->width(), 675);
-    EXPECT_LE(QFontMetrics(window->lblMessage->font()).horizontalAdvance(text),
-              window->lblMessage->contentsRect().width());
+    EXPECT_EQ(form->lblMessage->text(), text);
+    EXPECT_EQ(form->lblMessage->width(), 675);
+    EXPECT_LE(QFontMetrics(form->lblMessage->font()).horizontalAdvance(text),
+              form->lblMessage->contentsRect().width());
 }
 
 TEST_F(TagsWindowTest, TheHoverLineFollowsTheMouseUnlessADragHasItsAnchor)
 {
     const int tagged = add("t_1.mp3", RawTag{"Song", "Band", "Live", "1999"}.bytes());
     const int other = add("o_1.mp3", RawTag{"Other"}.bytes());
-    QWidget *viewport = window->LstMusicList->viewport();
+    QWidget *viewport = form->LstMusicList->viewport();
     const QPoint below(5, viewport->height() - 2);
     auto button = [&](QEvent::Type type, QPoint at) {
         QMouseEvent e(type, at, viewport->mapToGlobal(at), Qt::LeftButton,
@@ -229,34 +211,34 @@ TEST_F(TagsWindowTest, TheHoverLineFollowsTheMouseUnlessADragHasItsAnchor)
 
     // The left button went down over no row: no anchor, the line follows.
     button(QEvent::MouseButtonPress, below);
-    window->setMessage("x");
+    form->setMessage("x");
     dragOver(rowCentre(tagged));
-    EXPECT_EQ(window->lblMessage->text(),
+    EXPECT_EQ(form->lblMessage->text(),
               "[Artist:] Band*---*[Title:] Song*---*[Album:] Live*---*[Year:] 1999");
     button(QEvent::MouseButtonRelease, rowCentre(tagged));
 
     // Down over a row: the drag moves entries and the line is left alone.
     button(QEvent::MouseButtonPress, rowCentre(tagged));
-    window->setMessage("kept");
+    form->setMessage("kept");
     dragOver(rowCentre(other));
-    EXPECT_EQ(window->lblMessage->text(), "kept");
+    EXPECT_EQ(form->lblMessage->text(), "kept");
     button(QEvent::MouseButtonRelease, rowCentre(other));
-    EXPECT_EQ(window->state().playlist.list().pathAt(other), folder.path() + "music/t_1.mp3")
+    EXPECT_EQ(form->state().playlist.list().pathAt(other), folder.path() + "music/t_1.mp3")
         << "the drag moved the entry";
 
     // Released: hovering shows the line again.
     moveOver(viewport, rowCentre(tagged));
-    EXPECT_TRUE(window->lblMessage->text().startsWith("[Artist:] *---*[Title:] Other"));
+    EXPECT_TRUE(form->lblMessage->text().startsWith("[Artist:] *---*[Title:] Other"));
 }
 
 TEST_F(TagsWindowTest, F3OpensTheEditorOnTheFocusedEntry)
 {
     add("a_1.mp3");
     const int row = add("b_1.mp3", RawTag{"Bee"}.bytes());
-    selectOnly({row}, row);
-    EXPECT_EQ(window->mnuID3->text(), "Edit ID3 Tag");
-    EXPECT_EQ(window->mnuID3->shortcut(), QKeySequence(Qt::Key_F3));
-    EXPECT_TRUE(window->actions().contains(window->mnuID3));
+    select({row}, row);
+    EXPECT_EQ(form->mnuID3->text(), "Edit ID3 Tag");
+    EXPECT_EQ(form->mnuID3->shortcut(), QKeySequence(Qt::Key_F3));
+    EXPECT_TRUE(form->actions().contains(form->mnuID3));
 
     int position = -1;
     QString title;
@@ -267,7 +249,7 @@ TEST_F(TagsWindowTest, F3OpensTheEditorOnTheFocusedEntry)
         title = form->txtTitle->text();
         form->cmdExit->click();
     });
-    window->mnuID3->trigger();
+    form->mnuID3->trigger();
     EXPECT_EQ(position, 2);
     EXPECT_EQ(title, "Bee");
 }

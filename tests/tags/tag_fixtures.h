@@ -1,7 +1,7 @@
 #pragma once
 
 // Tags built byte by byte, as other ID3v1 writers lay them out.
-#include "core/virtual_playlist.h"
+#include "playlist_entries.h"
 #include "tags/id3_codec.h"
 
 #include <QByteArray>
@@ -52,13 +52,4 @@ inline QByteArray audioBytes(int size)
 
 // Puts an entry straight into the playlist (no type or existence test);
 // returns its row.
-inline int appendEntry(VirtualPlaylist &playlist, const QString &path, const QString &name)
-{
-    playlist.list().appendPath(path);
-    playlist.list().appendListName(QString());
-    playlist.displayNames().append(name);
-    playlist.countRefresh();
-    return playlist.count() - 1;
-}
-
 } // namespace tarvo::testing

@@ -1,12 +1,16 @@
 #pragma once
 
-// Running the main thread's events while a watcher works.
+// Running the main thread's events while something else works: a watcher's
+// worker, a player process.
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QThread>
 
 namespace tarvo::testing {
+
+// A change made before this much quiet would have come through.
+constexpr int kQuiet = 300;
 
 // Handles events until pred() holds; false when it did not within timeoutMs.
 template <typename Pred> bool pumpUntil(Pred pred, int timeoutMs = 5000)

@@ -1,0 +1,96 @@
+#include "app/startup.h"
+
+#include "app/command_line.h"
+#include "app/main_form.h"
+#include "core/error_report.h"
+#include "core/paths.h"
+#include "mainwindow/about.h"
+#include "mainwindow/place.h"
+#include "options/options.h"
+#include "platform/qt_prompts.h"
+#include "platform/single_instance.h"
+#include "players/player_control.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <cstdio>
+#include <exception>
+
+namespace tarvo {
+
+namespace {
+
+// --help and --version are answered before the toolkit starts, so they work
+// without a display.
+bool answeredWithoutWindow(int argc, char **argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        const QString argument = QString::fromLocal8Bit(argv[i]);
+        if (argument == QLatin1String("--"))
+            break;
+        if (argument == QLatin1String("-h") || argument == QLatin1String("--help")) {
+            std::fputs(commandLineUsage().toLocal8Bit().constData(), stdout);
+            return true;
+        }
+        if (argument == QLatin1String("--version")) {
+            std::fputs("Tarvo v3.6 Plena\n", stdout);
+            return true;
+        }
+    }
+    return false;
+}
+
+// The folder of the executable itself: a bin/tarvo symbolic link leads to
+// the installed program folder with its plug-ins.
+QString runningProgramFolder()
+{
+    const QString executable = QCoreApplication::applicationFilePath();
+    const QString real = QFileInfo(executable).canonicalFilePath();
+    return programFolderFromExecutable(real.isEmpty() ? executable : real);
+}
+
+} // namespace
+
+int runTarvo(int argc, char **argv)
+{
+    if (answeredWithoutWindow(argc, argv))
+        return 0;
+    try {
+        TarvoApplication app(argc, argv);
+        QApplication::setApplicationName(QStringLiteral("Tarvo"));
+        // Wayland shells match the window to Tarvo.desktop (name and icon).
+        QGuiApplication::setDesktopFileName(QStringLiteral("Tarvo"));
+
+        const CommandLine line = parseCommandLine(app.arguments().mid(1), QDir::currentPath());
+        if (line.action == CommandLine::Action::Error) {
+            std::fprintf(stderr, "tarvo: %s\n%s", qPrintable(line.error), qPrintable(commandLineUsage()));
+            return 2;
+        }
+        SocketInstanceChannel instance;
+        if (instance.claim(line.paths) == InstanceChannel::Claim::HandedOver)
+            return 0;
+
+        QtPrompts prompts;
+        TfrmMain mainForm(ProgramPaths::forProgram(runningProgramFolder()), prompts);
+        prompts.setParent(&mainForm);
+        TfrmAbout about(mainForm.state().resources.playerNames, mainForm.state().resources.playerHomePages);
+        mainForm.setAboutForm(&about);
+        const auto options = mainForm.createOptionsDialog();
+        TfrmPlayerControl playerControl;
+        mainForm.setPlayerControl(&playerControl);
+        if (mainForm.terminateRequested())
+            return 0;
+        centreOnScreen(&mainForm);
+        mainForm.show();
+        if (!line.paths.isEmpty())
+            mainForm.openCommandLinePaths(line.paths);
+        instance.setReceiver([&mainForm](const QStringList &paths) { mainForm.takeHandedOverPaths(paths); });
+        app.exec();
+    } catch (const std::exception &e) {
+        showErrorReport(QString::fromLocal8Bit(e.what()));
+    }
+    return 0;
+}
+
+} // namespace tarvo

@@ -1,0 +1,45 @@
+#include "app/command_line.h"
+
+#include <gtest/gtest.h>
+
+using namespace tarvo;
+
+namespace {
+
+using Action = CommandLine::Action;
+
+TEST(CommandLine, PathsBecomeAbsoluteAndOptionsAreKnown)
+{
+    const struct {
+        const char *what;
+        QStringList arguments;
+        Action action;
+        QStringList paths;
+    } cases[] = {
+        {"nothing", {}, Action::Run, {}},
+        {"absolute and relative", {"/m/a.mp3", "b c.mp3", "../x/", "./d.m3u"}, Action::Run,
+         {"/m/a.mp3", "/home/ann/music/b c.mp3", "/home/ann/x", "/home/ann/music/d.m3u"}},
+        {"file addresses, other addresses left out",
+         {"file:///m/a%20b.mp3", "https://example.org/c.mp3", "file:d.mp3"}, Action::Run,
+         {"/m/a b.mp3", "/home/ann/music/d.mp3"}},
+        {"a colon in a file name", {"side:a.mp3"}, Action::Run, {"/home/ann/music/side:a.mp3"}},
+        {"empty argument skipped", {"", "a.mp3"}, Action::Run, {"/home/ann/music/a.mp3"}},
+        {"after --, dashes are names", {"--", "-x.mp3", "--help"}, Action::Run,
+         {"/home/ann/music/-x.mp3", "/home/ann/music/--help"}},
+        {"a lone dash is a name", {"-"}, Action::Run, {"/home/ann/music/-"}},
+        {"help", {"a.mp3", "--help"}, Action::Help, {}},
+        {"short help", {"-h"}, Action::Help, {}},
+        {"version", {"--version"}, Action::Version, {}},
+        {"unknown option", {"a.mp3", "--play"}, Action::Error, {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const CommandLine line = parseCommandLine(c.arguments, "/home/ann/music");
+        EXPECT_EQ(line.action, c.action);
+        if (c.action == Action::Run)
+            EXPECT_EQ(line.paths, c.paths);
+    }
+    EXPECT_EQ(parseCommandLine({"--play"}, "/").error, "unknown option --play");
+}
+
+} // namespace
