@@ -1,6 +1,7 @@
 // The auto playlister over a download folder of 50,000 media files: the
-// detection scan that follows every change, and the time from a new file's
-// creation to its entry in the virtual playlist.
+// detection scan that follows every change, the time from a new file's
+// creation to its entry in the virtual playlist, and how long the
+// user-interface thread is held up by each change.
 #include "autoplaylister/auto_playlister.h"
 #include "autoplaylister/fsnotify.h"
 #include "core/app_state.h"
@@ -116,52 +117,74 @@ void BM_DetectionScan(benchmark::State &state)
 }
 BENCHMARK(BM_DetectionScan)->Unit(benchmark::kMillisecond)->MinTime(3);
 
-// From the file's creation to its entry in the virtual playlist, with the
-// real watcher; "overhead" is that time less the detection scan's.
+// From a new file's creation to its entry in the virtual playlist, through
+// the real watcher, as the window handles it: arg 1 scans elsewhere
+// (changeEvent), arg 0 scans on the user-interface thread (detectionScan)
+// for comparison. A 1 ms timer on the user-interface thread measures how
+// long the window could not answer: "ui_stall_max_ms" is the longest gap
+// between its ticks, "ui_handler_ms" the time spent in the change event's
+// handler.
 void BM_NewFileToPlaylist(benchmark::State &state)
 {
     using Clock = std::chrono::steady_clock;
+    const bool elsewhere = state.range(0) != 0;
     DownloadFolder &folder = downloads();
     Program program(folder.root);
     QEventLoop loop;
-    double scanSeconds = 0;
+    double handlerSeconds = 0;
+    int events = 0;
     program.watcher.setOnChange([&](QObject *) {
-        const int before = program.app.playlist.count();
         const auto start = Clock::now();
-        program.autoPlaylister.detectionScan(program.app, program.players);
-        scanSeconds += std::chrono::duration<double>(Clock::now() - start).count();
-        if (program.app.playlist.count() > before)
+        if (elsewhere) {
+            program.autoPlaylister.changeEvent(program.app, program.players);
+        } else if (!program.autoPlaylister.detectionScan(program.app, program.players).isEmpty()) {
+            loop.quit();
+        }
+        handlerSeconds += std::chrono::duration<double>(Clock::now() - start).count();
+        ++events;
+    });
+    program.autoPlaylister.setOnScanHandled([&](const QStringList &files) {
+        if (!files.isEmpty())
             loop.quit();
     });
     program.load();
+    while (!program.watcher.worker()->isWatching())
+        QThread::msleep(1);
+
+    QTimer ticker;
+    Clock::time_point lastTick;
+    double stallMax = 0;
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        const auto now = Clock::now();
+        stallMax = std::max(stallMax, std::chrono::duration<double>(now - lastTick).count());
+        lastTick = now;
+    });
     QTimer giveUp;
     giveUp.setSingleShot(true);
     QObject::connect(&giveUp, &QTimer::timeout, &loop, &QEventLoop::quit);
-    while (!program.watcher.worker()->isWatching()) // every folder is watched
-        QThread::msleep(1);
-    double overheadTotal = 0;
-    double overheadMax = 0;
-    double scanTotal = 0;
+    const int before = program.app.playlist.count();
     for (auto _ : state) {
-        scanSeconds = 0;
         const auto start = Clock::now();
+        lastTick = start;
+        ticker.start(1);
         folder.addFile();
-        giveUp.start(5000);
+        giveUp.start(10000);
         loop.exec();
         giveUp.stop();
-        const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
-        state.SetIterationTime(elapsed);
-        overheadTotal += elapsed - scanSeconds;
-        overheadMax = std::max(overheadMax, elapsed - scanSeconds);
-        scanTotal += scanSeconds;
+        ticker.stop();
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
     }
-    if (program.app.playlist.count() != int(state.iterations()))
+    if (program.app.playlist.count() - before != int(state.iterations()))
         state.SkipWithError("not every new file reached the playlist once");
-    const double n = double(state.iterations());
-    state.counters["scan_ms"] = scanTotal / n * 1000;
-    state.counters["overhead_ms"] = overheadTotal / n * 1000;
-    state.counters["overhead_max_ms"] = overheadMax * 1000;
+    state.counters["ui_handler_ms"] = events ? handlerSeconds / events * 1000 : 0;
+    state.counters["ui_stall_max_ms"] = stallMax * 1000;
 }
-BENCHMARK(BM_NewFileToPlaylist)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
+BENCHMARK(BM_NewFileToPlaylist)
+    ->ArgName("elsewhere")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(20);
 
 } // namespace

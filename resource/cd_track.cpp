@@ -26,18 +26,25 @@ private:
     int m_fd;
 };
 
-std::optional<int> startLba(int fd, int track)
+std::optional<int> startLba(const cdrom_ioctl &control, int fd, int track)
 {
     cdrom_tocentry entry;
     std::memset(&entry, 0, sizeof entry);
     entry.cdte_track = uint8_t(track);
     entry.cdte_format = CDROM_LBA;
-    if (::ioctl(fd, CDROMREADTOCENTRY, &entry) != 0)
+    if (control(fd, CDROMREADTOCENTRY, &entry) != 0)
         return std::nullopt;
     return entry.cdte_addr.lba;
 }
 
 } // namespace
+
+linux_cdrom_device::linux_cdrom_device(std::string devicePath, cdrom_ioctl control)
+    : m_devicePath(std::move(devicePath)), m_ioctl(std::move(control))
+{
+    if (!m_ioctl)
+        m_ioctl = [](int fd, unsigned long request, void *arg) { return ::ioctl(fd, request, arg); };
+}
 
 std::optional<uint32_t> linux_cdrom_device::trackLengthMs(int32_t track)
 {
@@ -45,18 +52,16 @@ std::optional<uint32_t> linux_cdrom_device::trackLengthMs(int32_t track)
     Descriptor fd(::open(m_devicePath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     if (fd.get() < 0)
         return std::nullopt;
-    if (::ioctl(fd.get(), CDROM_DRIVE_STATUS, CDSL_CURRENT) != CDS_DISC_OK)
-        return std::nullopt;
     cdrom_tochdr header;
-    if (::ioctl(fd.get(), CDROMREADTOCHDR, &header) != 0)
+    if (m_ioctl(fd.get(), CDROMREADTOCHDR, &header) != 0)
         return std::nullopt;
     if (track < header.cdth_trk0 || track > header.cdth_trk1)
         return std::nullopt;
     // A track lasts until the next one starts; the last one until the
     // lead-out.
-    const std::optional<int> start = startLba(fd.get(), track);
+    const std::optional<int> start = startLba(m_ioctl, fd.get(), track);
     const std::optional<int> end =
-        startLba(fd.get(), track == header.cdth_trk1 ? CDROM_LEADOUT : track + 1);
+        startLba(m_ioctl, fd.get(), track == header.cdth_trk1 ? CDROM_LEADOUT : track + 1);
     if (!start || !end || *end < *start)
         return std::nullopt;
     // 75 frames a second.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -16,17 +17,21 @@ public:
     virtual std::optional<uint32_t> trackLengthMs(int32_t track) = 0;
 };
 
-// The system's default CD device through the Linux CD-ROM ioctls.
+// How the device is asked: ioctl(2) on the open device, or a test's drive.
+using cdrom_ioctl = std::function<int(int fd, unsigned long request, void *arg)>;
+
+// The system's default CD device through the Linux CD-ROM ioctls: the track
+// lengths come from the table of contents, whatever the drive says about
+// its state (a drive may report "not ready" or "no information" and still
+// read the table; without a disc the reads fail by themselves).
 class linux_cdrom_device : public cd_audio_device {
 public:
-    explicit linux_cdrom_device(std::string devicePath = "/dev/cdrom")
-        : m_devicePath(std::move(devicePath))
-    {
-    }
+    explicit linux_cdrom_device(std::string devicePath = "/dev/cdrom", cdrom_ioctl control = {});
     std::optional<uint32_t> trackLengthMs(int32_t track) override;
 
 private:
     std::string m_devicePath;
+    cdrom_ioctl m_ioctl;
 };
 
 // The track number a CD track file name stands for ("Track07.cda" is 7):

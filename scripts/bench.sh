@@ -10,6 +10,7 @@ for b in "$BUILD_DIR"/bench/bench_*; do
     [ -f "$b" ] && [ -x "$b" ] || continue
     if [ $# -gt 0 ] && [[ "$(basename "$b")" != *"$1"* ]]; then continue; fi
     echo "== $(basename "$b")"
-    QT_QPA_PLATFORM=offscreen "$b" --benchmark_counters_tabular=true || status=1
+    # Each under a D-Bus session bus of its own, for the players the bridge reaches.
+    QT_QPA_PLATFORM=offscreen dbus-run-session -- "$b" --benchmark_counters_tabular=true || status=1
 done
 exit $status

@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
 # Fails when a source file includes a header of a higher layer. A folder may
 # include its own files and those of the layers below it; the plug-in reaches
-# only its own files and the binary interface.
+# only its own files and the binary interface, the bridge to real players only
+# its own files and the platform layer.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
 # Bottom to top.
 LAYERS="tarvo platform core formats mainwindow pluginhost playlist library tags players autoplaylister options app"
 
-grep -rnE '^\s*#\s*include\s+"[^"]+/' src resource --include='*.cpp' --include='*.h' --include='*.c' |
+grep -rnE '^\s*#\s*include\s+"[^"]+/' src resource bridge --include='*.cpp' --include='*.h' --include='*.c' |
 awk -v layers="$LAYERS" '
 BEGIN { n = split(layers, names, " "); for (i = 1; i <= n; i++) rank[names[i]] = i }
 {
@@ -18,6 +19,10 @@ BEGIN { n = split(layers, names, " "); for (i = 1; i <= n; i++) rank[names[i]] =
     split(file, dirs, "/")
     if (dirs[1] == "resource") {
         if (to != "tarvo") { print file ":" line ": the plug-in includes " target; bad = 1 }
+        next
+    }
+    if (dirs[1] == "bridge") {
+        if (to != "platform") { print file ":" line ": the bridge includes " target; bad = 1 }
         next
     }
     from = dirs[2]

@@ -4,10 +4,12 @@ set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD_DIR="${TARVO_BUILD_DIR:-$ROOT/build}"
 
+# dbus runs a session bus for the bridge's tests; audacious is the real player
+# they drive (headless).
 PACKAGES=(build-essential cmake ninja-build ccache pkg-config qt6-base-dev libgl-dev
-          libasound2-dev libblkid-dev libgtest-dev libgmock-dev libbenchmark-dev
+          libasound2-dev libblkid-dev zlib1g-dev libgtest-dev libgmock-dev libbenchmark-dev
           fonts-dejavu-core desktop-file-utils appstream shared-mime-info dpkg-dev file
-          clang libclang-rt-14-dev)
+          dbus dbus-daemon audacious xorriso clang libclang-rt-14-dev)
 
 install_missing() {
     local missing=()

@@ -1,5 +1,7 @@
 #include "app/main_form.h"
 
+#include "autoplaylister/auto_playlister.h"
+#include "autoplaylister/fsnotify.h"
 #include "core/colours.h"
 #include "core/error_report.h"
 #include "core/ini_file.h"
@@ -81,11 +83,11 @@ TfrmMain::TfrmMain(const ProgramPaths &paths, Prompts &prompts, QWidget *parent)
     m_state.search.rebuildFlag = false;
     m_state.search.typingFlag = false;
 
-    // The saved playlists' folder exists from the start, or the program ends.
-    if (!ensurePlaylistsFolder(m_state))
-        return;
-    // So does the Media CDs folder.
+    // The Media CDs and the saved playlists' folders exist from the start, or
+    // the program ends; in that order, as their stores come into being.
     if (!ensureMediaCdsFolder(m_state))
+        return;
+    if (!ensurePlaylistsFolder(m_state))
         return;
 
     // The creation handler: a failing step is reported and ends the handler;
@@ -101,6 +103,16 @@ TfrmMain::TfrmMain(const ProgramPaths &paths, Prompts &prompts, QWidget *parent)
 
 TfrmMain::~TfrmMain()
 {
+    // The state goes before the window's own objects: what works on it from
+    // another thread stops first (the watcher's workers, a running scan),
+    // and the window stops listening to its objects, so that nothing they
+    // do as they go reaches a handler.
+    delete AutoPlaylisterChange;
+    AutoPlaylisterChange = nullptr;
+    m_autoPlaylister.reset();
+    for (QObject *child : findChildren<QObject *>())
+        child->disconnect(this);
+    m_state.events.disconnect(this);
     // FormDestroy: the resource plug-in goes with the window.
     LstMusicList->setModel(nullptr);
     m_resourcePlugin.unload();
@@ -233,8 +245,8 @@ void TfrmMain::stateRestore()
         playlist.list().clear();
         m_state.search.clearSnapshot();
         if (mode == ListModeSavedPlaylist && !name.isEmpty()) {
-            m_state.listMode = ListModeSavedPlaylist;
-            setCurrentPlaylist(m_state, name);
+            // Named the current playlist only once it is in: one that fails to
+            // load is not there for Save to write an empty list over.
             const QStringList paths = readSavedPlaylist(m_state, name);
             {
                 VirtualPlaylist::UpdateGuard guard(playlist);
@@ -243,6 +255,8 @@ void TfrmMain::stateRestore()
                     addEntry(m_state, path, name);
             }
             playlist.countRefresh();
+            m_state.listMode = ListModeSavedPlaylist;
+            setCurrentPlaylist(m_state, name);
         } else if (mode == ListModeMediaCd && !name.isEmpty()) {
             loadMediaCd(m_state, name);
         } else if (mode == ListModeAllPlaylists) {

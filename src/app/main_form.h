@@ -450,6 +450,7 @@ private:
     void applyFonts() override;
     void restorePlayerSelection() override;
     void applyControllerFlags() override;
+    void applyPlayerBridge() override;
     void markDoubleClickDefault() override;
     void applyTrayIcon() override;
     void applyAutoPlaylister() override;

@@ -3,8 +3,6 @@
 
 #include "autoplaylister/auto_playlister.h"
 #include "autoplaylister/fsnotify.h"
-#include "core/error_report.h"
-#include "platform/errors.h"
 
 namespace tarvo {
 
@@ -16,6 +14,7 @@ void TfrmMain::wireAutoPlaylister()
     AutoPlaylister::configureWatcher(*AutoPlaylisterChange);
     // No error handler: when watching ends, the auto playlister stops reacting.
     AutoPlaylisterChange->setOnChange([this](QObject *sender) { AutoPlaylisterChangeChange(sender); });
+    AutoPlaylisterChange->setOnWatchLimit([this](QObject *) { m_autoPlaylister->watchLimitReached(m_state); });
 }
 
 // Settings load: the watcher, the scans' folder and the known files.
@@ -24,14 +23,10 @@ void TfrmMain::applyAutoPlaylister()
     m_autoPlaylister->settingsLoad(m_state, *AutoPlaylisterChange);
 }
 
+// The scan runs elsewhere; its new files are handled here when it is over.
 void TfrmMain::AutoPlaylisterChangeChange(QObject *)
 {
-    // A failure ends this scan only; the watcher goes on.
-    try {
-        m_autoPlaylister->detectionScan(m_state, players());
-    } catch (const TarvoError &e) {
-        showErrorReport(e.message());
-    }
+    m_autoPlaylister->changeEvent(m_state, players());
 }
 
 } // namespace tarvo

@@ -28,6 +28,20 @@ QLabel *caption(QWidget *parent, const char *name, const QString &text, int x, i
     return label;
 }
 
+// The lists are black on white whatever the desktop's colours, as their
+// file type icons and the skin around them are drawn for.
+void paintBlackOnWhite(QAbstractItemView *list)
+{
+    QPalette palette = list->palette();
+    for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        palette.setColor(group, QPalette::Base, Qt::white);
+        palette.setColor(group, QPalette::AlternateBase, Qt::white);
+    }
+    for (const auto group : {QPalette::Active, QPalette::Inactive})
+        palette.setColor(group, QPalette::Text, Qt::black);
+    list->setPalette(palette);
+}
+
 } // namespace
 
 void TfrmMain::createControls()
@@ -68,6 +82,7 @@ void TfrmMain::createControls()
     lblFilesInDir = caption(this, "lblFilesInDir", QStringLiteral("Files in current directory:"), 11, 282);
     LstMusicListAll = place<QTableWidget>(this, "LstMusicListAll", 10, 296, 340, 158);
     LstMusicListAll->setColumnCount(1);
+    paintBlackOnWhite(LstMusicListAll);
     LstMusicListAll->setHorizontalHeaderLabels({QStringLiteral("File Name")});
     LstMusicListAll->horizontalHeader()->resizeSection(0, 318);
     LstMusicListAll->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
@@ -145,6 +160,7 @@ void TfrmMain::createControls()
     LstMusicList = new PlaylistView(m_state.playlist, this);
     LstMusicList->setObjectName(QStringLiteral("LstMusicList"));
     LstMusicList->setGeometry(369, 47, 329, 206);
+    paintBlackOnWhite(LstMusicList);
     m_playlistModel = std::make_unique<PlaylistModel>(m_state.playlist, m_state.resources.fileTypeIcons,
                                                       &m_state.lang);
     LstMusicList->setModel(m_playlistModel.get());

@@ -173,6 +173,11 @@ void TfrmMain::applyControllerFlags()
     m_players->selection.applyControllerFlags(m_state);
 }
 
+void TfrmMain::applyPlayerBridge()
+{
+    m_players->bridge.apply(m_state);
+}
+
 // ---- play and stop
 
 void TfrmMain::cmdPlayClick()

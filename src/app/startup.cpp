@@ -73,7 +73,7 @@ int runTarvo(int argc, char **argv)
 
         QtPrompts prompts;
         TfrmMain mainForm(ProgramPaths::forProgram(runningProgramFolder()), prompts);
-        prompts.setParent(&mainForm);
+        prompts.setDialogParent(&mainForm);
         TfrmAbout about(mainForm.state().resources.playerNames, mainForm.state().resources.playerHomePages);
         mainForm.setAboutForm(&about);
         const auto options = mainForm.createOptionsDialog();

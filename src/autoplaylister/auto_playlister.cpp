@@ -2,21 +2,49 @@
 
 #include "autoplaylister/fsnotify.h"
 #include "core/app_state.h"
+#include "core/error_report.h"
 #include "library/saved_playlists.h"
 #include "platform/errors.h"
 #include "platform/file_walker.h"
+#include "platform/prompts.h"
 #include "players/player_commands.h"
 #include "playlist/adding.h"
 
 #include <QFileInfo>
 
+#include <exception>
+#include <optional>
+
 namespace tarvo {
+
+namespace {
+// The warning that not every folder of the watched tree can be watched.
+constexpr int kWatchLimitText = 120;
+
+void reportFailure(const std::optional<TarvoError> &failure)
+{
+    if (failure)
+        showErrorReport(failure->message());
+}
+} // namespace
 
 bool KnownFiles::insert(const QString &path)
 {
     const qsizetype before = m_keys.size();
     m_keys.insert(key(path));
     return m_keys.size() != before;
+}
+
+QStringList unknownMediaFiles(const QString &root, const QStringList &enabledTypes, const KnownFiles &known,
+                              const std::atomic<bool> *cancel)
+{
+    QStringList found;
+    walkFiles(root, WalkOptions{}, [&](const QString &path) {
+        if (passesTypeTest(enabledTypes, path) && !known.contains(path))
+            found.append(path);
+        return !(cancel && cancel->load(std::memory_order_relaxed));
+    });
+    return found;
 }
 
 void AutoPlaylister::configureWatcher(TFSNotify &watcher)
@@ -27,6 +55,10 @@ void AutoPlaylister::configureWatcher(TFSNotify &watcher)
 
 void AutoPlaylister::settingsLoad(AppState &state, TFSNotify &watcher)
 {
+    // A scan under the earlier settings would judge files by them.
+    m_scan.cancel();
+    m_scanAgain = false;
+
     const AutoPlaylisterSettings &s = state.settings.autoPlaylister;
     watcher.setActive(s.enabled);
     watcher.setPath(s.dir);
@@ -44,29 +76,81 @@ void AutoPlaylister::settingsLoad(AppState &state, TFSNotify &watcher)
     });
 }
 
+void AutoPlaylister::changeEvent(AppState &state, Players &players)
+{
+    if (m_scan.running()) {
+        m_scanAgain = true;
+        return;
+    }
+    startScan(state, players);
+}
+
+void AutoPlaylister::startScan(AppState &state, Players &players)
+{
+    m_scanAgain = false;
+    m_scan.start(
+        [root = m_autoPlaylistScanRoot, types = state.settings.enabledTypes,
+         known = m_known](const std::atomic<bool> &cancel) {
+            return unknownMediaFiles(root, types, known, &cancel);
+        },
+        [this, &state, &players](const QStringList &candidates) {
+            // A failure is reported; the watcher and the scans go on.
+            std::optional<TarvoError> failure;
+            const QStringList handled = handleNewFiles(state, players, candidates, failure);
+            reportFailure(failure);
+            if (m_onScanHandled)
+                m_onScanHandled(handled);
+            if (m_scanAgain)
+                startScan(state, players);
+        });
+}
+
+QStringList AutoPlaylister::detectionScan(AppState &state, Players &players)
+{
+    std::optional<TarvoError> failure;
+    const QStringList handled = handleNewFiles(
+        state, players, unknownMediaFiles(m_autoPlaylistScanRoot, state.settings.enabledTypes, m_known), failure);
+    if (failure)
+        throw *failure;
+    return handled;
+}
+
+void AutoPlaylister::watchLimitReached(AppState &state)
+{
+    if (m_limitToldFor == m_autoPlaylistScanRoot)
+        return;
+    m_limitToldFor = m_autoPlaylistScanRoot;
+    state.prompts->messageBox(state.lang.text(kWatchLimitText), QStringLiteral("Tarvo"), Prompts::Buttons::Ok,
+                              Prompts::Icon::Warning);
+}
+
 namespace {
 
 // Appends the new files to the saved playlist named in the settings, when it
-// exists. The playlist is read and written once per scan, so a burst of new
-// files does not rewrite it file by file.
+// exists. The playlist is read at the first file and written once after the
+// last, so a burst of new files does not rewrite it file by file; a
+// playlist that cannot be read is tried again at the next file.
 class SavedPlaylistAppender {
 public:
-    // Reads the playlist at once, so that a playlist that cannot be read
-    // ends the scan before any file is taken as handled.
     SavedPlaylistAppender(const AppState &state, bool enabled)
-        : m_store(playlistStore(state)), m_name(state.settings.autoPlaylister.savedPlaylist)
+        : m_store(playlistStore(state)), m_name(state.settings.autoPlaylister.savedPlaylist),
+          m_enabled(enabled)
     {
-        m_exists = enabled && m_store.exists(m_name);
-        if (m_exists)
-            m_lines = m_store.load(m_name);
     }
 
     void append(const QString &path)
     {
-        if (m_exists) {
-            m_lines.append(path);
-            m_dirty = true;
+        if (!m_enabled)
+            return;
+        if (!m_lines) {
+            if (!m_store.exists(m_name)) {
+                m_enabled = false;
+                return;
+            }
+            m_lines = m_store.load(m_name);
         }
+        m_lines->append(path);
+        m_dirty = true;
     }
 
     void save()
@@ -74,62 +158,67 @@ public:
         if (!m_dirty)
             return;
         m_dirty = false;
-        if (!m_store.save(m_name, m_lines))
+        if (!m_store.save(m_name, *m_lines))
             throw TarvoError(QStringLiteral("Unable to write to %1").arg(m_store.pathOf(m_name)));
     }
 
 private:
     playlist_class m_store;
     QString m_name;
-    QStringList m_lines;
-    bool m_exists = false;
+    bool m_enabled;
+    std::optional<QStringList> m_lines;
     bool m_dirty = false;
 };
 
+// Runs one step; the first failure is kept to be reported after the rest.
+template <typename Step> void runStep(std::optional<TarvoError> &failure, Step step)
+{
+    try {
+        step();
+    } catch (const TarvoError &e) {
+        if (!failure)
+            failure = e;
+    } catch (const std::exception &e) {
+        if (!failure)
+            failure = TarvoError(QString::fromLocal8Bit(e.what()));
+    }
+}
+
 } // namespace
 
-QStringList AutoPlaylister::detectionScan(AppState &state, Players &players)
+QStringList AutoPlaylister::handleNewFiles(AppState &state, Players &players, const QStringList &candidates,
+                                           std::optional<TarvoError> &failure)
 {
-    const QStringList &types = state.settings.enabledTypes;
-    QStringList candidates;
-    walkFiles(m_autoPlaylistScanRoot, WalkOptions{}, [&](const QString &path) {
-        if (passesTypeTest(types, path) && !m_known.contains(path))
-            candidates.append(path);
-        return true;
-    });
     if (candidates.isEmpty())
         return {};
-
     const AutoPlaylisterSettings &s = state.settings.autoPlaylister;
     SavedPlaylistAppender saved(state, s.addSavedPlaylist);
     QStringList handled;
-    try {
+    {
         VirtualPlaylist::UpdateGuard guard(state.playlist);
         for (const QString &path : candidates) {
             // Two names that differ only in letter case are one file here.
             if (!m_known.insert(path))
                 continue;
             handled.append(path);
-            if (s.enqueue && isWinampSelected(state, players))
-                enqueueInWinamp(players, path);
-            if (s.enqueue && isNadSelected(state, players))
-                enqueueInNad(players, path);
-            if (s.addCurrentPlaylist) {
-                addEntry(state, path, QString());
-                state.playlist.countRefresh();
-            }
-            saved.append(path);
+            runStep(failure, [&] {
+                if (s.enqueue && isWinampSelected(state, players))
+                    enqueueInWinamp(players, path);
+            });
+            runStep(failure, [&] {
+                if (s.enqueue && isNadSelected(state, players))
+                    enqueueInNad(players, path);
+            });
+            runStep(failure, [&] {
+                if (s.addCurrentPlaylist) {
+                    addEntry(state, path, QString());
+                    state.playlist.countRefresh();
+                }
+            });
+            runStep(failure, [&] { saved.append(path); });
         }
-    } catch (...) {
-        // The files handled so far are known now: they still reach the
-        // saved playlist before the failure is reported.
-        try {
-            saved.save();
-        } catch (...) {
-        }
-        throw;
     }
-    saved.save();
+    runStep(failure, [&] { saved.save(); });
     return handled;
 }
 

@@ -1,8 +1,14 @@
 #pragma once
 
+#include "autoplaylister/background_scan.h"
+#include "platform/errors.h"
+
 #include <QSet>
 #include <QString>
 #include <QStringList>
+
+#include <functional>
+#include <optional>
 
 namespace tarvo {
 
@@ -11,7 +17,9 @@ class Players;
 class TFSNotify;
 
 // Full paths, compared without regard to letter case, with hashed lookup so
-// that a change in a large folder tree costs one probe per file.
+// that a change in a large folder tree costs one probe per file. Copies
+// share their contents until one of them changes, so a scan elsewhere can
+// take a copy cheaply.
 class KnownFiles {
 public:
     void clear() { m_keys.clear(); }
@@ -25,6 +33,11 @@ private:
     QSet<QString> m_keys;
 };
 
+// The watched folder's media files of an enabled type that known does not
+// hold, in scan order; the walk ends early when cancel is set.
+QStringList unknownMediaFiles(const QString &root, const QStringList &enabledTypes, const KnownFiles &known,
+                              const std::atomic<bool> *cancel = nullptr);
+
 // The auto playlister: new media files in the watched folder tree are
 // enqueued in WinAMP or NAD, appended to the virtual playlist and/or to a
 // saved playlist, as the settings say.
@@ -37,21 +50,49 @@ public:
     // The settings load's part, after the enabled type list is rebuilt:
     // the watcher on or off and on its folder, the roots of both scans, and,
     // when the watcher is on and the folder exists, the known files rebuilt
-    // from the folder tree.
+    // from the folder tree. A change event's scan still running is dropped.
     void settingsLoad(AppState &state, TFSNotify &watcher);
 
-    // On every change event: scans the folder tree and handles each media
-    // file not known yet. Returns the files handled, in scan order.
+    // The watcher's change event: the folder tree is scanned off this thread
+    // and the new files are handled here when the scan is over, scan after
+    // scan in the order they were asked for. Changes that come while a scan
+    // runs are answered by one more scan after it. state and players must
+    // outlive this object.
+    void changeEvent(AppState &state, Players &players);
+    // A scan of a change event is running or is to follow.
+    bool scanPending() const { return m_scan.running() || m_scanAgain; }
+    // Called here with the files each change event's scan handled (tests
+    // and benchmarks watch the hand-over).
+    void setOnScanHandled(std::function<void(const QStringList &)> handler) { m_onScanHandled = std::move(handler); }
+
+    // The detection scan of one change, scan and handling on this thread.
+    // Returns the files handled, in scan order.
     QStringList detectionScan(AppState &state, Players &players);
+
+    // The watcher could not watch every folder of the tree: the user is told
+    // once per watched folder; the watcher's periodic change events let the
+    // scans cover the rest.
+    void watchLimitReached(AppState &state);
 
     const KnownFiles &knownFiles() const { return m_known; }
     const QString &initialScanRoot() const { return m_initialScanRoot; }
     const QString &autoPlaylistScanRoot() const { return m_autoPlaylistScanRoot; }
 
 private:
+    // Each new file through every step in order; a failing step does not
+    // stop the others, and the first failure is kept in failure. Returns the
+    // files handled.
+    QStringList handleNewFiles(AppState &state, Players &players, const QStringList &candidates,
+                               std::optional<TarvoError> &failure);
+    void startScan(AppState &state, Players &players);
+
     QString m_initialScanRoot;      // InitialScan
     QString m_autoPlaylistScanRoot; // AutoPlaylistScan
     KnownFiles m_known;
+    QString m_limitToldFor; // the folder whose watch limit the user knows of
+    bool m_scanAgain = false;
+    std::function<void(const QStringList &)> m_onScanHandled;
+    BackgroundScan m_scan; // last: goes first, while the rest is still there
 };
 
 } // namespace tarvo

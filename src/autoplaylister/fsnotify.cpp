@@ -122,11 +122,24 @@ void TThNotifyWalker::run()
     if (m_settings.first)
         raise(Kind::Change);
 
+    // Folders the system's limit left without a watch report nothing: the
+    // listener is told once, and a periodic change event has it look.
+    bool limitTold = false;
+    const auto checkLimit = [&] {
+        if (limitTold || !active || !notification.limitReached() || stopRequested())
+            return;
+        limitTold = true;
+        raise(Kind::WatchLimit);
+    };
+    checkLimit();
+
     // Reports whether watching goes on; a stop request wakes the wait at once.
     const auto waitStep = [&] {
         if (!active)
             return false;
-        switch (notification.wait(m_settings.timeOut, m_wake.fd())) {
+        const uint32_t timeOut =
+            notification.limitReached() ? std::min(m_settings.timeOut, m_settings.limitRescanMs) : m_settings.timeOut;
+        switch (notification.wait(timeOut, m_wake.fd())) {
         case ChangeNotification::Wait::Signalled:
         case ChangeNotification::Wait::TimedOut:
             active = notification.rearm();
@@ -139,8 +152,10 @@ void TThNotifyWalker::run()
         active = false;
         return false;
     };
-    while (waitStep() && !stopRequested())
+    while (waitStep() && !stopRequested()) {
+        checkLimit();
         raise(Kind::Change);
+    }
 
     if (!stopRequested()) {
         m_errorNumber = 1;
@@ -151,7 +166,10 @@ void TThNotifyWalker::run()
 
 void TThNotifyWalker::raise(Kind kind)
 {
-    if (kind == Kind::Change ? !m_settings.onChange : !m_settings.onError)
+    const bool handled = kind == Kind::Change ? bool(m_settings.onChange)
+                         : kind == Kind::Error ? bool(m_settings.onError)
+                                               : bool(m_settings.onWatchLimit);
+    if (!handled)
         return;
     if (!m_settings.handToMainThread) {
         if (!stopRequested())
@@ -189,10 +207,11 @@ bool TThNotifyWalker::event(QEvent *event)
 
 void TThNotifyWalker::deliver(Kind kind)
 {
-    if (kind == Kind::Change)
-        m_settings.onChange(this);
-    else
-        m_settings.onError(this, m_errorNumber, notifyErrorText(m_errorNumber) + m_errorText);
+    switch (kind) {
+    case Kind::Change: m_settings.onChange(this); break;
+    case Kind::Error: m_settings.onError(this, m_errorNumber, notifyErrorText(m_errorNumber) + m_errorText); break;
+    case Kind::WatchLimit: m_settings.onWatchLimit(this); break;
+    }
 }
 
 // ---- TFSNotify
@@ -260,6 +279,8 @@ void TFSNotify::activate()
     settings.onError = m_onError;
     settings.handToMainThread = true;
     settings.watchLimit = m_watchLimit;
+    settings.onWatchLimit = m_onWatchLimit;
+    settings.limitRescanMs = m_limitRescanMs;
     auto *worker = new TThNotifyWalker(std::move(settings));
     m_started.emplace_back(worker);
     m_thread = worker;

@@ -58,6 +58,12 @@ public:
         TNotifyEvent onChange;
         TNotifyErrorEvent onError;
         int watchLimit = -1; // see ChangeNotification::Options
+        // Raised once when some folder of the tree cannot be watched for
+        // the system's limit; from then on the wait also ends every
+        // limitRescanMs, raising a change event, so that listeners look at
+        // the folders that have no watch.
+        TNotifyEvent onWatchLimit;
+        uint32_t limitRescanMs = 30000;
     };
 
     explicit TThNotifyWalker(Settings settings);
@@ -87,7 +93,7 @@ protected:
 private:
     struct Channel;
     class HandOverEvent;
-    enum class Kind { Change, Error };
+    enum class Kind { Change, Error, WatchLimit };
 
     void raise(Kind kind);
     void deliver(Kind kind);
@@ -123,6 +129,11 @@ public:
     void setPath(const QString &path);
     void setOnChange(TNotifyEvent handler) { m_onChange = std::move(handler); }
     void setOnError(TNotifyErrorEvent handler) { m_onError = std::move(handler); }
+    // Raised once per activation when the system's limit leaves folders of
+    // the tree unwatched; changes there are then reported by a change event
+    // every limitRescanMs (see TThNotifyWalker::Settings).
+    void setOnWatchLimit(TNotifyEvent handler) { m_onWatchLimit = std::move(handler); }
+    void setLimitRescanPeriod(uint32_t ms) { m_limitRescanMs = ms; }
     uint32_t timeOut() const { return m_timeOut; }
     void setTimeOut(uint32_t ms) { m_timeOut = ms; }
     bool first() const { return m_first; }
@@ -144,6 +155,8 @@ private:
     QString m_path;
     TNotifyEvent m_onChange;
     TNotifyErrorEvent m_onError;
+    TNotifyEvent m_onWatchLimit;
+    uint32_t m_limitRescanMs = 30000;
     uint32_t m_timeOut = kWaitForever;
     bool m_first = false;
     bool m_subTree = false;

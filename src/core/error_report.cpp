@@ -23,7 +23,10 @@ void showErrorReport(const QString &message)
         reporter()(message);
         return;
     }
-    QMessageBox box(QMessageBox::Critical, QStringLiteral("Tarvo"), message, QMessageBox::Ok);
+    // Over the window the failed command came from: a dialog that stays on
+    // top would hide a box without a parent.
+    QMessageBox box(QMessageBox::Critical, QStringLiteral("Tarvo"), message, QMessageBox::Ok,
+                    QApplication::activeWindow());
     box.exec();
 }
 

@@ -4,6 +4,7 @@
 #include "platform/errors.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <exception>
 
 namespace tarvo {
@@ -11,8 +12,16 @@ namespace tarvo {
 IniFile::IniFile(QString path) : m_path(std::move(path))
 {
     QFile file(m_path);
-    if (file.open(QIODevice::ReadOnly))
-        m_doc = IniDocument::parse(file.readAll());
+    if (file.open(QIODevice::ReadOnly)) {
+        const QByteArray bytes = file.readAll();
+        if (file.error() == QFileDevice::NoError) {
+            m_doc = IniDocument::parse(bytes);
+            return;
+        }
+    }
+    // Reads then give the defaults, but a file that is there and could not
+    // be read is never replaced: it would lose every key it holds.
+    m_unreadable = QFileInfo::exists(m_path);
 }
 
 void IniFile::commit()
@@ -22,7 +31,7 @@ void IniFile::commit()
         return;
     }
     m_dirty = false;
-    if (!writeFileAtomically(m_path, m_doc.serialize()))
+    if (m_unreadable || !writeFileAtomically(m_path, m_doc.serialize()))
         throw TarvoError(QStringLiteral("Unable to write to %1").arg(m_path));
 }
 

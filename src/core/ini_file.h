@@ -10,7 +10,8 @@ namespace tarvo {
 // file (a missing file reads as empty and is not created), reads come from
 // memory, and every write replaces the file on disk atomically before it
 // returns. A failed write throws TarvoError("Unable to write to <path>") and
-// leaves the file as it was.
+// leaves the file as it was. A file that exists but cannot be read reads as
+// empty, and every write to it fails so.
 class IniFile {
 public:
     explicit IniFile(QString path);
@@ -55,6 +56,7 @@ private:
     IniDocument m_doc;
     int m_batchDepth = 0;
     bool m_dirty = false;
+    bool m_unreadable = false;
 };
 
 } // namespace tarvo

@@ -129,6 +129,9 @@ constexpr Row kDefaults[] = {
     {117, "Select"},
     {118, "Move"},
     {119, "Delete"},
+    {120, "Tarvo can not watch every sub-directory of the Auto Playlister's directory: the system's limit of "
+          "watched directories (fs.inotify.max_user_watches) was reached.  New files in the others are found "
+          "every 30 seconds."},
 };
 
 } // namespace

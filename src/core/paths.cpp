@@ -64,6 +64,7 @@ ProgramPaths ProgramPaths::forFolders(const QString &programFolder, const QStrin
     p.tempPlaylist = p.dataFolder + QStringLiteral("temp_playlist.m3u");
     p.playlistsFolder = p.dataFolder + QStringLiteral("Playlists/");
     p.mediaCdsFolder = p.dataFolder + QStringLiteral("Media CDs/");
+    p.bridgeProgram = p.programFolder + QStringLiteral("tarvo-bridge");
     return p;
 }
 

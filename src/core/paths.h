@@ -37,6 +37,7 @@ struct ProgramPaths {
     QString tempPlaylist;    // temp_playlist.m3u
     QString playlistsFolder; // Playlists/
     QString mediaCdsFolder;  // Media CDs/
+    QString bridgeProgram;   // tarvo-bridge
 
     // Everything in the one folder.
     static ProgramPaths forFolder(const QString &programFolder);

@@ -45,6 +45,8 @@ inline const Key SortType{kSettings, "sort_type", KeyType::Bool, 1, ""};
 inline const Key SelectedPlayer{kSettings, "SelectedPlayer", KeyType::Integer, -1, ""};
 inline const Key EnhancedWinamp{kSettings, "EnhancedWinamp", KeyType::Bool, 1, ""};
 inline const Key EnhancedNAD{kSettings, "EnhancedNAD", KeyType::Bool, 1, ""};
+// The bridge that gives players on the D-Bus session bus WinAMP's and NAD's windows.
+inline const Key PlayerBridge{kSettings, "PlayerBridge", KeyType::Bool, 1, ""};
 inline const Key UnderscoreWithSpace{kSettings, "underscore_with_space", KeyType::Bool, 1, ""};
 inline const Key Percent20WithSpace{kSettings, "%20_with_space", KeyType::Bool, 1, ""};
 inline const Key DotWithSpace{kSettings, "dot_with_space", KeyType::Bool, 1, ""};

@@ -19,6 +19,7 @@ void runSettingsLoad(AppState &state, SettingsLoadHooks &hooks)
     state.playlist.list().setSortKeyFlag(state.settings.sortFileNameOnly);
     hooks.restorePlayerSelection();
     hooks.applyControllerFlags();
+    hooks.applyPlayerBridge();
     state.playlist.setRules(state.settings.rules);
     hooks.markDoubleClickDefault();
     hooks.applyTrayIcon();

@@ -14,6 +14,7 @@ public:
     virtual void applyFonts() {}              // playlist font size; repaint
     virtual void restorePlayerSelection() {}  // "SelectedPlayer"
     virtual void applyControllerFlags() {}    // "EnhancedWinamp", "EnhancedNAD"
+    virtual void applyPlayerBridge() {}       // "PlayerBridge" and the player locations
     virtual void markDoubleClickDefault() {}  // bold default item by "Double_Click"
     virtual void applyTrayIcon() {}           // "system_tray_icon" and "show_in"
     virtual void applyAutoPlaylister() {}     // watcher on/off, folders, initial scan

@@ -36,6 +36,7 @@ SettingsValues readSettingsValues(const IniDocument &ini, const QStringList &pla
     v.selectedPlayer = readInteger(ini, SelectedPlayer);
     v.enhancedWinamp = readBool(ini, EnhancedWinamp);
     v.enhancedNad = readBool(ini, EnhancedNAD);
+    v.playerBridge = readBool(ini, PlayerBridge);
 
     v.rules.underscoreWithSpace = readBool(ini, UnderscoreWithSpace);
     v.rules.percent20WithSpace = readBool(ini, Percent20WithSpace);

@@ -44,6 +44,7 @@ struct SettingsValues {
     int selectedPlayer = -1;
     bool enhancedWinamp = true;
     bool enhancedNad = true;
+    bool playerBridge = true;
     DisplayNameRules rules;
     bool verifyFiles = true;          // "verify_on_startup"
     int doubleClickAction = 1;        // 0 enqueue, 1 play, 2 delete, 3 select all

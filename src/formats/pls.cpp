@@ -93,8 +93,15 @@ bool writePLSFile(const QString &path, const QStringList &entries, QString *erro
 {
     IniDocument doc;
     QFile file(path);
-    if (file.open(QIODevice::ReadOnly)) {
-        doc = IniDocument::parse(file.readAll());
+    if (file.exists()) {
+        // The file's other keys stay: one that cannot be read is left alone.
+        const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        if (!file.isOpen() || file.error() != QFileDevice::NoError) {
+            if (error)
+                *error = QStringLiteral("Cannot open file %1").arg(path);
+            return false;
+        }
+        doc = IniDocument::parse(bytes);
         file.close();
     }
     writePLSEntries(doc, entries);

@@ -2,6 +2,7 @@
 
 #include "core/app_state.h"
 #include "library/current_selection.h"
+#include "library/list_replacement.h"
 #include "library/media_cd_register.h"
 #include "library/playlist_class.h"
 #include "platform/errors.h"
@@ -123,7 +124,8 @@ void addNewMediaCd(AppState &state)
         return;
     }
     const float serial = volumeSerial(drive->root);
-    auto name = askName(state, state.lang.text(56), volumeLabel(drive->root));
+    // The cut may leave a blank at the end, which no name may have.
+    auto name = askName(state, state.lang.text(56), volumeLabel(drive->root).trimmed());
     if (!name)
         return;
     // A catalogue of that name is made again, under the spelling it has:
@@ -131,12 +133,9 @@ void addNewMediaCd(AppState &state)
     for (const QString &existing : mediaCdNames(state))
         if (existing.compare(*name, Qt::CaseInsensitive) == 0)
             name = existing;
-    // An existing key of that name is overwritten: names are not made unique.
-    MediaCdRegister(state.paths.mediaCdIndex).write(*name, serial);
-    setCurrentMediaCd(state, *name);
-    state.listMode = ListModeMediaCd;
-
-    emptyPlaylistAndSnapshot(state);
+    // The disc is read first: a walk that fails part way leaves the list,
+    // the mode, the name and the register as they were.
+    ListReplacement replacement(state);
     {
         QStringList files;
         walkFiles(drive->root, WalkOptions{true}, [&](const QString &path) {
@@ -149,6 +148,11 @@ void addNewMediaCd(AppState &state)
     }
     state.playlist.countRefresh();
     runSearch(state);
+    // An existing key of that name is overwritten: names are not made unique.
+    MediaCdRegister(state.paths.mediaCdIndex).write(*name, serial);
+    replacement.keep();
+    setCurrentMediaCd(state, *name);
+    state.listMode = ListModeMediaCd;
 
     // Catalogue lines leave out the disc's mount point; an entry that a
     // playlist file on the disc brought from elsewhere keeps its whole path.
@@ -162,7 +166,8 @@ void addNewMediaCd(AppState &state)
 
 void loadMediaCd(AppState &state, const QString &name)
 {
-    state.listMode = ListModeMediaCd;
+    // Read first, switch after: a catalogue that fails to load leaves the
+    // list, the mode and the name as they were, for Save to write back.
     QStringList lines = mediaCdStore(state).load(name);
     // The first CD-ROM drive that holds the disc's first file holds the disc.
     if (!lines.isEmpty()) {
@@ -177,13 +182,15 @@ void loadMediaCd(AppState &state, const QString &name)
             }
         }
     }
-    emptyPlaylistAndSnapshot(state);
+    ListReplacement replacement(state);
     {
         VirtualPlaylist::UpdateGuard guard(state.playlist);
         addLines(state, lines, name);
     }
     state.playlist.countRefresh();
     runSearch(state);
+    replacement.keep();
+    state.listMode = ListModeMediaCd;
     setCurrentMediaCd(state, name);
 }
 

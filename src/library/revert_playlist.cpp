@@ -1,6 +1,7 @@
 #include "library/revert_playlist.h"
 
 #include "core/app_state.h"
+#include "library/list_replacement.h"
 #include "library/media_cds.h"
 #include "library/saved_playlists.h"
 #include "platform/prompts.h"
@@ -20,15 +21,10 @@ void revertPlaylist(AppState &state)
         loadMediaCd(state, state.currentMediaCdName);
         return;
     }
-    emptyPlaylistAndSnapshot(state);
-    QStringList paths;
-    try {
-        paths = readSavedPlaylist(state, state.currentPlaylistName);
-    } catch (...) {
-        // The list stays empty, and the view shows it so.
-        state.playlist.countRefresh();
-        throw;
-    }
+    // A playlist that fails to load leaves the list as it was: a Save that
+    // follows must not write an emptied one over the file.
+    const QStringList paths = readSavedPlaylist(state, state.currentPlaylistName);
+    ListReplacement replacement(state);
     {
         VirtualPlaylist::UpdateGuard guard(state.playlist);
         ExistenceScope existence(state, paths);
@@ -37,6 +33,7 @@ void revertPlaylist(AppState &state)
     }
     state.playlist.countRefresh();
     runSearch(state);
+    replacement.keep();
 }
 
 } // namespace tarvo

@@ -7,7 +7,9 @@
 #include "formats/m3u.h"
 #include "formats/pls.h"
 #include "library/current_selection.h"
+#include "library/list_replacement.h"
 #include "library/media_cds.h"
+#include "platform/atomic_file.h"
 #include "platform/errors.h"
 #include "platform/prompts.h"
 #include "playlist/adding.h"
@@ -111,14 +113,18 @@ void loadPlaylist(AppState &state, const QString &name)
 {
     if (state.listMode == ListModeSavedPlaylist && name == state.currentPlaylistName)
         return; // the list keeps its unsaved edits
-    state.listMode = ListModeSavedPlaylist;
-    emptyPlaylistAndSnapshot(state);
+    // Read first, switch after: a playlist that fails to load leaves the
+    // list, the mode and the name as they were, for Save to write back.
+    const QStringList lines = readSavedPlaylist(state, name);
+    ListReplacement replacement(state);
     {
         VirtualPlaylist::UpdateGuard guard(state.playlist);
-        addLines(state, readSavedPlaylist(state, name), name);
+        addLines(state, lines, name);
     }
     state.playlist.countRefresh();
     runSearch(state);
+    replacement.keep();
+    state.listMode = ListModeSavedPlaylist;
     setCurrentPlaylist(state, name);
 }
 
@@ -253,9 +259,17 @@ void importM3UPlaylist(AppState &state)
     // a second file that differs only in the letter case of its extension.
     const bool listed = fileName.endsWith(QStringLiteral(".m3u"), Qt::CaseInsensitive);
     if (QFileInfo::exists(target) ||
-        (listed && playlistStore(state).exists(applyThreeLetterExtensionRule(fileName))) ||
-        !QFile::copy(source, target))
+        (listed && playlistStore(state).exists(applyThreeLetterExtensionRule(fileName))))
         return;
+    // Copied whole or not at all, and a failure said.
+    QFile file(source);
+    if (!file.open(QIODevice::ReadOnly))
+        throw TarvoError(QStringLiteral("Cannot open file %1").arg(source));
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw TarvoError(QStringLiteral("Cannot open file %1").arg(source));
+    if (!writeFileAtomically(target, bytes))
+        throw TarvoError(QStringLiteral("Unable to write to %1").arg(target));
     emit state.events.savedPlaylistsChanged();
 }
 

@@ -85,8 +85,9 @@ void TStatusIcon::setPopupMenu(QMenu *menu, bool autoPopup)
 void TStatusIcon::setHideApplication(bool hide)
 {
     m_hideApplication = hide;
+    const bool trayAvailable = m_trayAvailable ? m_trayAvailable() : QSystemTrayIcon::isSystemTrayAvailable();
     if (m_taskbar)
-        m_taskbar(!hide);
+        m_taskbar(!(hide && trayAvailable));
 }
 
 void TStatusIcon::updateTray()

@@ -37,8 +37,12 @@ public:
     void setPopupMenu(QMenu *menu, bool autoPopup = true);
     bool hideApplication() const { return m_hideApplication; }
     // Shows or hides the task bar button through the handler the window gives.
+    // Without a notification area to show the icon in, the button stays: it
+    // would be the only way back to a minimised window.
     void setHideApplication(bool hide);
     void setTaskbarHandler(std::function<void(bool visible)> handler) { m_taskbar = std::move(handler); }
+    // Whether the desktop has a notification area now (tests say it has not).
+    void setTrayAvailability(std::function<bool()> available) { m_trayAvailable = std::move(available); }
 
     // Whether the icon is in the tray now, and how often it was added and removed.
     bool inTray() const { return m_inTray; }
@@ -67,6 +71,7 @@ private:
     bool m_autoPopup = true;
     bool m_hideApplication = false;
     std::function<void(bool)> m_taskbar;
+    std::function<bool()> m_trayAvailable;
 
     QSystemTrayIcon *m_tray = nullptr;
     bool m_inTray = false;

@@ -361,6 +361,8 @@ void TfrmOptions::save()
 
 void TfrmOptions::apply()
 {
+    // The dialog stays on top: what the settings load asks opens over it.
+    const PromptsOver over(*m_host.state->prompts, this);
     save(); // on disk before the settings load reads it
     if (m_host.settingsLoad)
         m_host.settingsLoad();

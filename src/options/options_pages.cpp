@@ -78,6 +78,7 @@ static bool takeLocation(AppState &state, int player, const QString &path)
 
 void TfrmOptions::cmdBrowseClick()
 {
+    const PromptsOver over(*m_host.state->prompts, this);
     const QStringList files = m_host.state->prompts->openFiles(QString(), m_browseFilter);
     if (files.isEmpty())
         return;
@@ -151,12 +152,14 @@ void TfrmOptions::createInterfacePage()
 
 void TfrmOptions::colourSampleRelease(ColourSample *sample)
 {
+    const PromptsOver over(*m_host.state->prompts, this);
     if (const std::optional<uint32_t> colour = m_host.state->prompts->chooseColor(sample->colour()))
         sample->setColour(*colour);
 }
 
 void TfrmOptions::cmdBackgroundImageClick()
 {
+    const PromptsOver over(*m_host.state->prompts, this);
     const QStringList files =
         m_host.state->prompts->openFiles(QString(), QStringLiteral("Bitmaps (*.bmp)"));
     if (!files.isEmpty())
@@ -358,6 +361,7 @@ void TfrmOptions::applyEnableRule()
 
 void TfrmOptions::cmdAutoPlaylisterClick()
 {
+    const PromptsOver over(*m_host.state->prompts, this);
     const QString folder =
         m_host.state->prompts->browseFolder(folderBrowserTitle, txtAutoPlaylister->text());
     if (!folder.isEmpty())

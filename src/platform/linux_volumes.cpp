@@ -15,6 +15,7 @@
 
 #include <blkid/blkid.h>
 #include <fcntl.h>
+#include <zlib.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
@@ -140,6 +141,7 @@ struct ProbeResult {
     bool opened = false;
     QString label;
     QString uuid;
+    QString type;
 };
 
 ProbeResult probeDevice(const QByteArray &node)
@@ -160,6 +162,8 @@ ProbeResult probeDevice(const QByteArray &node)
             result.label = QString::fromUtf8(value);
         if (blkid_probe_lookup_value(probe, "UUID", &value, &length) == 0 && value)
             result.uuid = QString::fromUtf8(value);
+        if (blkid_probe_lookup_value(probe, "TYPE", &value, &length) == 0 && value)
+            result.type = QString::fromUtf8(value);
     }
     blkid_free_probe(probe);
     return result;
@@ -194,17 +198,28 @@ QString kernelLabel(const QString &mountPoint)
     return ok ? QString::fromUtf8(label, int(strnlen(label, FSLABEL_MAX))) : QString();
 }
 
+// The primary volume descriptor is the first of type 1 in the set that
+// starts at sector 16 and ends with a descriptor of type 255.
 std::optional<uint32_t> descriptorSerial(const QByteArray &node)
 {
+    if (node.isEmpty())
+        return std::nullopt;
     const int fd = ::open(node.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
         return std::nullopt;
+    std::optional<uint32_t> serial;
     char sector[2048];
-    const ssize_t got = ::pread(fd, sector, sizeof sector, 16 * 2048);
+    for (int n = 16; n < 16 + 32; ++n) {
+        if (::pread(fd, sector, sizeof sector, off_t(n) * 2048) != ssize_t(sizeof sector) ||
+            QByteArrayView(sector + 1, 5) != "CD001" || uint8_t(sector[0]) == 255)
+            break;
+        if (sector[0] == 1) {
+            serial = serialFromVolumeDescriptor(QByteArrayView(sector, sizeof sector));
+            break;
+        }
+    }
     ::close(fd);
-    if (got != ssize_t(sizeof sector) || sector[0] != 1 || QByteArrayView(sector + 1, 5) != "CD001")
-        return std::nullopt;
-    return serialFromVolumeDescriptor(QByteArrayView(sector, sizeof sector));
+    return serial;
 }
 
 // The ext file systems report an id made from their UUID: the same number
@@ -290,12 +305,16 @@ std::optional<uint32_t> serialFromUuid(const QString &uuid)
     const QString text = uuid.trimmed();
     if (text.isEmpty())
         return std::nullopt;
+    // An iso9660 identity is a date, "2024-01-02-03-04-05-00": every part
+    // of it tells discs apart, so it is hashed whole below.
+    static const QRegularExpression isoDate(
+        QStringLiteral("^\\d{4}-\\d\\d-\\d\\d-\\d\\d-\\d\\d-\\d\\d-\\d\\d$"));
     QString hex = text;
     hex.remove(u'-');
     const bool allHex = std::all_of(hex.cbegin(), hex.cend(), [](QChar c) {
         return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
     });
-    if (allHex) {
+    if (allHex && !isoDate.match(text).hasMatch()) {
         if (hex.size() <= 8)
             return uint32_t(hex.toULongLong(nullptr, 16));
         if (hex.size() == 16)
@@ -320,10 +339,10 @@ std::optional<uint32_t> serialFromUuid(const QString &uuid)
 
 uint32_t serialFromVolumeDescriptor(QByteArrayView sector)
 {
-    uint8_t sums[4] = {0, 0, 0, 0};
-    for (qsizetype i = 0; i < sector.size(); ++i)
-        sums[i % 4] = uint8_t(sums[i % 4] + uint8_t(sector[i]));
-    return uint32_t(sums[0]) << 24 | uint32_t(sums[1]) << 16 | uint32_t(sums[2]) << 8 | sums[3];
+    // CRC-32: any one changed byte, and any change within four bytes in a
+    // row, changes the number.
+    return uint32_t(crc32_z(crc32_z(0, nullptr, 0), reinterpret_cast<const Bytef *>(sector.data()),
+                            size_t(sector.size())));
 }
 
 QString decodeUdevName(const QString &name)
@@ -444,10 +463,12 @@ std::optional<uint32_t> LinuxVolumes::serial(const QString &root)
     const QByteArray node = deviceNode(*mount);
     const ProbeResult probe = probeDevice(node);
     if (probe.opened) {
-        if (const auto serial = serialFromUuid(probe.uuid))
-            return serial;
-        // An iso9660 disc without dates has no UUID: its descriptor still names it.
-        return descriptorSerial(node);
+        // A disc is named by its whole descriptor, not by its date alone:
+        // discs mastered at the same time of day on other days differ.
+        if (mount->fsType == QStringLiteral("iso9660") || probe.type == QStringLiteral("iso9660"))
+            if (const auto serial = descriptorSerial(node))
+                return serial;
+        return serialFromUuid(probe.uuid);
     }
     if (const auto serial = serialFromUuid(udevName(QStringLiteral("by-uuid"), *mount)))
         return serial;

@@ -6,7 +6,9 @@
 #include <QFile>
 #include <QtEndian>
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <chrono>
 #include <cstring>
 #include <fcntl.h>
@@ -48,14 +50,43 @@ bool socketAddress(const QString &folder, const QString &windowClass, sockaddr_u
     return true;
 }
 
-int connectTo(const sockaddr_un &addr) { return connectUnixSocket(addr, SOCK_SEQPACKET); }
-
 using Clock = std::chrono::steady_clock;
+
+// The kernel caps a listen backlog at net.core.somaxconn: asking for the most
+// gives the system's maximum, so a burst of connections waits in the queue.
+constexpr int kListenBacklog = INT_MAX;
+// How long a receiver out of descriptors leaves new connections queued.
+constexpr std::chrono::milliseconds kAcceptBackoff{100};
 
 int remainingMs(Clock::time_point deadline)
 {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
     return left.count() > 0 ? int(left.count()) : 0;
+}
+
+// Connects to a window, or -1 when there is none. A window whose queue of
+// new connections is full is busy, not absent: the connect waits for room
+// until the deadline. The link itself is non-blocking.
+int connectTo(const sockaddr_un &addr, Clock::time_point deadline)
+{
+    const int fd = ::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return -1;
+    for (;;) {
+        const int left = remainingMs(deadline);
+        if (left <= 0)
+            break; // a zero send timeout would mean "wait for ever"
+        const timeval wait{left / 1000, (left % 1000) * 1000};
+        ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &wait, sizeof wait);
+        if (::connect(fd, reinterpret_cast<const sockaddr *>(&addr), sizeof addr) == 0) {
+            ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
+            return fd;
+        }
+        if (errno != EINTR && errno != EAGAIN)
+            break; // refused or missing: no window
+    }
+    ::close(fd);
+    return -1;
 }
 
 class SocketLink : public WindowLink {
@@ -217,7 +248,7 @@ std::unique_ptr<WindowLink> SocketWindowBus::findWindow(const QString &windowCla
     if (!isValidWindowClass(windowClass) || !prepareBusFolder(m_folder) ||
         !socketAddress(m_folder, windowClass, addr))
         return nullptr;
-    const int fd = connectTo(addr);
+    const int fd = connectTo(addr, Clock::now() + std::chrono::milliseconds(m_timeoutMs));
     if (fd < 0)
         return nullptr;
     return std::make_unique<SocketLink>(fd, m_timeoutMs);
@@ -262,7 +293,8 @@ bool BusWindow::listen(QString *error)
     if (::lstat(path.constData(), &st) == 0) {
         if (!S_ISSOCK(st.st_mode))
             return fail(QStringLiteral("%1 is not a socket").arg(QFile::decodeName(path)));
-        const int probe = connectTo(addr);
+        const int probe =
+            connectTo(addr, Clock::now() + std::chrono::milliseconds(SocketWindowBus::kSendTimeoutMs));
         if (probe >= 0) {
             ::close(probe);
             return fail(QStringLiteral("a window of class %1 exists").arg(m_class));
@@ -274,7 +306,7 @@ bool BusWindow::listen(QString *error)
     if (fd < 0)
         return fail(QString::fromLocal8Bit(std::strerror(errno)));
     if (::bind(fd, reinterpret_cast<const sockaddr *>(&addr), sizeof addr) != 0 ||
-        ::listen(fd, 64) != 0) {
+        ::listen(fd, kListenBacklog) != 0) {
         const QString why = QString::fromLocal8Bit(std::strerror(errno));
         ::close(fd);
         return fail(why);
@@ -286,8 +318,17 @@ bool BusWindow::listen(QString *error)
 
 void BusWindow::acceptPending()
 {
-    for (int fd; (fd = acceptFromThisUser(m_listenFd, m_rejected)) >= 0;)
+    for (;;) {
+        const int fd = acceptFromThisUser(m_listenFd, m_rejected);
+        if (fd < 0) {
+            // The connection stays queued and would wake every poll at once:
+            // leave it there for a while and serve the open ones meanwhile.
+            if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM)
+                m_acceptPausedUntil = std::chrono::steady_clock::now() + kAcceptBackoff;
+            return;
+        }
         m_clients.push_back(fd);
+    }
 }
 
 bool BusWindow::drain(int fd, const Handler &handler)
@@ -324,13 +365,17 @@ void BusWindow::processEvents(int timeoutMs, const Handler &handler)
 {
     if (m_listenFd < 0)
         return;
+    const int paused = remainingMs(m_acceptPausedUntil);
     std::vector<pollfd> fds;
-    fds.push_back({m_listenFd, POLLIN, 0});
+    if (paused == 0)
+        fds.push_back({m_listenFd, POLLIN, 0});
     for (int fd : m_clients)
         fds.push_back({fd, POLLIN, 0});
-    if (::poll(fds.data(), fds.size(), timeoutMs) <= 0)
+    const int ready = ::poll(fds.data(), fds.size(), paused > 0 ? std::min(timeoutMs, paused) : timeoutMs);
+    if (ready < 0 || (ready == 0 && paused == 0))
         return;
-    acceptPending();
+    if (remainingMs(m_acceptPausedUntil) == 0)
+        acceptPending();
     // Oldest connection first, each emptied before the next, so that what
     // one sender queued is handled before what it sends on a later link.
     std::vector<int> open;

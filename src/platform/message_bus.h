@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -77,7 +78,8 @@ public:
 class WindowBus {
 public:
     virtual ~WindowBus() = default;
-    // The window of that class, or null when none exists.
+    // The window of that class, or null when none exists. A window too busy
+    // to take the connection at once is waited for, within the send limit.
     virtual std::unique_ptr<WindowLink> findWindow(const QString &windowClass) = 0;
     bool windowExists(const QString &windowClass) { return findWindow(windowClass) != nullptr; }
 };
@@ -134,6 +136,8 @@ private:
     std::vector<int> m_clients;
     QByteArray m_buffer;
     int m_rejected = 0;
+    // Until then new connections are left queued (no descriptor was free).
+    std::chrono::steady_clock::time_point m_acceptPausedUntil{};
 };
 
 } // namespace tarvo

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <optional>
 
+class QWidget;
+
 namespace tarvo {
 
 // The one seam through which commands ask the user anything. The real
@@ -42,6 +44,28 @@ public:
 
     // Colour dialog over 0x00BBGGRR values; nullopt when cancelled.
     virtual std::optional<uint32_t> chooseColor(uint32_t initial) = 0;
+
+    // The window the dialogs open over from now on; returns the one before.
+    // Prompts that show no windows keep nothing.
+    virtual QWidget *setDialogParent(QWidget *parent)
+    {
+        (void)parent;
+        return nullptr;
+    }
+};
+
+// While it lives, the prompts open over window: dialogs asked for by a window
+// that stays on top would otherwise open behind it.
+class PromptsOver {
+public:
+    PromptsOver(Prompts &prompts, QWidget *window) : m_prompts(prompts), m_previous(prompts.setDialogParent(window)) {}
+    ~PromptsOver() { m_prompts.setDialogParent(m_previous); }
+    PromptsOver(const PromptsOver &) = delete;
+    PromptsOver &operator=(const PromptsOver &) = delete;
+
+private:
+    Prompts &m_prompts;
+    QWidget *m_previous;
 };
 
 } // namespace tarvo

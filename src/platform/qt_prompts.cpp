@@ -5,6 +5,8 @@
 #include <QInputDialog>
 #include <QMessageBox>
 
+#include <utility>
+
 namespace tarvo {
 
 Prompts::Answer QtPrompts::messageBox(const QString &text, const QString &caption,
@@ -84,5 +86,7 @@ std::optional<uint32_t> QtPrompts::chooseColor(uint32_t initial)
         return std::nullopt;
     return uint32_t(chosen.red()) | uint32_t(chosen.green()) << 8 | uint32_t(chosen.blue()) << 16;
 }
+
+QWidget *QtPrompts::setDialogParent(QWidget *parent) { return std::exchange(m_parent, parent); }
 
 } // namespace tarvo

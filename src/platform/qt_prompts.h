@@ -10,7 +10,6 @@ namespace tarvo {
 class QtPrompts : public Prompts {
 public:
     explicit QtPrompts(QWidget *parent = nullptr) : m_parent(parent) {}
-    void setParent(QWidget *parent) { m_parent = parent; }
 
     Answer messageBox(const QString &text, const QString &caption, Buttons buttons,
                       Icon icon) override;
@@ -22,6 +21,7 @@ public:
                      const QString &defaultSuffix) override;
     QString browseFolder(const QString &title, const QString &start) override;
     std::optional<uint32_t> chooseColor(uint32_t initial) override;
+    QWidget *setDialogParent(QWidget *parent) override;
 
 private:
     QWidget *m_parent;

@@ -20,7 +20,8 @@ int connectUnixSocket(const sockaddr_un &addr, int type);
 bool peerIsThisUser(int fd);
 
 // The next pending connection of this user on a non-blocking listening
-// socket (itself non-blocking), or -1 when none is pending. Connections of
+// socket (itself non-blocking), or -1 with errno from accept when none can
+// be taken (EAGAIN: none is pending). Connections of
 // other users are closed unread and counted in rejected.
 int acceptFromThisUser(int listenFd, int &rejected);
 

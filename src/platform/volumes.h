@@ -70,11 +70,14 @@ DriveType classifyMount(const MountEntry &mount, bool opticalDevice, bool remova
 // udev print it): a FAT "ABCD-1234" serial as it is, the low 32 bits of a
 // 64-bit NTFS serial, the four 32-bit words of a 128-bit UUID folded by
 // exclusive or (what the kernel reports as an ext file system's id), and any
-// other identity (an iso9660 date) hashed. nullopt for an empty uuid.
+// other identity (an iso9660 date with its day and time) hashed whole.
+// nullopt for an empty uuid.
 std::optional<uint32_t> serialFromUuid(const QString &uuid);
 
 // The serial of an iso9660 disc from its primary volume descriptor (the
-// 2048-byte sector 16): byte sums of the sector in four lanes.
+// 2048-byte sector 16): the CRC-32 of the whole sector, so discs differ
+// whenever their descriptors do (dates, label, sizes). A disc whose device
+// cannot be read is named by its date (serialFromUuid) instead.
 uint32_t serialFromVolumeDescriptor(QByteArrayView sector);
 
 // Names under /dev/disk/by-label and by-uuid escape bytes as \xNN.

@@ -5,6 +5,7 @@
 #include "platform/process_launcher.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 namespace tarvo {
 
@@ -65,10 +66,25 @@ void writeTempPlaylist(const QString &tempPlaylistPath, const QStringList &paths
         throw TarvoError(QStringLiteral("Unable to write to %1").arg(tempPlaylistPath));
 }
 
+QStringList playlistArguments(const QString &executable, const QString &tempPlaylistPath)
+{
+    // Players that take a lone file for a media file and read a list only
+    // after their own switch.
+    static const struct {
+        const char *executable;
+        const char *listSwitch;
+    } kListSwitches[] = {{"mplayer", "-playlist"}, {"mpg123", "-@"}};
+    const QString name = QFileInfo(executable).fileName();
+    for (const auto &player : kListSwitches)
+        if (name == QLatin1String(player.executable))
+            return {QString::fromLatin1(player.listSwitch), tempPlaylistPath};
+    return {tempPlaylistPath};
+}
+
 void launchWithTempPlaylist(ProcessLauncher &launcher, const QString &executable,
                             const QString &tempPlaylistPath)
 {
-    launcher.startDetached(executable, {tempPlaylistPath});
+    launcher.startDetached(executable, playlistArguments(executable, tempPlaylistPath));
 }
 
 } // namespace tarvo

@@ -103,8 +103,12 @@ private:
 // file cannot be replaced.
 void writeTempPlaylist(const QString &tempPlaylistPath, const QStringList &paths);
 
-// Starts the player with the temporary playlist as its one argument. A
-// failed start (no player chosen, a missing program) is ignored.
+// The arguments that hand a player the temporary playlist: the path alone,
+// after "-playlist" for MPlayer and "-@" for mpg123.
+QStringList playlistArguments(const QString &executable, const QString &tempPlaylistPath);
+
+// Starts the player with the temporary playlist. A failed start (no player
+// chosen, a missing program) is ignored.
 void launchWithTempPlaylist(ProcessLauncher &launcher, const QString &executable,
                             const QString &tempPlaylistPath);
 

@@ -12,7 +12,8 @@ namespace {
 
 // The entries a playlist file lists, or nullopt when it must not be expanded
 // (the contents flag is off, the file is missing, or it is already being
-// expanded further up: a playlist that includes itself stops there).
+// expanded further up: a playlist that includes itself stops there). Throws
+// TarvoError("Cannot open file <path>") for an M3U that cannot be read.
 std::optional<QStringList> entriesToExpand(AppState &state, const QString &path, QString &key)
 {
     if (!state.settings.addPlaylistContents)
@@ -23,13 +24,10 @@ std::optional<QStringList> entriesToExpand(AppState &state, const QString &path,
     key = info.canonicalFilePath();
     if (state.playlistsBeingExpanded.contains(key))
         return std::nullopt;
-    if (path.endsWith(QStringLiteral(".m3u"), Qt::CaseInsensitive)) {
-        try {
-            return readM3UFile(path);
-        } catch (...) {
-            return std::nullopt; // unreadable: nothing to add
-        }
-    }
+    // An M3U that is there but cannot be read stops the command with the
+    // file-open error.
+    if (path.endsWith(QStringLiteral(".m3u"), Qt::CaseInsensitive))
+        return readM3UFile(path);
     if (path.endsWith(QStringLiteral(".pls"), Qt::CaseInsensitive))
         return readPLSFile(path);
     return std::nullopt;

@@ -89,6 +89,7 @@ constexpr LanguageRow kMainSecond[] = {
     {117, "mnuSelect"},
     {118, "mnuMove"},
     {119, "mnuDelete"},
+    {120}, // the watch limit warning: only lists longer than 120 items carry it
 };
 
 // Options list. Positions 3, 40, 51 and 52 also (or only) set the dialog's

@@ -320,7 +320,10 @@ TEST_F(CommandMap, RemainingControlsReachTheirCommands)
              EXPECT_FALSE(form->IconTray->enabled());
          }},
         {"ToolbarMin, tray", Gesture::Click, &TfrmMain::ToolbarMin, nullptr,
-         [&] { form->state().settings.showIn = "1"; },
+         [&] {
+             form->IconTray->setTrayAvailability([] { return true; });
+             form->state().settings.showIn = "1";
+         },
          [&] {
              EXPECT_TRUE(form->isMinimized() || !form->isVisible());
              EXPECT_FALSE(form->taskbarVisible());

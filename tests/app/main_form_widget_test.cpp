@@ -1,10 +1,12 @@
 #include "core/ini_file.h"
 #include "app/main_form.h"
+#include "library/saved_playlists.h"
 #include "mainwindow/active_label.h"
 #include "playlist/playlist_model.h"
 #include "playlist/playlist_view.h"
 
 #include "main_window_fixture.h"
+#include "unreadable_file.h"
 
 #include <QDir>
 #include <QFile>
@@ -163,6 +165,28 @@ TEST_F(MainForm, ReloadOfAVanishedPlaylistIsReportedAndStopsTheStart)
     EXPECT_EQ(errors[0], "Cannot open file " + folder.path() + "Playlists/Gone.m3u");
     EXPECT_EQ(form->state().playlist.count(), 0);
     EXPECT_TRUE(form->state().currentFolder.isEmpty()); // the handler stopped before it
+}
+
+// The playlist open at the last exit cannot be read now: it is not made the
+// current playlist, so a Save cannot write the empty list over it.
+TEST_F(MainForm, AnUnreadablePlaylistToRestoreIsNotMadeCurrent)
+{
+    const QByteArray kept = "/m/a.mp3\r\n/m/b.mp3\r\n";
+    const QString party = folder.write("Playlists/Party.m3u", kept);
+    folder.write("tarvo.ini", "[Settings]\r\nPlaylistMode=0\r\nplaylist_name=Party\r\n");
+    {
+        const UnreadableFile unreadable(party);
+        if (!unreadable.unreadable())
+            GTEST_SKIP() << "reading cannot be taken away from this process";
+        auto form = open();
+        EXPECT_EQ(errors, QStringList{"Cannot open file " + party});
+        EXPECT_TRUE(form->state().currentPlaylistName.isEmpty());
+        EXPECT_EQ(form->SelectedName->text(), "<none>");
+        savePlaylist(form->state());
+        EXPECT_EQ(prompts.messages(),
+                  QStringList{"Can't Save! Please Choose a Playlist to Save or Not in Playlist Mode."});
+    }
+    EXPECT_EQ(folder.read("Playlists/Party.m3u"), kept);
 }
 
 } // namespace

@@ -18,6 +18,7 @@ namespace {
 
 struct Window : MainWindowTest {
     FakeMixer *mixer = nullptr;
+    bool trayAvailable = true; // whether the desktop has a notification area
 
     // A window over a fake mixer: 37 % when it has a volume control.
     void openWithMixer(const QByteArray &ini = {}, bool control = true)
@@ -25,6 +26,7 @@ struct Window : MainWindowTest {
         if (!ini.isEmpty())
             folder.write("tarvo.ini", ini);
         open();
+        form->IconTray->setTrayAvailability([this] { return trayAvailable; });
         auto fake = std::make_unique<FakeMixer>();
         fake->control = control;
         fake->level = 24236u << 16; // 37 %
@@ -82,6 +84,27 @@ TEST_F(Window, ShowInModes)
     EXPECT_FALSE(form->IconTray->enabled());
     form->ToolbarExitClick();
     EXPECT_FALSE(form->IconTray->enabled());
+}
+
+// In mode 1 on a desktop without a notification area the task bar button
+// stays, or a minimised window could not be brought back; once there is one,
+// the button goes as usual.
+TEST_F(Window, WithoutATrayModeOneKeepsTheTaskBarButton)
+{
+    trayAvailable = false;
+    open("[Settings]\r\nshow_in=1\r\n");
+    form->show();
+    EXPECT_TRUE(form->taskbarVisible());
+    form->ToolbarMinClick();
+    EXPECT_TRUE(form->isMinimized());
+    EXPECT_TRUE(form->taskbarVisible());
+    form->restoreFromTray();
+    EXPECT_TRUE(form->taskbarVisible());
+
+    trayAvailable = true;
+    form->ToolbarMinClick();
+    EXPECT_FALSE(form->taskbarVisible());
+    EXPECT_TRUE(form->IconTray->enabled());
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 
 #include "main_window_fixture.h"
 
+#include <QApplication>
+#include <QTableWidget>
 #include <QImage>
 #include <QLabel>
 #include <QMouseEvent>
@@ -107,5 +109,34 @@ TEST_F(WindowSkin, MinimisingTakesTheOtherWindowsAlongUntilRestored)
     EXPECT_TRUE(form->isVisible());
 }
 
-} // namespace
+// Both lists are black on white whatever the desktop's colours: here a dark
+// theme, which would otherwise darken them.
+TEST_F(WindowSkin, BothListsAreBlackOnWhiteUnderADarkTheme)
+{
+    const QPalette desktop = QApplication::palette();
+    QPalette dark = desktop;
+    for (const auto group : {QPalette::Active, QPalette::Inactive}) {
+        dark.setColor(group, QPalette::Base, QColor(30, 30, 30));
+        dark.setColor(group, QPalette::AlternateBase, QColor(40, 40, 40));
+        dark.setColor(group, QPalette::Window, QColor(45, 45, 45));
+        dark.setColor(group, QPalette::Text, QColor(230, 230, 230));
+        dark.setColor(group, QPalette::WindowText, QColor(230, 230, 230));
+    }
+    QApplication::setPalette(dark);
+    auto form = open();
+    form->show();
+    const struct {
+        const char *name;
+        QAbstractItemView *list;
+    } lists[] = {{"virtual playlist", form->LstMusicList}, {"file list", form->LstMusicListAll}};
+    for (const auto &l : lists) {
+        EXPECT_EQ(l.list->palette().color(QPalette::Base).name(), "#ffffff") << l.name;
+        EXPECT_EQ(l.list->palette().color(QPalette::Text).name(), "#000000") << l.name;
+        // What the list shows: its empty area white.
+        const QImage shown = l.list->viewport()->grab().toImage();
+        EXPECT_EQ(QColor(shown.pixel(shown.width() / 2, shown.height() - 5)).name(), "#ffffff") << l.name;
+    }
+    QApplication::setPalette(desktop);
+}
 
+} // namespace

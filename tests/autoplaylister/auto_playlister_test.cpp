@@ -4,6 +4,8 @@
 #include "autoplaylister/fsnotify.h"
 
 #include "app_fixture.h"
+#include "core/error_report.h"
+#include "core/language_texts.h"
 #include "formats/m3u.h"
 #include "platform/message_bus.h"
 #include "platform/process_launcher.h"
@@ -14,6 +16,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QThread>
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -110,14 +114,24 @@ struct AutoPlaylisterTest : ::testing::Test {
     AutoPlaylister autoPlaylister;
     int scans = 0;
     QStringList handled;
+    QStringList errors;
+
+    ~AutoPlaylisterTest() override { setErrorReporter({}); }
 
     AutoPlaylisterTest()
     {
         AutoPlaylister::configureWatcher(watcher);
+        // As the main window does: the scan runs elsewhere, the new files are
+        // handled here.
         watcher.setOnChange([this](QObject *) {
             ++scans;
-            handled += autoPlaylister.detectionScan(state, players);
+            autoPlaylister.changeEvent(state, players);
         });
+        autoPlaylister.setOnScanHandled([this](const QStringList &files) {
+            EXPECT_EQ(QThread::currentThread(), qApp->thread());
+            handled += files;
+        });
+        setErrorReporter([this](const QString &message) { errors << message; });
         state.resources.playerNames = kPlayers;
         state.settings.playerLocations = QStringList(kPlayers.size(), QString());
         players.selection.bindNames(kPlayers);
@@ -370,6 +384,121 @@ TEST_F(AutoPlaylisterTest, AFolderDeletedWhileWatchedEndsQuietlyAndALoadRevivesI
     const QString song = put("later.mp3");
     ASSERT_TRUE(pumpUntil([&] { return !app.paths().isEmpty(); }));
     EXPECT_EQ(app.paths(), QStringList{song});
+}
+
+// A saved playlist that cannot be read fails its own step; the other steps
+// and the other files go on, and a later file reaches the playlist once it
+// can be read.
+TEST_F(AutoPlaylisterTest, AFailingStepStopsNeitherTheOtherStepsNorTheOtherFiles)
+{
+    // A file nobody may read, the superuser included.
+    const QString unreadable = "/proc/sys/vm/drop_caches";
+    if (!QFileInfo(unreadable).isFile() || QFile(unreadable).open(QIODevice::ReadOnly))
+        GTEST_SKIP() << "/proc/sys/vm/drop_caches is not there or can be read";
+    const QString playlist = state.paths.playlistsFolder + "Downloads.m3u";
+    QDir().mkpath(state.paths.playlistsFolder);
+    ASSERT_TRUE(QFile::link(unreadable, playlist));
+    AutoPlaylisterSettings s = watching(dir);
+    s.addSavedPlaylist = true;
+    s.savedPlaylist = "Downloads";
+    load(s);
+
+    const QString a = put("a.mp3");
+    const QString b = put("b.mp3");
+    ASSERT_TRUE(pumpUntil([&] { return app.paths().size() == 2; }));
+    pumpFor(kQuiet);
+    EXPECT_EQ(handled, QStringList({a, b}));
+    EXPECT_TRUE(autoPlaylister.knownFiles().contains(a) && autoPlaylister.knownFiles().contains(b));
+    ASSERT_FALSE(errors.isEmpty());
+    EXPECT_EQ(errors.first(), "Cannot open file " + playlist);
+    const qsizetype errorsSoFar = errors.size();
+
+    // The playlist can be read again: the next file joins it, and nothing
+    // more is reported.
+    QFile::remove(playlist);
+    ASSERT_TRUE(writeM3UFile(playlist, {"/music/earlier.mp3"}));
+    const QString c = put("c.mp3");
+    ASSERT_TRUE(pumpUntil([&] { return handled.contains(c); }));
+    EXPECT_EQ(readM3UFile(playlist), QStringList({"/music/earlier.mp3", c}));
+    EXPECT_EQ(errors.size(), errorsSoFar);
+    EXPECT_EQ(app.paths(), QStringList({a, b, c}));
+}
+
+// Change events only start a scan; its new files are handled here later,
+// and the events that come while it runs make one more scan, not one each.
+TEST_F(AutoPlaylisterTest, ChangeEventsScanElsewhereAndAreHandledHereInTurn)
+{
+    load(watching(dir));
+    watcher.setActive(false); // the test raises the events itself
+    int handOvers = 0;
+    autoPlaylister.setOnScanHandled([&](const QStringList &files) {
+        EXPECT_EQ(QThread::currentThread(), qApp->thread());
+        ++handOvers;
+        handled += files;
+    });
+    const QString first = put("first.mp3");
+    autoPlaylister.changeEvent(state, players);
+    EXPECT_TRUE(autoPlaylister.scanPending());
+    EXPECT_TRUE(app.paths().isEmpty()) << "handled only once the scan is over";
+    const QString second = put("second.mp3");
+    autoPlaylister.changeEvent(state, players);
+    autoPlaylister.changeEvent(state, players);
+    ASSERT_TRUE(pumpUntil([&] { return !autoPlaylister.scanPending(); }));
+    EXPECT_EQ(handOvers, 2);
+    EXPECT_EQ(app.paths(), handled) << "in the order the scans found them";
+    handled.sort();
+    EXPECT_EQ(handled, QStringList({first, second}));
+
+    // A settings load drops a scan that is still running: its folder or
+    // types may be others now.
+    put("dropped.mp3");
+    autoPlaylister.changeEvent(state, players);
+    AutoPlaylisterSettings off = watching(dir);
+    off.enabled = false;
+    load(off);
+    pumpFor(kQuiet);
+    EXPECT_FALSE(autoPlaylister.scanPending());
+    EXPECT_EQ(app.paths().size(), 2);
+}
+
+// Gone with a scan running: the scan ends and nothing is handled.
+TEST_F(AutoPlaylisterTest, GoingAwayWhileAScanRunsIsClean)
+{
+    for (int i = 0; i < 2000; ++i)
+        put(QStringLiteral("many/%1/%2.mp3").arg(i % 50).arg(i));
+    auto gone = std::make_unique<AutoPlaylister>();
+    state.settings.autoPlaylister = watching(dir);
+    TFSNotify quiet;
+    gone->settingsLoad(state, quiet);
+    put("new.mp3");
+    gone->changeEvent(state, players);
+    gone.reset();
+    pumpFor(kQuiet);
+    EXPECT_TRUE(app.paths().isEmpty());
+}
+
+// The system lets only two folders be watched: the user is told once, and a
+// new file in a folder without a watch is still found by the periodic scan.
+TEST_F(AutoPlaylisterTest, PastTheWatchLimitTheUserIsToldOnceAndTheRestIsScanned)
+{
+    put("a/b/c/old.mp3");
+    watcher.setWatchLimit(2); // the folder itself and a; b and c go without
+    watcher.setLimitRescanPeriod(200);
+    watcher.setOnWatchLimit([this](QObject *) { autoPlaylister.watchLimitReached(state); });
+    load(watching(dir));
+    ASSERT_TRUE(pumpUntil([&] { return !app.prompts.asked.isEmpty(); }));
+    EXPECT_EQ(app.prompts.messages(), QStringList{LanguageTexts::defaultText(120)});
+    EXPECT_EQ(app.prompts.asked.first().caption, "Tarvo");
+
+    const QString song = put("a/b/c/new.mp3");
+    ASSERT_TRUE(pumpUntil([&] { return !app.paths().isEmpty(); }));
+    EXPECT_EQ(app.paths(), QStringList{song});
+
+    // Apply in the Options dialog starts a new watch on the same folder: the
+    // user knows already.
+    load(watching(dir));
+    pumpFor(kQuiet);
+    EXPECT_EQ(app.prompts.asked.size(), 1);
 }
 
 } // namespace

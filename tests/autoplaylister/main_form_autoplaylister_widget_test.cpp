@@ -81,4 +81,24 @@ TEST_F(MainWindowAutoPlaylister, ClosingWhileAnEventWaitsForTheWindowIsClean)
     EXPECT_TRUE(errors.isEmpty());
 }
 
+// The watched folder links to a large folder elsewhere: the window goes
+// while its watcher walks the link and a change's scan runs, and nothing of
+// either outlives it.
+TEST_F(MainWindowAutoPlaylister, ClosingWhileTheWatcherWalksALinkAndAScanRunsIsClean)
+{
+    TestFolder large;
+    for (int i = 0; i < 3000; ++i)
+        large.write(QStringLiteral("artist%1/album%2/%3.mp3").arg(i % 30).arg(i % 7).arg(i), "x");
+    ASSERT_TRUE(QFile::link(large.path(), downloads.path() + "linked"));
+    auto form = open(true);
+    AutoPlaylister &autoPlaylister = form->autoPlaylister();
+    downloads.write("song.mp3", "x");
+    ASSERT_TRUE(pumpUntil([&] { return autoPlaylister.scanPending(); }));
+    QPointer<TThNotifyWalker> worker = form->AutoPlaylisterChange->worker();
+    form.reset();
+    EXPECT_TRUE(worker.isNull());
+    pumpFor(100);
+    EXPECT_TRUE(errors.isEmpty());
+}
+
 } // namespace

@@ -6,12 +6,17 @@
 #include "platform/errors.h"
 
 #include "test_folder.h"
+#include "raised_error.h"
+#include "unreadable_file.h"
 
 #include <QFile>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace tarvo;
 using tarvo::testing::TestFolder;
+using tarvo::testing::UnreadableFile;
+using tarvo::testing::raisedError;
 
 namespace {
 
@@ -118,8 +123,37 @@ TEST(SettingsFile, FailedWriteRaisesTheMessageAndKeepsTheOldFile)
     }
     QFile::setPermissions(folder.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                              QFileDevice::ExeOwner);
-    if (failed) // root may write anyway; then there is nothing to check
+    if (failed) { // root may write anyway; then there is nothing to check
         EXPECT_EQ(folder.read("kept.ini"), "[Settings]\r\nSearchMode=1\r\n");
+    }
+}
+
+// A settings file that is there but cannot be read reads as the defaults,
+// and is never replaced by a file holding only the keys written since.
+TEST(SettingsFile, AnUnreadableFileIsNeverReplaced)
+{
+    TestFolder folder;
+    const QByteArray kept = "[Settings]\r\nLastDir=/music/\r\nSearchMode=1\r\nMainBackColor=128\r\n";
+    const QString path = folder.write("tarvo.ini", kept);
+    {
+        const UnreadableFile unreadable(path);
+        if (!unreadable.unreadable())
+            GTEST_SKIP() << "reading cannot be taken away from this process";
+        IniFile ini(path);
+        EXPECT_EQ(settings::readInteger(ini.document(), settings::SearchMode), 0);
+        const std::function<void()> writes[] = {
+            [&] { settings::writeInteger(ini, settings::SearchMode, 2); },
+            [&] {
+                IniFile::Batch batch(ini);
+                settings::writeText(ini, settings::LastDir, "/other/");
+                settings::writeBool(ini, settings::SearchType, false);
+            },
+            [&] { ini.replaceDocument(IniDocument::parse("[Settings]\r\nX=1\r\n")); },
+        };
+        for (const auto &write : writes)
+            EXPECT_EQ(raisedError(write), "Unable to write to " + path);
+    }
+    EXPECT_EQ(folder.read("tarvo.ini"), kept);
 }
 
 struct RecordingHooks : SettingsLoadHooks {
@@ -129,6 +163,7 @@ struct RecordingHooks : SettingsLoadHooks {
     void applyFonts() override { calls << "fonts"; }
     void restorePlayerSelection() override { calls << "player"; }
     void applyControllerFlags() override { calls << "controllers"; }
+    void applyPlayerBridge() override { calls << "bridge"; }
     void markDoubleClickDefault() override { calls << "double-click"; }
     void applyTrayIcon() override { calls << "tray"; }
     void applyAutoPlaylister() override { calls << "autoplaylister"; }
@@ -149,7 +184,7 @@ TEST(SettingsLoad, RunsItsStepsInOrderAndRebuildsNames)
 
     RecordingHooks hooks;
     runSettingsLoad(state, hooks);
-    EXPECT_EQ(hooks.calls, QStringList({"colours", "background", "fonts", "player", "controllers",
+    EXPECT_EQ(hooks.calls, QStringList({"colours", "background", "fonts", "player", "controllers", "bridge",
                                         "double-click", "tray", "autoplaylister", "buttons"}));
     EXPECT_FALSE(state.playlist.list().sortKeyFlag());
     EXPECT_EQ(state.playlist.displayNames().at(0), "My_Song");

@@ -3,11 +3,13 @@
 #include "formats/pls.h"
 
 #include "test_folder.h"
+#include "unreadable_file.h"
 
 #include <gtest/gtest.h>
 
 using namespace tarvo;
 using tarvo::testing::TestFolder;
+using tarvo::testing::UnreadableFile;
 
 namespace {
 
@@ -167,6 +169,24 @@ TEST(PLSWrite, NewFileLayoutAndKeyByKeyUpdate)
     EXPECT_EQ(doc.readString("other", "keep", ""), "1");
     EXPECT_EQ(doc.readString("playlist", "Version", ""), "2");
     EXPECT_EQ(readPLSFile(folder.path() + "missing.pls"), QStringList());
+}
+
+// The update keeps the file's other keys, so a file it cannot read is not
+// replaced by one holding the entries alone.
+TEST(PLSWrite, AnUnreadableFileIsNotReplaced)
+{
+    TestFolder folder;
+    const QByteArray kept = "[other]\r\nkeep=1\r\n[playlist]\r\nFile1=/1\r\nNumberOfEntries=1\r\n";
+    const QString path = folder.write("old.pls", kept);
+    {
+        const UnreadableFile unreadable(path);
+        if (!unreadable.unreadable())
+            GTEST_SKIP() << "reading cannot be taken away from this process";
+        QString error;
+        EXPECT_FALSE(writePLSFile(path, {"/x"}, &error));
+        EXPECT_EQ(error, "Cannot open file " + path);
+    }
+    EXPECT_EQ(folder.read("old.pls"), kept);
 }
 
 } // namespace

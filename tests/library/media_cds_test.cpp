@@ -167,14 +167,27 @@ TEST_F(MediaCds, AddingANameAgainRemakesThatCatalogue)
     EXPECT_EQ(state.currentMediaCdName, "Jazz");
 }
 
+// The proposal is a name the name check takes: cut to ten characters, and
+// without the blanks the cut may leave at either end.
 TEST_F(MediaCds, TheLabelIsProposedCutToTenCharacters)
 {
-    volumes.insert(cd1, 7, "A_VERY_LONG_LABEL");
+    const struct {
+        const char *label, *proposed;
+    } cases[] = {{"A_VERY_LONG_LABEL", "A_VERY_LON"}, {"ABBA GOLD HITS", "ABBA GOLD"}, {" DISC 1", "DISC 1"}};
     state.currentFolder = cd1;
-    prompts.inputs = {std::nullopt};
+    for (const auto &c : cases) {
+        volumes.insert(cd1, 7, QString::fromLatin1(c.label));
+        prompts.proposals.clear();
+        prompts.inputs = {std::nullopt};
+        addNewMediaCd(state);
+        EXPECT_EQ(prompts.proposals, QStringList{c.proposed}) << c.label;
+        EXPECT_TRUE(mp3_cd_class::isValidName(prompts.proposals.value(0))) << c.label;
+        EXPECT_FALSE(QFile::exists(state.paths.mediaCdIndex)); // cancelled: nothing written
+    }
+    // Taken as proposed, it makes the catalogue.
+    prompts.inputs = {QStringLiteral("DISC 1")};
     addNewMediaCd(state);
-    EXPECT_EQ(prompts.proposals, QStringList{"A_VERY_LON"});
-    EXPECT_FALSE(QFile::exists(state.paths.mediaCdIndex)); // cancelled: nothing written
+    EXPECT_TRUE(QFile::exists(state.paths.mediaCdsFolder + "DISC 1.mcd"));
 }
 
 TEST_F(MediaCds, AddNewMediaCdRefusesHardDisksAndBadNames)

@@ -1,15 +1,20 @@
-// A .pls file handed to the add and insert operations with the playlist
-// contents flag on.
+// A .pls (or .m3u) file handed to the add and insert operations with the
+// playlist contents flag on.
 #include "playlist/adding.h"
 #include "playlist/playlist_expansion.h"
 
 #include "app_fixture.h"
+#include "raised_error.h"
+#include "unreadable_file.h"
 
 #include <QFile>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace tarvo;
 using tarvo::testing::AppFixture;
+using tarvo::testing::UnreadableFile;
+using tarvo::testing::raisedError;
 
 namespace {
 
@@ -93,6 +98,27 @@ TEST_F(PlsExpansion, WithoutTheFlagOrTheFileNothingIsExpanded)
     addEntry(state, list, "L");
     EXPECT_EQ(insertEntry(state, 0, list, "L"), 0);
     EXPECT_EQ(paths(), QStringList{list});
+}
+
+// An M3U that is there but cannot be read stops the adding command with the
+// file-open error; a missing one is passed over quietly.
+TEST_F(PlsExpansion, AnUnreadableM3UInsideAnotherRaisesTheOpenError)
+{
+    const QString locked = folder.write("lists/locked.m3u", (c + "\r\n").toUtf8());
+    const QString outer = folder.write(
+        "lists/outer.m3u", (a + "\r\n" + folder.path() + "lists/missing.m3u\r\n" + locked + "\r\n").toUtf8());
+    const UnreadableFile unreadable(locked);
+    if (!unreadable.unreadable())
+        GTEST_SKIP() << "reading cannot be taken away from this process";
+    const std::function<void()> adds[] = {
+        [&] { addEntry(state, outer, "L"); },
+        [&] { insertEntry(state, 0, outer, "L"); },
+    };
+    for (const auto &add : adds)
+        EXPECT_EQ(raisedError(add), "Cannot open file " + locked);
+    EXPECT_TRUE(prompts.asked.isEmpty());
+    // The expansion is over: the same file may be expanded again.
+    EXPECT_TRUE(state.playlistsBeingExpanded.isEmpty());
 }
 
 } // namespace

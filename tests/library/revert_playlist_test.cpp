@@ -45,12 +45,13 @@ TEST(RevertPlaylist, ReloadsTheOpenSavedPlaylistAfterConfirmation)
     EXPECT_EQ(f.listNames(), QStringList({"Party", "Party"}));
     EXPECT_EQ(s.playlist.rowCount(), 2);
 
-    // The file can no longer be read: reported, and the list stays empty.
+    // The file can no longer be read: reported, and the list stays as it
+    // was, so that a Save cannot write an emptied list over the playlist.
     QFile::remove(list.fileName());
     f.prompts.answers.push_back(Prompts::Answer::Yes);
     EXPECT_ANY_THROW(revertPlaylist(s));
-    EXPECT_TRUE(f.paths().isEmpty());
-    EXPECT_EQ(s.playlist.rowCount(), 0);
+    EXPECT_EQ(f.paths(), QStringList({a, b}));
+    EXPECT_EQ(s.playlist.rowCount(), 2);
 }
 
 TEST(RevertPlaylist, ReloadsTheOpenMediaCdNotThePlaylistOfTheSameSession)

@@ -91,7 +91,9 @@ TEST_F(MainWindowPlugins, FullMainListChangesEveryCaptionOfBothTables)
     ASSERT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
     for (int table : {1, 2})
         for (const LanguageRow &row : mainLanguageRows(table)) {
-            const QString expected = QStringLiteral("main %1").arg(row.number);
+            // The list's 120 items; a position past them keeps its wording.
+            const QString expected = row.number < 120 ? QStringLiteral("main %1").arg(row.number)
+                                                      : LanguageTexts::defaultText(row.number);
             EXPECT_EQ(w->state().lang.text(row.number), expected);
             for (const char *name : {row.control, row.control2}) {
                 if (!name)

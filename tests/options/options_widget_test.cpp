@@ -1,4 +1,5 @@
 #include "core/app_state.h"
+#include "core/error_report.h"
 #include "core/ini_file.h"
 #include "mainwindow/artwork.h"
 #include "mainwindow/cool_combo_box.h"
@@ -6,9 +7,13 @@
 #include "options/shortcuts.h"
 #include "options/test_plugins.h"
 #include "pluginhost/export_plugins.h"
+#include "platform/atomic_file.h"
+#include "platform/errors.h"
+#include "platform/qt_prompts.h"
 #include "scripted_prompts.h"
 #include "test_folder.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QDir>
@@ -21,6 +26,7 @@
 #include <QRadioButton>
 #include <QSlider>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
@@ -52,7 +58,11 @@ protected:
             program.write("tarvo.ini", ini);
         OptionsHost host;
         host.state = &state;
-        host.settingsLoad = [this] { ++settingsLoads; };
+        host.settingsLoad = [this] {
+            ++settingsLoads;
+            if (duringSettingsLoad)
+                duringSettingsLoad();
+        };
         host.versionCaption = [] { return QStringLiteral("v. 2.03"); };
         host.exportPlugins = &exports;
         host.trayIcons = artwork::trayIcons();
@@ -72,6 +82,7 @@ protected:
     AppState state;
     ExportPlugins exports;
     int settingsLoads = 0;
+    std::function<void()> duringSettingsLoad; // what the main window's settings load does
     std::unique_ptr<TfrmOptions> dialog;
 };
 
@@ -562,3 +573,65 @@ TEST_F(OptionsDialog, ShortOptionsListKeepsTheRest)
     EXPECT_EQ(d.resourcePageName, "Resource");
     EXPECT_EQ(d.OptionsTree->topLevelItem(1)->child(1)->text(0), "Export");
 }
+
+namespace {
+
+// The parent of the next modal dialog, which is then closed unanswered.
+QWidget *parentOfNextDialog(const std::function<void()> &opensOne)
+{
+    QWidget *parent = nullptr;
+    QTimer watch;
+    watch.setInterval(10);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (auto *modal = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
+            parent = modal->parentWidget();
+            watch.stop();
+            modal->reject();
+        }
+    });
+    watch.start();
+    opensOne();
+    return parent;
+}
+
+} // namespace
+
+// The Options dialog stays on top: the dialogs it opens (and the messages of
+// the settings load its Apply runs) open over it, not over the main window
+// and so behind it.
+TEST_F(OptionsDialog, ItsDialogsOpenOverIt)
+{
+    QWidget mainWindow;
+    QtPrompts shown(&mainWindow);
+    state.prompts = &shown;
+    TfrmOptions &options = open();
+    options.show();
+    duringSettingsLoad = [this] { state.prompts->messageBox("Please specify location", "Tarvo"); };
+    const struct {
+        const char *dialog;
+        std::function<void()> opens;
+    } cases[] = {
+        {"player location", [&] { options.cmdBrowseClick(); }},
+        {"colour", [&] { options.colourSampleRelease(options.BackColor); }},
+        {"background picture", [&] { options.cmdBackgroundImageClick(); }},
+        {"watched folder", [&] { options.cmdAutoPlaylisterClick(); }},
+        {"message box on Apply", [&] { options.apply(); }},
+        {"message box on OK", [&] { options.cmdOKClick(); }},
+        {"error report of an Apply on a full disk",
+         [&] {
+             options.show();
+             QApplication::setActiveWindow(&options);
+             const ShortWriteForTesting fullDisk(0);
+             try {
+                 options.apply();
+             } catch (const TarvoError &e) {
+                 showErrorReport(e.message()); // as the application reports what ends a command
+             }
+         }},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(parentOfNextDialog(c.opens), &options) << c.dialog;
+    // The main window's own questions open over it again.
+    EXPECT_EQ(parentOfNextDialog([&] { state.prompts->messageBox("x", "Tarvo"); }), &mainWindow);
+}
+

@@ -6,6 +6,7 @@
 
 #include "read_only_mount.h"
 
+#include "small_tmpfs.h"
 #include "test_folder.h"
 
 #include <QDir>
@@ -16,6 +17,7 @@
 
 using namespace tarvo;
 using tarvo::testing::ReadOnlyMount;
+using tarvo::testing::SmallTmpfs;
 using tarvo::testing::TestFolder;
 
 namespace {
@@ -110,6 +112,46 @@ TEST(WritableFolder, PermissionsAndReadOnlyMounts)
         GTEST_SKIP() << readOnly.error().toStdString();
     EXPECT_FALSE(isWritableFolder(mounted));
     EXPECT_TRUE(isWritableFolder(folder.path()));
+}
+
+// On a full disk the data may get no further than the write buffer: the
+// failure must still be seen, and the old file kept whole.
+TEST(AtomicFile, FullDiskKeepsTheOldFile)
+{
+    TestFolder folder;
+    const SmallTmpfs disk(folder.path() + "disk", 64);
+    if (!disk.mounted())
+        GTEST_SKIP() << disk.refusal() << "; the injected short write below covers the same path";
+    const QString path = folder.path() + "disk/list.m3u";
+    const QByteArray old = "C:\\music\\one.mp3\r\nC:\\music\\two.mp3\r\nC:\\x.mp3\r\n";
+    ASSERT_TRUE(writeFileAtomically(path, old));
+    disk.fill();
+    for (const qsizetype size : {qsizetype(60), qsizetype(5000), qsizetype(40000)}) {
+        SCOPED_TRACE(size);
+        QString error;
+        EXPECT_FALSE(writeFileAtomically(path, QByteArray(size, 'n'), &error));
+        EXPECT_FALSE(error.isEmpty());
+        const QByteArray now = folder.read("disk/list.m3u");
+        EXPECT_TRUE(now == old) << "the file now holds " << now.size() << " bytes";
+        EXPECT_EQ(QDir(folder.path() + "disk").entryList(QDir::Files),
+                  QStringList({"filler", "list.m3u"}));
+    }
+}
+
+TEST(AtomicFile, InjectedShortWriteFailsAndKeepsTheOldFile)
+{
+    TestFolder folder;
+    const QString path = folder.write("f.txt", "old");
+    {
+        const ShortWriteForTesting shortWrite(2);
+        QString error;
+        EXPECT_FALSE(writeFileAtomically(path, "new content", &error));
+        EXPECT_EQ(error, "No space left on device");
+        EXPECT_EQ(folder.read("f.txt"), "old");
+        EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList({"f.txt"}));
+    }
+    EXPECT_TRUE(writeFileAtomically(path, "new content"));
+    EXPECT_EQ(folder.read("f.txt"), "new content");
 }
 
 } // namespace

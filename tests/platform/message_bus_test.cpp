@@ -1,10 +1,12 @@
 #include "platform/message_bus.h"
 
 #include "other_user.h"
+#include "platform/served_window.h"
 #include "players/stand_in.h"
 #include "scoped_env.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -12,6 +14,7 @@
 #include <atomic>
 #include <cstring>
 #include <mutex>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -24,49 +27,6 @@ using namespace tarvo;
 using namespace tarvo::testing;
 
 namespace {
-
-// A receiving window served on a thread of its own; records every packet.
-class ServedWindow {
-public:
-    ServedWindow(const QString &folder, const QString &windowClass, std::optional<int64_t> reply = 7)
-        : m_window(folder, windowClass), m_reply(reply)
-    {
-        m_listening = m_window.listen(&m_error);
-        if (m_listening)
-            m_thread = std::thread([this] {
-                while (!m_stop)
-                    m_window.processEvents(20, [this](const BusPacket &p) {
-                        std::lock_guard lock(m_mutex);
-                        m_packets.push_back(p);
-                        return m_reply;
-                    });
-            });
-    }
-    ~ServedWindow()
-    {
-        m_stop = true;
-        if (m_thread.joinable())
-            m_thread.join();
-    }
-    bool listening() const { return m_listening; }
-    const QString &error() const { return m_error; }
-    int rejected() const { return m_window.rejectedConnections(); }
-    std::vector<BusPacket> packets()
-    {
-        std::lock_guard lock(m_mutex);
-        return m_packets;
-    }
-
-private:
-    BusWindow m_window;
-    std::optional<int64_t> m_reply;
-    bool m_listening = false;
-    QString m_error;
-    std::atomic<bool> m_stop{false};
-    std::mutex m_mutex;
-    std::vector<BusPacket> m_packets;
-    std::thread m_thread;
-};
 
 QByteArray bytes(std::initializer_list<int> values)
 {
@@ -303,4 +263,120 @@ TEST(MessageBus, StandInPlayerLogsWhatItReceives)
     EXPECT_EQ(player.messages(),
               (QList<LoggedMessage>{postedMessage(winmsg::User, -61, 100),
                                     sentMessage(winmsg::CopyData, 0, 1, QByteArray("a b\0c", 5))}));
+}
+
+namespace {
+
+// A listening socket made by hand, as a peer of another make might: a short
+// queue of connections, accepted only when the test says so.
+class HandMadeWindow {
+public:
+    HandMadeWindow(const QString &folder, const QString &windowClass, int backlog)
+    {
+        prepareBusFolder(folder);
+        m_fd = ::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
+        sockaddr_un addr{};
+        addr.sun_family = AF_UNIX;
+        const QByteArray path = QFile::encodeName(folder + windowClass);
+        std::memcpy(addr.sun_path, path.constData(), size_t(path.size()));
+        m_ok = ::bind(m_fd, reinterpret_cast<sockaddr *>(&addr), sizeof addr) == 0 &&
+               ::listen(m_fd, backlog) == 0;
+        m_addr = addr;
+    }
+    ~HandMadeWindow()
+    {
+        for (int fd : m_others)
+            ::close(fd);
+        ::close(m_fd);
+    }
+    bool ok() const { return m_ok; }
+
+    // Connects until the queue is full; the number of connections made.
+    int fillQueue()
+    {
+        for (;;) {
+            const int fd = ::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+            if (::connect(fd, reinterpret_cast<const sockaddr *>(&m_addr), sizeof m_addr) != 0) {
+                const int err = errno;
+                ::close(fd);
+                return err == EAGAIN ? int(m_others.size()) : -1;
+            }
+            m_others.push_back(fd);
+        }
+    }
+    void acceptOne() { m_others.push_back(::accept4(m_fd, nullptr, nullptr, SOCK_CLOEXEC)); }
+
+private:
+    int m_fd = -1;
+    sockaddr_un m_addr{};
+    bool m_ok = false;
+    std::vector<int> m_others;
+};
+
+} // namespace
+
+TEST(MessageBus, BusyWindowIsWaitedForWithinTheLimitNotTakenForAbsent)
+{
+    BusFolder folder;
+    HandMadeWindow window(folder.path(), "Winamp v1.x", 1);
+    ASSERT_TRUE(window.ok());
+    ASSERT_GT(window.fillQueue(), 0);
+
+    // Nobody takes the connection within the limit: the player counts as not
+    // responding.
+    EXPECT_FALSE(SocketWindowBus(folder.path(), 200).findWindow("Winamp v1.x"));
+
+    // Room comes while the caller waits: the window is found.
+    std::thread acceptor([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        window.acceptOne();
+    });
+    EXPECT_TRUE(SocketWindowBus(folder.path()).findWindow("Winamp v1.x"));
+    acceptor.join();
+}
+
+TEST(MessageBus, ReceiverWithoutFreeDescriptorsBacksOffInsteadOfSpinning)
+{
+    BusFolder folder;
+    BusWindow window(folder.path(), "NadMainWindow");
+    ASSERT_TRUE(window.listen());
+    auto link = SocketWindowBus(folder.path()).findWindow("NadMainWindow");
+    ASSERT_TRUE(link);
+    ASSERT_TRUE(link->post(winmsg::User, 'x', 100));
+
+    // Every descriptor in use: the waiting connection cannot be accepted.
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &saved), 0);
+    rlimit low = saved;
+    low.rlim_cur = std::min<rlim_t>(saved.rlim_cur, 512);
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &low), 0);
+    std::vector<int> filler;
+    for (int fd; (fd = ::dup(0)) >= 0;)
+        filler.push_back(fd);
+
+    std::vector<BusPacket> got;
+    auto record = [&](const BusPacket &p) -> std::optional<int64_t> {
+        got.push_back(p);
+        return 0;
+    };
+    int rounds = 0;
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < 300) {
+        window.processEvents(100, record);
+        ++rounds;
+    }
+    // A spinning receiver would have gone round thousands of times.
+    EXPECT_LE(rounds, 20);
+    EXPECT_TRUE(got.empty());
+
+    for (int fd : filler)
+        ::close(fd);
+    ::setrlimit(RLIMIT_NOFILE, &saved);
+    // Descriptors free again: the connection is taken after the pause.
+    timer.restart();
+    while (got.empty() && timer.elapsed() < 5000)
+        window.processEvents(100, record);
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].wparam, 'x');
 }

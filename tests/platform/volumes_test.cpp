@@ -7,7 +7,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <QScopeGuard>
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 
 using namespace tarvo;
 using tarvo::testing::TestFolder;
@@ -81,23 +87,43 @@ TEST(VolumeSerials, FromUuidsTable)
     };
     for (const auto &c : cases)
         EXPECT_EQ(serialFromUuid(QString::fromLatin1(c.uuid)), c.serial) << c.uuid;
-    // Any other identity (an iso9660 date) gives a stable number of its own.
-    const auto date = serialFromUuid("2023-01-01-12-00-00-00");
-    ASSERT_TRUE(date);
-    EXPECT_EQ(date, serialFromUuid("2023-01-01-12-00-00-00"));
-    EXPECT_NE(date, serialFromUuid("2023-01-01-12-00-00-01"));
+    // An iso9660 identity is its date: the day counts as much as the time.
+    const struct {
+        const char *a, *b;
+    } differ[] = {
+        {"2023-01-01-12-00-00-00", "2023-01-01-12-00-00-01"},
+        {"2024-01-02-03-04-05-00", "2023-01-02-03-04-05-00"},
+        {"2024-01-02-00-00-00-00", "2024-02-03-00-00-00-00"},
+    };
+    for (const auto &d : differ) {
+        const auto a = serialFromUuid(QString::fromLatin1(d.a));
+        ASSERT_TRUE(a);
+        EXPECT_EQ(a, serialFromUuid(QString::fromLatin1(d.a))) << d.a;
+        EXPECT_NE(a, serialFromUuid(QString::fromLatin1(d.b))) << d.a << " " << d.b;
+    }
+    EXPECT_NE(serialFromUuid("2024-01-02-00-00-00-00"), 0u);
 }
 
-TEST(VolumeSerials, FromTheVolumeDescriptor)
+TEST(VolumeSerials, AnyChangeToTheVolumeDescriptorChangesTheSerial)
 {
     QByteArray sector(2048, '\0');
-    EXPECT_EQ(serialFromVolumeDescriptor(sector), 0u);
     sector[0] = 1;
-    sector[5] = 2;
-    sector[10] = 3;
-    sector[2047] = char(0xFF);
-    sector[2043] = 1; // lane 3 wraps: 0xFF + 1
-    EXPECT_EQ(serialFromVolumeDescriptor(sector), 0x01020300u);
+    sector.replace(1, 5, "CD001");
+    // Creation and modification dates: 2024-01-02 03:04:05.00
+    sector.replace(813, 16, "2024010203040500");
+    sector.replace(830, 16, "2024010203040500");
+    const uint32_t serial = serialFromVolumeDescriptor(sector);
+    EXPECT_EQ(serial, serialFromVolumeDescriptor(QByteArray(sector)));
+    for (const int at : {0, 40, 813, 816, 830, 2047}) {
+        QByteArray changed = sector;
+        changed[at] = char(changed[at] + 1);
+        EXPECT_NE(serialFromVolumeDescriptor(changed), serial) << at;
+    }
+    // Month and hour trade places: sums of the bytes alone would not tell.
+    QByteArray swapped = sector;
+    swapped.replace(813, 16, "2024030201040500");
+    swapped.replace(830, 16, "2024030201040500");
+    EXPECT_NE(serialFromVolumeDescriptor(swapped), serial);
 }
 
 TEST(VolumeSerials, UdevNames)
@@ -203,6 +229,120 @@ TEST(LinuxVolumes, TheRootFileSystemHasAnIdentityWhenItIsAnExtFileSystem)
             if (m.mountPoint == "/" && m.fsType.startsWith("ext"))
                 EXPECT_TRUE(volumes.serial("/").has_value());
     }
+}
+
+// Two discs mastered from the same files, one day apart and both without a
+// time of day, the case where every such disc had one serial.
+struct TwoDiscs {
+    TestFolder folder;
+    QString images[2];
+    QByteArray descriptors[2]; // sector 16 of each
+
+    // An ISO image of the folder's content, dated date (YYYYMMDDhhmmsscc).
+    QString master(const QString &name, const QString &date)
+    {
+        const QString image = folder.path() + name;
+        QProcess xorriso;
+        xorriso.start("xorriso", {"-as", "mkisofs", "-V", "MY_DISC", "--modification-date=" + date,
+                                  "-o", image, folder.path() + "content"});
+        if (!xorriso.waitForFinished(60000) || xorriso.exitCode() != 0)
+            ADD_FAILURE() << "xorriso: " << xorriso.errorString().toStdString()
+                          << xorriso.readAllStandardError().toStdString();
+        return image;
+    }
+
+    TwoDiscs()
+    {
+        folder.write("content/Album/01 Song.mp3", "x");
+        images[0] = master("a.iso", "2024010200000000");
+        images[1] = master("b.iso", "2024010300000000");
+        for (int i = 0; i < 2; ++i) {
+            QFile image(images[i]);
+            if (image.open(QIODevice::ReadOnly) && image.seek(16 * 2048))
+                descriptors[i] = image.read(2048);
+        }
+    }
+};
+
+// An image attached to a loop device, read-only; detached with the object.
+class LoopDevice {
+public:
+    explicit LoopDevice(const QString &image)
+    {
+        QProcess losetup;
+        losetup.start("losetup", {"--find", "--show", "--read-only", image});
+        if (losetup.waitForFinished(10000) && losetup.exitCode() == 0)
+            m_node = QString::fromLocal8Bit(losetup.readAllStandardOutput()).trimmed();
+    }
+    ~LoopDevice()
+    {
+        if (!m_node.isEmpty())
+            QProcess::execute("losetup", {"-d", m_node});
+    }
+    const QString &node() const { return m_node; }
+    QString majorMinor() const
+    {
+        struct stat st {};
+        if (::stat(QFile::encodeName(m_node).constData(), &st) != 0)
+            return {};
+        return QStringLiteral("%1:%2").arg(major(st.st_rdev)).arg(minor(st.st_rdev));
+    }
+
+private:
+    QString m_node;
+};
+
+TEST(VolumeSerials, DiscsThatDifferOnlyInTheirDateHaveSerialsOfTheirOwn)
+{
+    TwoDiscs discs;
+    for (const QByteArray &descriptor : discs.descriptors) {
+        ASSERT_EQ(descriptor.size(), 2048);
+        ASSERT_EQ(descriptor.mid(1, 5), "CD001");
+    }
+    EXPECT_NE(serialFromVolumeDescriptor(discs.descriptors[0]), serialFromVolumeDescriptor(discs.descriptors[1]));
+}
+
+// The real layer over the two discs in loop devices: the devices, libblkid
+// and the descriptors' bytes are real.
+TEST(LinuxVolumes, DiscsThatDifferOnlyInTheirDateHaveSerialsOfTheirOwn)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "attaching loop devices needs root";
+    TwoDiscs discs;
+    LoopDevice first(discs.images[0]), second(discs.images[1]);
+    if (first.node().isEmpty() || second.node().isEmpty())
+        GTEST_SKIP() << "this system gives no loop device";
+    const QString drives[2] = {discs.folder.mkdir("cdrom0"), discs.folder.mkdir("cdrom1")};
+    // Mounted for real where the kernel reads iso9660; otherwise the mount
+    // table is ours.
+    QString table = QStringLiteral("/proc/self/mountinfo");
+    int mounted = 0;
+    for (; mounted < 2; ++mounted) {
+        const LoopDevice &device = mounted == 0 ? first : second;
+        if (QProcess::execute("mount", {"-t", "iso9660", "-o", "ro", device.node(), drives[mounted]}) != 0)
+            break;
+    }
+    const auto unmount = qScopeGuard([&] {
+        while (mounted > 0)
+            QProcess::execute("umount", {drives[--mounted]});
+    });
+    if (mounted < 2)
+        table = discs.folder.write(
+            "mountinfo", QStringLiteral("50 1 %1 / %2 ro - iso9660 %3 ro\n51 1 %4 / %5 ro - iso9660 %6 ro\n")
+                             .arg(first.majorMinor(), drives[0].chopped(1), first.node(), second.majorMinor(),
+                                  drives[1].chopped(1), second.node())
+                             .toUtf8());
+    LinuxVolumes volumes(table);
+    QStringList cdroms;
+    for (const Drive &d : volumes.cdromDrives())
+        cdroms << d.root;
+    ASSERT_TRUE(cdroms.contains(drives[0]) && cdroms.contains(drives[1])) << cdroms.join(' ').toStdString();
+    EXPECT_EQ(volumes.label(drives[0]), "MY_DISC");
+    const std::optional<uint32_t> serials[2] = {volumes.serial(drives[0]), volumes.serial(drives[1])};
+    ASSERT_TRUE(serials[0] && serials[1]);
+    EXPECT_NE(*serials[0], *serials[1]);
+    EXPECT_EQ(*serials[0], serialFromVolumeDescriptor(discs.descriptors[0]));
+    EXPECT_EQ(volumes.serial(drives[0]), serials[0]) << "stable";
 }
 
 TEST(SystemVolumes, AStandInReplacesThemWhileItIsInPlace)

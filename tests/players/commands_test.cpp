@@ -1,7 +1,9 @@
 #include "player_fixture.h"
+#include "raised_error.h"
 
 #include "formats/m3u.h"
 #include "library/saved_playlists.h"
+#include "platform/atomic_file.h"
 #include "platform/errors.h"
 #include "platform/process_launcher.h"
 #include "players/player_commands.h"
@@ -176,8 +178,17 @@ TEST_F(Commands, UnwritableTemporaryPlaylistIsReported)
 {
     selectPlayer(7);
     setPlaylist({"/m/a.mp3"});
+    const QString usual = state.paths.tempPlaylist;
     state.paths.tempPlaylist = program.path() + "no such folder/temp_playlist.m3u";
     EXPECT_THROW(playCurrentPlaylist(state, players), TarvoError);
+    EXPECT_TRUE(launcher.starts.isEmpty());
+
+    // A full disk: the player is not handed a list cut short.
+    state.paths.tempPlaylist = usual;
+    program.write("temp_playlist.m3u", "/old/entry.mp3\r\n");
+    const ShortWriteForTesting fullDisk(4);
+    EXPECT_EQ(raisedError([&] { playCurrentPlaylist(state, players); }), "Unable to write to " + usual);
+    EXPECT_EQ(tempPlaylist(), "/old/entry.mp3\r\n");
     EXPECT_TRUE(launcher.starts.isEmpty());
 }
 

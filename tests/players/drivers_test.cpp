@@ -1,6 +1,7 @@
 #include "players/player_drivers.h"
 
 #include "platform/errors.h"
+#include "platform/served_window.h"
 #include "platform/process_launcher.h"
 #include "recording_launcher.h"
 #include "stand_in.h"
@@ -108,6 +109,37 @@ TEST_F(Drivers, PlayersThatAreNotRunningGetNothing)
     EXPECT_FALSE(NadDriver(bus).locate());
 }
 
+TEST_F(Drivers, WinampEnqueueOfAThousandFilesReachesASlowPlayerWholeAndInOrder)
+{
+    // A player that takes new connections only every 20 ms: each enqueue's
+    // connection waits in its queue meanwhile.
+    ServedWindow winamp(busFolder.path(), kWinampWindowClass, 0, std::chrono::milliseconds(20));
+    ASSERT_TRUE(winamp.listening());
+    QStringList sent;
+    WinampDriver driver(bus);
+    for (int i = 0; i < 1000; ++i) {
+        sent.append(QStringLiteral("/music/track %1.mp3").arg(i));
+        driver.enqueue(sent.last());
+    }
+    size_t expectedPackets = 0;
+    for (const QString &path : sent)
+        expectedPackets += size_t(path.size()) + 1;
+    ASSERT_TRUE(waitUntil([&] { return winamp.packetCount() >= expectedPackets; }))
+        << winamp.packetCount() << " of " << expectedPackets << " messages arrived";
+
+    QStringList received;
+    QByteArray name;
+    for (const BusPacket &p : winamp.packets()) {
+        if (p.wparam == 0) {
+            received.append(QString::fromUtf8(name));
+            name.clear();
+        } else {
+            name.append(char(p.wparam));
+        }
+    }
+    EXPECT_EQ(received, sent);
+}
+
 TEST(SoniqueDriver, EachOperationStartsTheExecutableWithItsSwitch)
 {
     RecordingLauncher launcher;
@@ -147,6 +179,23 @@ TEST(TempPlaylist, PathsOnePerLineWithCrLf)
     EXPECT_EQ(QFile(temp).size(), 0);
 
     EXPECT_THROW(writeTempPlaylist(dir.path() + "/missing/temp_playlist.m3u", {"/a.mp3"}), TarvoError);
+}
+
+TEST(Launcher, MPlayerAndMpg123GetTheSwitchThatMakesTheFileAList)
+{
+    const QString temp = "/opt/tarvo/temp_playlist.m3u";
+    struct Case {
+        QString executable;
+        QStringList arguments;
+    } cases[] = {
+        {"/usr/bin/mplayer", {"-playlist", temp}},
+        {"/usr/bin/mpg123", {"-@", temp}},
+        {"/usr/bin/audacious", {temp}},
+        {"/opt/mplayer/mplayer-gui", {temp}},
+        {"", {temp}},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(playlistArguments(c.executable, temp), c.arguments) << c.executable.toStdString();
 }
 
 TEST(Launcher, TheTemporaryPlaylistIsOneArgument)

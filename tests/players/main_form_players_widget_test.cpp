@@ -233,3 +233,15 @@ TEST_F(MainWindowPlayers, DoubleClickPlaysTheSelectedEntries)
     EXPECT_TRUE(winamp.messages().isEmpty());
     EXPECT_TRUE(prompts.asked.isEmpty());
 }
+
+TEST_F(MainWindowPlayers, StartUpStartsTheBridgeWithTheLocationsOfWinampAndNadUnlessItIsOff)
+{
+    LaunchLog launches; // the stand-in plays the bridge and records how it was started
+    ASSERT_TRUE(QFile::link(standInPlayerPath(), folder.path() + "tarvo-bridge"));
+    open("[Settings]\r\nWinAMP=" + winampExe.toUtf8() + "\r\n");
+    EXPECT_EQ(launches.waitFor(1), (QList<QStringList>{{"--bus=" + defaultBusFolder(), "--winamp=" + winampExe,
+                                                        "--nad=", "--follow-stdin"}}));
+    open("[Settings]\r\nPlayerBridge=0\r\n");
+    QTest::qWait(200);
+    EXPECT_EQ(launches.launches().size(), 1);
+}

@@ -28,6 +28,12 @@ inline constexpr const char *kArgsLogVariable = "TARVO_TEST_ARGS_LOG";
 // How long a player process gets to start, answer or write its log.
 constexpr int kPlayerTimeoutMs = 10000;
 
+// Waits on a player or another process, which may take a while to start.
+template <typename Pred> bool waitUntil(Pred pred, int timeoutMs = kPlayerTimeoutMs)
+{
+    return pumpUntil(pred, timeoutMs);
+}
+
 // One message as the stand-in logged it.
 struct LoggedMessage {
     uint32_t kind = 0;
@@ -63,34 +69,31 @@ private:
     QTemporaryDir m_dir;
 };
 
-// A stand-in player process registered as a window of one class.
-class StandInPlayer {
+// A program of the test's own that it ends with itself.
+class TestProcess {
 public:
-    StandInPlayer(const QString &busFolder, const QString &windowClass, const QStringList &extra = {})
-        : m_bus(busFolder), m_class(windowClass)
+    explicit TestProcess(const QProcessEnvironment &env = QProcessEnvironment::systemEnvironment())
     {
-        m_log = m_logDir.path() + QStringLiteral("/messages.log");
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.remove(QString::fromLatin1(kArgsLogVariable));
         m_process.setProcessEnvironment(env);
-        m_process.start(standInPlayerPath(), QStringList{QStringLiteral("--bus"), busFolder,
-                                                         QStringLiteral("--class"), windowClass,
-                                                         QStringLiteral("--log"), m_log} + extra);
-        m_ready = m_process.waitForStarted(kPlayerTimeoutMs) &&
-                  pumpUntil(
-                      [this] {
-                          m_process.waitForReadyRead(50);
-                          m_output += m_process.readAllStandardOutput();
-                          return m_output.contains("ready") || m_process.state() == QProcess::NotRunning;
-                      },
-                      kPlayerTimeoutMs) &&
-                  m_output.contains("ready");
     }
+    ~TestProcess() { stop(); }
+    QProcess &process() { return m_process; }
 
-    ~StandInPlayer() { stop(); }
-
-    bool ready() const { return m_ready; }
-
+    bool start(const QString &program, const QStringList &arguments)
+    {
+        m_process.start(program, arguments);
+        return m_process.waitForStarted(10000);
+    }
+    // Waits for a line of output that holds the text.
+    bool waitForOutput(const QByteArray &text)
+    {
+        return waitUntil([&] {
+                   m_process.waitForReadyRead(20);
+                   m_output += m_process.readAllStandardOutput();
+                   return m_output.contains(text) || m_process.state() == QProcess::NotRunning;
+               }) &&
+               m_output.contains(text);
+    }
     void stop()
     {
         if (m_process.state() == QProcess::NotRunning)
@@ -101,6 +104,27 @@ public:
             m_process.waitForFinished(5000);
         }
     }
+
+private:
+    QProcess m_process;
+    QByteArray m_output;
+};
+
+// A stand-in player process registered as a window of one class.
+class StandInPlayer {
+public:
+    StandInPlayer(const QString &busFolder, const QString &windowClass, const QStringList &extra = {})
+        : m_bus(busFolder), m_class(windowClass), m_process(withoutArgsLog())
+    {
+        m_log = m_logDir.path() + QStringLiteral("/messages.log");
+        m_ready = m_process.start(standInPlayerPath(), QStringList{QStringLiteral("--bus"), busFolder,
+                                                                  QStringLiteral("--class"), windowClass,
+                                                                  QStringLiteral("--log"), m_log} + extra) &&
+                  m_process.waitForOutput("ready");
+    }
+
+    bool ready() const { return m_ready; }
+    void stop() { m_process.stop(); }
 
     // Everything received so far. A ping on a new connection is answered
     // only after what earlier connections queued has been handled, so no
@@ -127,12 +151,18 @@ public:
     }
 
 private:
+    static QProcessEnvironment withoutArgsLog()
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove(QString::fromLatin1(kArgsLogVariable));
+        return env;
+    }
+
     QString m_bus;
     QString m_class;
     QTemporaryDir m_logDir;
     QString m_log;
-    QProcess m_process;
-    QByteArray m_output;
+    TestProcess m_process;
     bool m_ready = false;
 };
 

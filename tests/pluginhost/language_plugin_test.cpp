@@ -43,10 +43,15 @@ TEST_F(LanguagePluginTest, FullMainListReplacesEveryTextOfBothTables)
     int rows = 0;
     for (int table : {1, 2})
         for (const LanguageRow &row : mainLanguageRows(table)) {
-            EXPECT_EQ(texts.text(row.number), item("main", row.number));
+            if (row.number < list->size()) {
+                EXPECT_EQ(texts.text(row.number), item("main", row.number));
+            }
             ++rows;
         }
-    EXPECT_EQ(rows, 116); // 1..119 without 9, 12 and 90
+    EXPECT_EQ(rows, 117); // 1..120 without 9, 12 and 90
+    // The program's own text past the 120 positions keeps its wording.
+    EXPECT_EQ(texts.text(120), LanguageTexts::defaultText(120));
+    EXPECT_FALSE(texts.text(120).isEmpty());
     // Positions that are not read keep nothing.
     for (int unread : {0, 9, 12, 90})
         EXPECT_EQ(texts.text(unread), QString()) << unread;

@@ -24,9 +24,14 @@ QString AppFixture::media(const QString &relative, const QByteArray &content) co
     return folder.write(relative, content);
 }
 
-void AppFixture::putEntries(const QStringList &paths, const QString &listName)
+void putEntries(AppState &state, const QStringList &paths, const QString &listName)
 {
     appendEntries(state.playlist, paths, listName);
+}
+
+void AppFixture::putEntries(const QStringList &paths, const QString &listName)
+{
+    tarvo::testing::putEntries(state, paths, listName);
 }
 
 void AppFixture::select(std::initializer_list<int> rows)

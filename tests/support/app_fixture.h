@@ -12,6 +12,9 @@ namespace tarvo::testing {
 // The shipped plug-in's seventeen file types.
 extern const QStringList kShippedFileTypes;
 
+// Appends entries straight into the virtual playlist of a state (no checks).
+void putEntries(AppState &state, const QStringList &paths, const QString &listName = QString());
+
 // An AppState over a temporary program folder with scripted prompts, the
 // default settings, the built-in texts and every shipped file type enabled.
 struct AppFixture {

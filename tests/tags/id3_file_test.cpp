@@ -2,6 +2,7 @@
 // change, and a write that did not happen is reported, never passed off.
 #include "support/scripted_prompts.h"
 #include "tag_fixtures.h"
+#include "support/small_tmpfs.h"
 #include "support/test_folder.h"
 #include "tags/id3_class.h"
 
@@ -17,6 +18,7 @@ using namespace tarvo;
 using tarvo::testing::audioBytes;
 using tarvo::testing::RawTag;
 using tarvo::testing::ScriptedPrompts;
+using tarvo::testing::SmallTmpfs;
 using tarvo::testing::TestFolder;
 
 namespace {
@@ -140,6 +142,21 @@ TEST_F(TagFileTest, AFailedAppendLeavesTheFileAsItWas)
         EXPECT_EQ(folder.read("big.mp3"), before);
     }
     std::signal(SIGXFSZ, oldHandler);
+}
+
+// A tag that no longer fits on a full disk: reported, and the file keeps its
+// length and bytes.
+TEST_F(TagFileTest, AnAppendOnAFullDiskIsReportedAndChangesNothing)
+{
+    const SmallTmpfs disk(folder.path() + "disk", 64);
+    if (!disk.mounted())
+        GTEST_SKIP() << disk.refusal() << "; the file size limit above stands in for a full disk";
+    const QByteArray before = audioBytes(8192); // whole pages: the tag needs a new one
+    const QString path = folder.write("disk/full.mp3", before);
+    disk.fill();
+    EXPECT_FALSE(codec.write(path, Id3Tag{"Never", "", "", "", "", 0}, 2));
+    expectFileErrorReported();
+    EXPECT_TRUE(folder.read("disk/full.mp3") == before);
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <linux/cdrom.h>
 #include <map>
 
 using namespace resource;
@@ -69,6 +71,57 @@ TEST(CdTrackLength, IsZeroWithoutADevice)
     // /dev/null is a device, but no CD drive
     cd_track_class notADrive(std::make_unique<linux_cdrom_device>("/dev/null"));
     EXPECT_EQ(notADrive.lengthOf("Track01.cda"), 0);
+}
+
+// A drive that answers the CD-ROM ioctls from a table of contents: tracks 1
+// to 3 start at 0 s, 200 s and 400 s, the lead-out at 545 s. Its status
+// answer is whatever the case says; without a disc the reads fail.
+struct FakeDrive {
+    int status = CDS_DISC_OK;
+    bool disc = true;
+
+    int operator()(int, unsigned long request, void *arg) const
+    {
+        if (request == CDROM_DRIVE_STATUS)
+            return status;
+        if (!disc) {
+            errno = ENOMEDIUM;
+            return -1;
+        }
+        if (request == CDROMREADTOCHDR) {
+            auto *header = static_cast<cdrom_tochdr *>(arg);
+            header->cdth_trk0 = 1;
+            header->cdth_trk1 = 3;
+            return 0;
+        }
+        if (request == CDROMREADTOCENTRY) {
+            auto *entry = static_cast<cdrom_tocentry *>(arg);
+            const std::map<int, int> starts = {{1, 0}, {2, 200 * 75}, {3, 400 * 75}, {CDROM_LEADOUT, 545 * 75}};
+            const auto it = starts.find(entry->cdte_track);
+            if (it == starts.end() || entry->cdte_format != CDROM_LBA) {
+                errno = EINVAL;
+                return -1;
+            }
+            entry->cdte_addr.lba = it->second;
+            return 0;
+        }
+        errno = ENOTTY;
+        return -1;
+    }
+};
+
+TEST(CdTrackLength, ComesFromTheTableOfContentsWhateverTheDriveStatus)
+{
+    // Drives that cannot tell their state still read the table.
+    for (const int status : {CDS_DISC_OK, CDS_DRIVE_NOT_READY, CDS_NO_INFO}) {
+        SCOPED_TRACE(status);
+        cd_track_class cd(std::make_unique<linux_cdrom_device>("/dev/null", FakeDrive{status}));
+        EXPECT_EQ(cd.lengthOf("/media/cdrom/Track02.cda"), 200);
+        EXPECT_EQ(cd.lengthOf("/media/cdrom/Track03.cda"), 145) << "the last track ends at the lead-out";
+        EXPECT_EQ(cd.lengthOf("/media/cdrom/Track04.cda"), 0) << "no such track";
+    }
+    cd_track_class empty(std::make_unique<linux_cdrom_device>("/dev/null", FakeDrive{CDS_NO_DISC, false}));
+    EXPECT_EQ(empty.lengthOf("/media/cdrom/Track02.cda"), 0);
 }
 
 } // namespace

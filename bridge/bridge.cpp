@@ -1,0 +1,67 @@
+#include "bridge.h"
+
+#include "player_presence.h"
+#include "player_remote.h"
+#include "stand_in_window.h"
+
+#include <cstdio>
+
+namespace tarvo::bridge {
+
+Bridge::Bridge(QDBusConnection bus, QString busFolder, CommandRunner &runner, QObject *parent)
+    : QObject(parent), m_bus(std::move(bus)), m_busFolder(std::move(busFolder)), m_runner(runner),
+      m_sides{Side{WindowKind::Winamp}, Side{WindowKind::Nad}}
+{
+    for (Side &side : m_sides) {
+        side.presence = new PlayerPresence(m_bus, this);
+        connect(side.presence, &PlayerPresence::serviceChanged, this,
+                [this, &side](const QString &service) { follow(side, service); });
+    }
+    m_retry.setInterval(1000);
+    connect(&m_retry, &QTimer::timeout, this, &Bridge::openWindows);
+}
+
+Bridge::~Bridge()
+{
+    // Windows first: their threads may be waiting for the remotes.
+    for (Side &side : m_sides)
+        side.window.reset();
+}
+
+void Bridge::setLocations(const PlayerLocations &locations)
+{
+    m_sides[0].presence->setExecutable(locations.winamp);
+    m_sides[1].presence->setExecutable(locations.nad);
+}
+
+void Bridge::follow(Side &side, const QString &service)
+{
+    side.window.reset();
+    side.remote.reset();
+    if (service.isEmpty())
+        return;
+    side.remote = std::make_unique<PlayerRemote>(m_bus, service, side.presence->executable(), m_runner);
+    side.window = std::make_unique<StandInWindow>(m_busFolder, side.kind, *side.remote);
+    openWindows();
+}
+
+void Bridge::openWindows()
+{
+    bool waiting = false;
+    for (Side &side : m_sides) {
+        if (!side.window || side.window->isOpen())
+            continue;
+        QString error;
+        if (!side.window->open(&error)) {
+            if (!m_retry.isActive())
+                std::fprintf(stderr, "tarvo-bridge: %s\n", qPrintable(error));
+            waiting = true;
+        }
+    }
+    if (waiting)
+        m_retry.start();
+    else
+        m_retry.stop();
+}
+
+} // namespace tarvo::bridge

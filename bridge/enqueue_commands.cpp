@@ -1,0 +1,49 @@
+#include "enqueue_commands.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace tarvo::bridge {
+
+namespace {
+
+struct Entry {
+    const char *executable; // file name of the player's program
+    const char *program;    // the program to run, beside the player's; null: the player itself
+    std::initializer_list<const char *> switches;
+};
+
+// Players that add files to the list of their running instance when started
+// again with a switch. A new player needs one line.
+const Entry kTable[] = {
+    {"audacious", nullptr, {"-e"}},
+    {"qmmp", nullptr, {"-e"}},
+    {"vlc", nullptr, {"--one-instance", "--playlist-enqueue"}},
+    {"strawberry", nullptr, {"-a"}},
+    {"clementine", nullptr, {"-a"}},
+    {"deadbeef", nullptr, {"--queue"}},
+    {"smplayer", nullptr, {"-add-to-playlist"}},
+    {"rhythmbox", "rhythmbox-client", {"--enqueue"}},
+};
+
+} // namespace
+
+std::optional<EnqueueCommand> enqueueCommand(const QString &executable, const QStringList &files)
+{
+    const QFileInfo player(executable);
+    for (const Entry &entry : kTable) {
+        if (player.fileName() != QLatin1String(entry.executable))
+            continue;
+        EnqueueCommand command;
+        command.program = entry.program ? player.dir().filePath(QString::fromLatin1(entry.program))
+                                        : executable;
+        for (const char *option : entry.switches)
+            command.arguments.append(QString::fromLatin1(option));
+        for (const QString &file : files)
+            command.arguments.append(QFileInfo(file).absoluteFilePath());
+        return command;
+    }
+    return std::nullopt;
+}
+
+} // namespace tarvo::bridge

@@ -1,0 +1,65 @@
+#include "player_presence.h"
+
+#include <QDBusConnectionInterface>
+#include <QFileInfo>
+#include <algorithm>
+
+namespace tarvo::bridge {
+
+namespace {
+const QString kMprisPrefix = QStringLiteral("org.mpris.MediaPlayer2.");
+} // namespace
+
+bool isMprisNameOf(const QString &busName, const QString &executable)
+{
+    const QString stem = QFileInfo(executable).fileName();
+    if (stem.isEmpty())
+        return false;
+    const QString own = kMprisPrefix + stem;
+    return busName.compare(own, Qt::CaseInsensitive) == 0 ||
+           busName.startsWith(own + u'.', Qt::CaseInsensitive);
+}
+
+PlayerPresence::PlayerPresence(QDBusConnection bus, QObject *parent) : QObject(parent), m_bus(std::move(bus))
+{
+    m_bus.connect(QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+                  QStringLiteral("org.freedesktop.DBus"), QStringLiteral("NameOwnerChanged"), this,
+                  SLOT(nameOwnerChanged(QString, QString, QString)));
+}
+
+void PlayerPresence::setExecutable(const QString &executable)
+{
+    if (executable == m_executable)
+        return;
+    m_executable = executable;
+    rescan();
+}
+
+void PlayerPresence::nameOwnerChanged(const QString &name, const QString &, const QString &)
+{
+    if (!m_executable.isEmpty() && isMprisNameOf(name, m_executable))
+        rescan();
+}
+
+void PlayerPresence::rescan()
+{
+    QString found;
+    if (!m_executable.isEmpty()) {
+        QStringList names = m_bus.interface()->registeredServiceNames().value();
+        names.erase(std::remove_if(names.begin(), names.end(),
+                                   [this](const QString &n) { return !isMprisNameOf(n, m_executable); }),
+                    names.end());
+        // The instance followed so far stays while it lives; else the first by name.
+        std::sort(names.begin(), names.end());
+        if (names.contains(m_service))
+            found = m_service;
+        else if (!names.isEmpty())
+            found = names.first();
+    }
+    if (found == m_service)
+        return;
+    m_service = found;
+    emit serviceChanged(m_service);
+}
+
+} // namespace tarvo::bridge

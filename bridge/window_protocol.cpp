@@ -1,0 +1,98 @@
+#include "window_protocol.h"
+
+#include <QFile>
+
+namespace tarvo::bridge {
+
+namespace {
+
+// The players' own numbers (the drivers send exactly these).
+struct CommandIds {
+    int play, pause, stop, previous, next;
+};
+constexpr CommandIds kWinampCommands{40045, 40046, 40047, 40044, 40048};
+constexpr CommandIds kNadCommands{40010, 40012, 40011, 40014, 40013};
+
+constexpr int64_t kWinampCharacter = 100; // user message: a character of a file name
+constexpr int64_t kWinampIsPlaying = 104; // user message, sent: the playback status
+constexpr int64_t kNadFileRecord = 1;     // copy-data identifier: a file name
+
+// A file name never ends: drop it rather than grow without limit.
+constexpr qsizetype kLongestName = 65536;
+
+PlayerRequest command(const CommandIds &ids, int64_t id)
+{
+    if (id == ids.play)
+        return {PlayerRequest::Play, {}};
+    if (id == ids.pause)
+        return {PlayerRequest::Pause, {}};
+    if (id == ids.stop)
+        return {PlayerRequest::Stop, {}};
+    if (id == ids.previous)
+        return {PlayerRequest::Previous, {}};
+    if (id == ids.next)
+        return {PlayerRequest::Next, {}};
+    return {};
+}
+
+PlayerRequest enqueue(const QByteArray &name)
+{
+    if (name.isEmpty())
+        return {};
+    return {PlayerRequest::Enqueue, QFile::decodeName(name)};
+}
+
+} // namespace
+
+QString windowClassOf(WindowKind kind)
+{
+    return kind == WindowKind::Winamp ? QStringLiteral("Winamp v1.x") : QStringLiteral("NadMainWindow");
+}
+
+PlayerRequest WindowProtocol::take(const BusPacket &packet)
+{
+    if (packet.msg == winmsg::Null)
+        return {PlayerRequest::Ping, {}};
+    if (packet.msg == winmsg::Command)
+        return command(m_kind == WindowKind::Winamp ? kWinampCommands : kNadCommands, packet.wparam);
+
+    if (m_kind == WindowKind::Winamp && packet.msg == winmsg::User) {
+        if (packet.lparam == kWinampIsPlaying)
+            return {PlayerRequest::Status, {}};
+        if (packet.lparam != kWinampCharacter)
+            return {};
+        if (packet.wparam != 0) {
+            // The byte arrives widened as a signed 8-bit value.
+            m_name.append(char(packet.wparam & 0xFF));
+            if (m_name.size() > kLongestName)
+                m_name.clear();
+            return {};
+        }
+        const QByteArray name = std::exchange(m_name, QByteArray());
+        return enqueue(name);
+    }
+    if (m_kind == WindowKind::Nad && packet.msg == winmsg::CopyData && packet.lparam == kNadFileRecord)
+        return enqueue(packet.data);
+    return {};
+}
+
+int64_t replyFor(const PlayerRequest &request, int64_t statusCode)
+{
+    switch (request.kind) {
+    case PlayerRequest::Status: return statusCode;
+    case PlayerRequest::Enqueue: return 1;
+    default: return 0;
+    }
+}
+
+int64_t winampStatusCode(PlaybackStatus status)
+{
+    switch (status) {
+    case PlaybackStatus::Playing: return 1;
+    case PlaybackStatus::Paused: return 3;
+    case PlaybackStatus::Stopped: return 0;
+    }
+    return 0;
+}
+
+} // namespace tarvo::bridge

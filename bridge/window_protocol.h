@@ -1,0 +1,49 @@
+#pragma once
+
+#include "platform/message_bus.h"
+
+#include <QString>
+#include <cstdint>
+#include <optional>
+
+namespace tarvo::bridge {
+
+// The two player windows the bridge stands in for.
+enum class WindowKind { Winamp, Nad };
+
+// "Winamp v1.x" and "NadMainWindow".
+QString windowClassOf(WindowKind kind);
+
+// What a message from one of the program's drivers asks of the player.
+struct PlayerRequest {
+    enum Kind { None, Play, Pause, Stop, Previous, Next, Enqueue, Status, Ping };
+    Kind kind = None;
+    QString path; // the file, for Enqueue
+
+    friend bool operator==(const PlayerRequest &, const PlayerRequest &) = default;
+};
+
+// Reads the messages one window receives as its player would. WinAMP's file
+// names come one character per posted message and are collected here until
+// the 0 that ends them; NAD's come whole in a copy-data record.
+class WindowProtocol {
+public:
+    explicit WindowProtocol(WindowKind kind) : m_kind(kind) {}
+
+    PlayerRequest take(const BusPacket &packet);
+
+private:
+    WindowKind m_kind;
+    QByteArray m_name;
+};
+
+// What the window answers to a sent message once its request is done: the
+// status code for Status, 1 ("handled") for a copy-data record, 0 otherwise.
+int64_t replyFor(const PlayerRequest &request, int64_t statusCode = 0);
+
+enum class PlaybackStatus { Stopped, Playing, Paused };
+
+// WinAMP's answer to its "is playing" query: 1 playing, 3 paused, 0 stopped.
+int64_t winampStatusCode(PlaybackStatus status);
+
+} // namespace tarvo::bridge

@@ -1,0 +1,245 @@
+// The whole way from the main window to a real player: Audacious from
+// Debian, headless, as WinAMP's player. There is no sound card here, so it
+// plays to SDL's dummy driver, which takes the sound at its own pace: the
+// player reports Playing as it would on a desktop.
+#include "app/main_form.h"
+#include "app_fixture.h"
+#include "bridge_fixture.h"
+#include "players/player_control.h"
+#include "players/player_drivers.h"
+#include "players/players.h"
+#include "scripted_prompts.h"
+#include "test_folder.h"
+
+#include <QAction>
+#include <QDBusMessage>
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtEndian>
+
+using namespace tarvo;
+using namespace tarvo::testing;
+
+namespace {
+
+const QString kAudaciousName = QStringLiteral("org.mpris.MediaPlayer2.audacious");
+
+// Sets an environment variable for the test's lifetime.
+class ScopedVariable {
+public:
+    ScopedVariable(const char *name, const QByteArray &value) : m_name(name), m_saved(qgetenv(name))
+    {
+        m_had = qEnvironmentVariableIsSet(name);
+        qputenv(name, value);
+    }
+    ~ScopedVariable()
+    {
+        if (m_had)
+            qputenv(m_name, m_saved);
+        else
+            qunsetenv(m_name);
+    }
+
+private:
+    const char *m_name;
+    QByteArray m_saved;
+    bool m_had = false;
+};
+
+// A minute of silence: 8 kHz, 8-bit mono WAV.
+QByteArray silentWave()
+{
+    const quint32 samples = 8000 * 60;
+    QByteArray out;
+    auto u32 = [&](quint32 v) { char b[4]; qToLittleEndian(v, b); out.append(b, 4); };
+    auto u16 = [&](quint16 v) { char b[2]; qToLittleEndian(v, b); out.append(b, 2); };
+    out += "RIFF";
+    u32(36 + samples);
+    out += "WAVEfmt ";
+    u32(16), u16(1), u16(1), u32(8000), u32(8000), u16(1), u16(8);
+    out += "data";
+    u32(samples);
+    out.append(QByteArray(int(samples), char(0x80)));
+    return out;
+}
+
+// Headless Audacious with a home of its own, on the test's session bus.
+class Audacious {
+public:
+    Audacious() : m_executable(QStandardPaths::findExecutable(QStringLiteral("audacious"))) {}
+    ~Audacious() { quit(); }
+
+    const QString &executable() const { return m_executable; }
+    const QString home() const { return m_home.path(); }
+
+    // Empty when it runs; otherwise why it cannot.
+    QString start()
+    {
+        if (m_executable.isEmpty())
+            return "Audacious is not installed (Debian package audacious)";
+        // The first run writes the plug-in registry; the output is chosen there.
+        if (!run())
+            return "Audacious did not come onto the session bus";
+        quit();
+        if (!chooseSdlOutput())
+            return "Audacious has no SDL output plug-in, the only one that plays without a sound card here";
+        if (!run())
+            return "Audacious did not come back onto the session bus";
+        return QString();
+    }
+
+    QString playbackStatus() const
+    {
+        QDBusMessage get = QDBusMessage::createMethodCall(kAudaciousName, "/org/mpris/MediaPlayer2",
+                                                          "org.freedesktop.DBus.Properties", "Get");
+        get << QStringLiteral("org.mpris.MediaPlayer2.Player") << QStringLiteral("PlaybackStatus");
+        return sessionBus().call(get).arguments().value(0).value<QDBusVariant>().variant().toString();
+    }
+    // The length of its list and the position played, through its own interface.
+    int length() const { return atheme("Length").toInt(); }
+    int position() const { return atheme("Position").toInt(); }
+
+private:
+    QVariant atheme(const char *method) const
+    {
+        return sessionBus()
+            .call(QDBusMessage::createMethodCall("org.atheme.audacious", "/org/atheme/audacious",
+                                                 "org.atheme.audacious", method))
+            .arguments()
+            .value(0);
+    }
+
+    bool run()
+    {
+        m_process = std::make_unique<TestProcess>();
+        m_process->process().setStandardOutputFile(QProcess::nullDevice());
+        m_process->process().setStandardErrorFile(QProcess::nullDevice());
+        return m_process->start(m_executable, {"-H"}) && waitUntil([] { return busNameOwned(kAudaciousName); }, 20000);
+    }
+
+    void quit()
+    {
+        if (!m_process)
+            return;
+        sessionBus().call(QDBusMessage::createMethodCall(kAudaciousName, "/org/mpris/MediaPlayer2",
+                                                         "org.mpris.MediaPlayer2", "Quit"));
+        if (!m_process->process().waitForFinished(10000))
+            m_process->stop();
+        m_process.reset();
+    }
+
+    // Enables the SDL output and no other.
+    bool chooseSdlOutput()
+    {
+        QFile registry(home() + "/.config/audacious/plugin-registry");
+        if (!registry.open(QIODevice::ReadOnly))
+            return false;
+        QList<QByteArray> lines = registry.readAll().split('\n');
+        registry.close();
+        bool inOutput = false, sdl = false, found = false;
+        for (QByteArray &line : lines) {
+            if (!line.isEmpty() && !line.startsWith(' ') && line.contains(".so") && line.indexOf(' ') > 0) {
+                inOutput = line.startsWith("output ");
+                sdl = inOutput && line.contains("/sdlout.");
+                found = found || sdl;
+            } else if (inOutput && line.startsWith("enabled ")) {
+                line = sdl ? "enabled 1" : "enabled 0";
+            }
+        }
+        return found && registry.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+               registry.write(lines.join('\n')) > 0;
+    }
+
+    QString m_executable;
+    QTemporaryDir m_home;
+    std::unique_ptr<TestProcess> m_process;
+};
+
+class WithAudacious : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!sessionBus().isConnected())
+            GTEST_SKIP() << "no D-Bus session bus (run under dbus-run-session)";
+        // Every Audacious started here (the player, Play's launch, the
+        // bridge's enqueue command) shares the player's home and output.
+        m_vars.emplace_back("HOME", QFile::encodeName(audacious.home()));
+        m_vars.emplace_back("XDG_CONFIG_HOME", QFile::encodeName(audacious.home() + "/.config"));
+        m_vars.emplace_back("XDG_DATA_HOME", QFile::encodeName(audacious.home() + "/.local/share"));
+        m_vars.emplace_back("XDG_CACHE_HOME", QFile::encodeName(audacious.home() + "/.cache"));
+        m_vars.emplace_back("SDL_AUDIODRIVER", "dummy");
+        m_vars.emplace_back("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
+        if (const QString why = audacious.start(); !why.isEmpty())
+            GTEST_SKIP() << why.toStdString();
+        program.installResourcePlugin();
+        ASSERT_TRUE(QFile::link(bridgePath(), program.path() + "tarvo-bridge"));
+    }
+
+    QTemporaryDir runtime;
+    std::list<ScopedVariable> m_vars;
+    Audacious audacious;
+    TestFolder program;
+    TestFolder music;
+    ScriptedPrompts prompts;
+};
+
+} // namespace
+
+TEST_F(WithAudacious, PlayStopEnqueueAndTheControlWindowActOnIt)
+{
+    const QStringList files = {music.write("My Music/one.wav", silentWave()),
+                               music.write("My Music/two.wav", silentWave())};
+    // Nothing to set up but WinAMP's location.
+    program.write("tarvo.ini", "[Settings]\r\nWinAMP=" + audacious.executable().toUtf8() + "\r\nSelectedPlayer=0\r\n");
+    auto w = std::make_unique<TfrmMain>(program.path(), prompts);
+    ASSERT_TRUE(waitForWindow(defaultBusFolder(), kWinampWindowClass))
+        << "the bridge gave Audacious no WinAMP window";
+    putEntries(w->state(), files);
+
+    w->cmdPlayClick(); // Audacious is started with the temporary playlist
+    EXPECT_TRUE(waitUntil([&] { return audacious.playbackStatus() == "Playing"; }, 15000))
+        << audacious.playbackStatus().toStdString();
+    EXPECT_EQ(audacious.length(), 2);
+
+    w->cmdStopClick(); // WinAMP's stop command
+    EXPECT_TRUE(waitUntil([&] { return audacious.playbackStatus() == "Stopped"; }, 15000))
+        << audacious.playbackStatus().toStdString();
+
+    w->mnuEnqueuePlaylist->trigger();
+    EXPECT_TRUE(waitUntil([&] { return audacious.length() == 4; }, 15000)) << audacious.length();
+    w->state().playlist.selection().setSelected(1, true);
+    w->mnuEnqueueSelected->trigger();
+    EXPECT_TRUE(waitUntil([&] { return audacious.length() == 5; }, 15000)) << audacious.length();
+    EXPECT_TRUE(prompts.asked.isEmpty()); // no "only works when WinAMP or NAD is running"
+
+    // The control window pops up over WinAMP's label and drives the player.
+    TfrmPlayerControl control;
+    w->setPlayerControl(&control);
+    w->lblPlayerMouseMove(kWinampPlayer);
+    ASSERT_TRUE(control.isVisible());
+    EXPECT_EQ(control.mode(), TfrmPlayerControl::WinampMode);
+    struct Step {
+        TfrmPlayerControl::Button button;
+        const char *status;
+    } steps[] = {{TfrmPlayerControl::Play, "Playing"},
+                 {TfrmPlayerControl::Pause, "Paused"},
+                 {TfrmPlayerControl::Play, "Playing"},
+                 {TfrmPlayerControl::Stop, "Stopped"}};
+    for (const Step &step : steps) {
+        control.buttonClick(step.button);
+        EXPECT_TRUE(waitUntil([&] { return audacious.playbackStatus() == step.status; }, 15000))
+            << step.status << " after button " << step.button << ": " << audacious.playbackStatus().toStdString();
+    }
+    const int at = audacious.position();
+    control.buttonClick(TfrmPlayerControl::Next);
+    EXPECT_TRUE(waitUntil([&] { return audacious.position() == at + 1; }, 15000)) << audacious.position();
+    control.buttonClick(TfrmPlayerControl::Prev);
+    EXPECT_TRUE(waitUntil([&] { return audacious.position() == at; }, 15000)) << audacious.position();
+    control.hide();
+
+    // The program's end ends the bridge, and WinAMP's window with it.
+    w.reset();
+    EXPECT_TRUE(waitForWindow(defaultBusFolder(), kWinampWindowClass, false));
+}
