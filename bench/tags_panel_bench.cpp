@@ -1,5 +1,6 @@
 // Refreshing the information panel with 1,000 selected MP3 files: each
-// existing file's duration is asked in turn.
+// existing file's duration is asked in turn. The files carry an ID3v1 tag,
+// or (as most of today's files) an ID3v2 tag only, written by TagLib.
 #include "core/language_texts.h"
 #include "core/virtual_playlist.h"
 #include "pluginhost/resource_plugin.h"
@@ -14,12 +15,31 @@
 #include <QFontMetrics>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <mpegfile.h>
+#include <id3v2tag.h>
 
 namespace {
 
 using namespace tarvo;
 
 constexpr int kFiles = 1000;
+
+enum class Tagging { Id3v1, Id3v2Only };
+
+// An ID3v2.4 tag as taggers leave it: text frames, some in UTF-8, and the
+// padding TagLib keeps for later edits; no ID3v1 tag.
+void tagWithId3v2(const QString &path, int i)
+{
+    TagLib::MPEG::File file(QFile::encodeName(path).constData(), false);
+    TagLib::ID3v2::Tag *tag = file.ID3v2Tag(true);
+    tag->setTitle(TagLib::String(QStringLiteral("Song %1 \u2013 \u6771\u4EAC").arg(i).toStdString(),
+                                 TagLib::String::UTF8));
+    tag->setArtist("Artist");
+    tag->setAlbum("Album");
+    tag->setYear(2001);
+    tag->setGenre("Rock");
+    file.save(TagLib::MPEG::File::ID3v2, TagLib::File::StripOthers);
+}
 
 // A folder of MP3 files: an MPEG-1 layer III frame header (128 kbit/s,
 // 44.1 kHz), 16 KB of frame data and a tag.
@@ -29,7 +49,7 @@ struct Library {
     VirtualPlaylist playlist{&texts};
     id3_class reader;
 
-    Library()
+    explicit Library(Tagging tagging)
     {
         texts.setDefaults();
         QByteArray audio(16 * 1024, '\0');
@@ -43,10 +63,14 @@ struct Library {
             QFile file(path);
             if (file.open(QIODevice::WriteOnly)) {
                 file.write(audio);
-                file.write(encodeId3v1(Id3Tag{QStringLiteral("Song %1").arg(i), "Artist", "Album",
-                                              "2001", "", 0},
-                                       17));
+                if (tagging == Tagging::Id3v1)
+                    file.write(encodeId3v1(Id3Tag{QStringLiteral("Song %1").arg(i), "Artist", "Album",
+                                                  "2001", "", 0},
+                                           17));
+                file.close();
             }
+            if (tagging == Tagging::Id3v2Only)
+                tagWithId3v2(path, i);
             playlist.list().appendPath(path);
             playlist.list().appendListName(QString());
             playlist.displayNames().append(QFileInfo(path).completeBaseName());
@@ -57,15 +81,19 @@ struct Library {
     }
 };
 
-Library &library()
+Library &library(Tagging tagging = Tagging::Id3v1)
 {
-    static Library lib;
-    return lib;
+    static Library id3v1(Tagging::Id3v1);
+    if (tagging == Tagging::Id3v1)
+        return id3v1;
+    static Library id3v2(Tagging::Id3v2Only);
+    return id3v2;
 }
 
-void runRefresh(benchmark::State &state, const InfoPanel::DurationFn &duration)
+void runRefresh(benchmark::State &state, const InfoPanel::DurationFn &duration,
+                Tagging tagging = Tagging::Id3v1)
 {
-    Library &lib = library();
+    Library &lib = library(tagging);
     InfoPanel panel(lib.texts, lib.reader, duration);
     InfoPanelLines lines = panel.bareLines();
     panel.refresh(lib.playlist, lines); // warms the cache
@@ -77,21 +105,29 @@ void runRefresh(benchmark::State &state, const InfoPanel::DurationFn &duration)
     state.SetLabel(lines.length.toStdString());
 }
 
-// The resource plug-in built beside the benchmarks.
-void BM_Refresh1000Selected_ResourcePlugin(benchmark::State &state)
+// The resource plug-in built beside the benchmarks; null when it is missing.
+ResourcePlugin *resourcePlugin()
 {
     const QString path = QCoreApplication::applicationDirPath() + "/../bin/plugins/resource.tvr";
     static ResourcePlugin plugin;
     static ResourceTables tables;
     if (!plugin.isLoaded())
         plugin.bind(path, library().texts, {}, tables);
-    if (!plugin.hasMediaDuration()) {
+    return plugin.hasMediaDuration() ? &plugin : nullptr;
+}
+
+void BM_Refresh1000Selected_ResourcePlugin(benchmark::State &state, Tagging tagging)
+{
+    ResourcePlugin *plugin = resourcePlugin();
+    if (!plugin) {
         state.SkipWithError("resource plug-in not built");
         return;
     }
-    runRefresh(state, [](const QString &p) { return plugin.mediaDuration(p); });
+    runRefresh(state, [plugin](const QString &p) { return plugin->mediaDuration(p); }, tagging);
 }
-BENCHMARK(BM_Refresh1000Selected_ResourcePlugin)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Refresh1000Selected_ResourcePlugin, Id3v1, Tagging::Id3v1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Refresh1000Selected_ResourcePlugin, Id3v2Only, Tagging::Id3v2Only)
+    ->Unit(benchmark::kMillisecond);
 
 // A stand-in as costly as a header analysis: open, read the first 4 KB,
 // take the size, compute from the bit rate.
@@ -108,10 +144,11 @@ void BM_Refresh1000Selected_HeaderRead(benchmark::State &state)
 }
 BENCHMARK(BM_Refresh1000Selected_HeaderRead)->Unit(benchmark::kMillisecond);
 
-// One selected file: tag, duration, and the path line cut to the panel.
-void BM_RefreshOneSelected(benchmark::State &state)
+// One selected file: tag, duration, and the path line cut to the panel. A
+// file without an ID3v1 tag has its ID3v2 tag read through TagLib.
+void BM_RefreshOneSelected(benchmark::State &state, Tagging tagging)
 {
-    Library &lib = library();
+    Library &lib = library(tagging);
     InfoPanel panel(lib.texts, lib.reader, [](const QString &) { return 245; });
     VirtualPlaylist one(&lib.texts);
     one.list().appendPath(lib.playlist.list().pathAt(0));
@@ -128,7 +165,9 @@ void BM_RefreshOneSelected(benchmark::State &state)
         panel.refresh(one, lines);
         benchmark::DoNotOptimize(cutToWidth(lines.path, metrics, 308));
     }
+    state.SetLabel(lines.title.toStdString());
 }
-BENCHMARK(BM_RefreshOneSelected)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_RefreshOneSelected, Id3v1, Tagging::Id3v1)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_RefreshOneSelected, Id3v2Only, Tagging::Id3v2Only)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -25,6 +25,7 @@ FUZZERS=(
     pls
     id3
     display_name
+    tag_reader
 )
 if [ -n "${TARVO_FUZZERS:-}" ]; then
     read -ra FUZZERS <<<"$TARVO_FUZZERS"

@@ -3,7 +3,7 @@
 # then runs every fuzzer briefly (TARVO_FUZZ_SECONDS each, default 20; 0
 # skips them) so that a crash that lands is caught.
 source "$(dirname "$0")/common.sh"
-install_missing
+install_missing "${TEST_PACKAGES[@]}"
 build -DTARVO_BUILD_TESTS=ON
 (cd "$BUILD_DIR" && QT_QPA_PLATFORM=offscreen ctest -j "$(nproc)" --output-on-failure --timeout 600 "$@")
 FUZZ_SECONDS="${TARVO_FUZZ_SECONDS:-20}"

@@ -22,8 +22,10 @@ public:
     void setFile(const QString &path) { m_file = path; }
     const QString &file() const { return m_file; }
 
-    // True and the tag when the file has one; false and the no-tag record
-    // otherwise (a file that cannot be opened or is too short reads as no tag).
+    // True and the tag when the file has one: its ID3v1 tag or, when it has
+    // none, its ID3v2, APE or other tag (texts in full; the editor fits them
+    // to the ID3v1 slots). False and the no-tag record otherwise (a file that
+    // cannot be opened reads as no tag).
     bool read(Id3Tag &tag) const { return read(m_file, tag); }
     bool read(const QString &path, Id3Tag &tag) const;
 

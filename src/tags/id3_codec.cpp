@@ -9,11 +9,11 @@ struct Slot {
     int offset;
     int width;
 };
-constexpr Slot kTitle{3, 30};
-constexpr Slot kArtist{33, 30};
-constexpr Slot kAlbum{63, 30};
-constexpr Slot kYear{93, 4};
-constexpr Slot kComment{97, 30};
+constexpr Slot kTitle{3, kId3TextWidth};
+constexpr Slot kArtist{33, kId3TextWidth};
+constexpr Slot kAlbum{63, kId3TextWidth};
+constexpr Slot kYear{93, kId3YearWidth};
+constexpr Slot kComment{97, kId3TextWidth};
 constexpr int kGenreOffset = 127;
 
 QString readSlot(const char *data, Slot slot)
@@ -153,6 +153,13 @@ QString trimTagText(const QString &text)
     while (end > begin && cut(text.at(end - 1)))
         --end;
     return text.mid(begin, end - begin);
+}
+
+QString id3EditorText(const QString &text, int width)
+{
+    // Composed form first: "e" + combining accent is one Latin-1 character.
+    const QString composed = trimTagText(text).normalized(QString::NormalizationForm_C);
+    return trimTagText(QString::fromLatin1(encodeId3Text(composed, width)));
 }
 
 } // namespace tarvo

@@ -13,6 +13,8 @@ namespace tarvo {
 constexpr int kId3TagSize = 128;
 constexpr int kId3GenreNone = 255;
 constexpr int kId3GenreCount = 111;
+constexpr int kId3TextWidth = 30; // title, artist, album, comment
+constexpr int kId3YearWidth = 4;
 
 // The tag record passed between the codec and its users. Texts are as stored
 // (untrimmed); genre is the byte, 255 meaning none.
@@ -52,5 +54,11 @@ QString id3GenreName(int index);
 
 // A tag text as shown: blanks and control characters cut at both ends.
 QString trimTagText(const QString &text);
+
+// A text as the tag editor shows it: trimmed and then as an ID3v1 slot of
+// width bytes would hold it (cut to width, characters outside ISO-8859-1 as
+// "?"), so that saving writes what is shown. Texts read from an ID3v1 tag
+// come out as trimTagText gives them.
+QString id3EditorText(const QString &text, int width);
 
 } // namespace tarvo

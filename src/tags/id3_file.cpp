@@ -1,5 +1,7 @@
 #include "tags/id3_file.h"
 
+#include "tags/other_tags.h"
+
 #include <QFile>
 
 #include <algorithm>
@@ -38,9 +40,8 @@ private:
 
 // Opens a regular file only: a FIFO or device in a playlist must neither
 // block the window nor be written to.
-int openRegular(const QString &path, int flags, struct stat &st)
+int openRegular(const QByteArray &native, int flags, struct stat &st)
 {
-    const QByteArray native = QFile::encodeName(path);
     if (native.isEmpty())
         return -1;
     int fd;
@@ -95,14 +96,21 @@ off_t currentSize(int fd)
 TagReadStatus readTagFile(const QString &path, Id3Tag &tag)
 {
     tag = Id3Tag::noTag();
+    const QByteArray native = QFile::encodeName(path);
     struct stat st;
-    Fd fd(openRegular(path, O_RDONLY, st));
-    if (!fd.valid() || st.st_size < kId3TagSize)
+    Fd fd(openRegular(native, O_RDONLY, st));
+    if (!fd.valid())
         return TagReadStatus::Absent;
-    char data[kId3TagSize];
-    if (!readAt(fd.get(), data, sizeof data, st.st_size - kId3TagSize))
-        return TagReadStatus::Failed;
-    return decodeId3v1(data, tag) ? TagReadStatus::Found : TagReadStatus::Absent;
+    if (st.st_size >= kId3TagSize) {
+        char data[kId3TagSize];
+        if (!readAt(fd.get(), data, sizeof data, st.st_size - kId3TagSize))
+            return TagReadStatus::Failed;
+        if (decodeId3v1(data, tag))
+            return TagReadStatus::Found;
+    }
+    // Most files of today carry no ID3v1 tag but another one.
+    return readOtherTag(fd.get(), native.constData(), tag) ? TagReadStatus::Found
+                                                          : TagReadStatus::Absent;
 }
 
 TagWriteStatus writeTagFile(const QString &path, const QByteArray &tagBytes)
@@ -110,7 +118,7 @@ TagWriteStatus writeTagFile(const QString &path, const QByteArray &tagBytes)
     if (tagBytes.size() != kId3TagSize)
         return TagWriteStatus::Failed;
     struct stat st;
-    Fd fd(openRegular(path, O_RDWR, st));
+    Fd fd(openRegular(QFile::encodeName(path), O_RDWR, st));
     if (!fd.valid())
         return TagWriteStatus::CannotOpen;
 

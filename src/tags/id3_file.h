@@ -11,13 +11,14 @@ namespace tarvo {
 // interface: the tag classes decide what to report.
 
 enum class TagReadStatus {
-    Found,  // the file ends with a tag
-    Absent, // no tag, or a file that cannot be opened or is shorter than a tag
+    Found,  // the file ends with an ID3v1 tag, or has none but another tag
+    Absent, // no tag, or a file that cannot be opened
     Failed, // the file opened but could not be read
 };
 
-// Reads the last 128 bytes of the file. Anything but Found leaves the
-// no-tag record in tag.
+// Reads the ID3v1 tag in the last 128 bytes of the file; a file without one
+// is read for its other tags (readOtherTag), whose texts come in full.
+// Anything but Found leaves the no-tag record in tag.
 TagReadStatus readTagFile(const QString &path, Id3Tag &tag);
 
 enum class TagWriteStatus {

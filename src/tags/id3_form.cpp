@@ -73,13 +73,13 @@ void TID3Form::createControls()
     txtFilename = place<QLineEdit>(this, "txtFilename", 8, 8, 362, 20);
     txtFilename->setReadOnly(true);
 
-    txtTitle = textBox(this, "txtTitle", 71, 36, 190, 30);
-    txtArtist = textBox(this, "txtArtist", 71, 60, 190, 30);
-    txtAlbum = textBox(this, "txtAlbum", 71, 84, 190, 30);
-    txtYear = textBox(this, "txtYear", 71, 108, 40, 4);
+    txtTitle = textBox(this, "txtTitle", 71, 36, 190, kId3TextWidth);
+    txtArtist = textBox(this, "txtArtist", 71, 60, 190, kId3TextWidth);
+    txtAlbum = textBox(this, "txtAlbum", 71, 84, 190, kId3TextWidth);
+    txtYear = textBox(this, "txtYear", 71, 108, 40, kId3YearWidth);
     cmbGenre = place<QComboBox>(this, "cmbGenre", 156, 108, 105, 20);
     cmbGenre->setEditable(false);
-    txtComments = textBox(this, "txtComments", 71, 132, 190, 30);
+    txtComments = textBox(this, "txtComments", 71, 132, 190, kId3TextWidth);
 
     lblCurrent = place<QLabel>(this, "lblCurrent", 330, 38, 40, 16);
     lblTotal = place<QLabel>(this, "lblTotal", 330, 62, 40, 16);
@@ -180,11 +180,13 @@ void TID3Form::loadEntry(int index)
     txtFilename->setText(path);
     Id3Tag tag;
     m_codec.read(path, tag);
-    txtTitle->setText(trimTagText(tag.title));
-    txtArtist->setText(trimTagText(tag.artist));
-    txtAlbum->setText(trimTagText(tag.album));
-    txtYear->setText(trimTagText(tag.year));
-    txtComments->setText(trimTagText(tag.comment));
+    // A file without an ID3v1 tag shows its other tag as the ID3v1 tag that
+    // saving would write.
+    txtTitle->setText(id3EditorText(tag.title, kId3TextWidth));
+    txtArtist->setText(id3EditorText(tag.artist, kId3TextWidth));
+    txtAlbum->setText(id3EditorText(tag.album, kId3TextWidth));
+    txtYear->setText(id3EditorText(tag.year, kId3YearWidth));
+    txtComments->setText(id3EditorText(tag.comment, kId3TextWidth));
     cmbGenre->setCurrentIndex(tag.genre < cmbGenre->count() ? tag.genre : -1);
 }
 

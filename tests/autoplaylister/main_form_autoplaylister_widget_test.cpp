@@ -90,12 +90,13 @@ TEST_F(MainWindowAutoPlaylister, ClosingWhileTheWatcherWalksALinkAndAScanRunsIsC
     for (int i = 0; i < 3000; ++i)
         large.write(QStringLiteral("artist%1/album%2/%3.mp3").arg(i % 30).arg(i % 7).arg(i), "x");
     ASSERT_TRUE(QFile::link(large.path(), downloads.path() + "linked"));
-    auto form = open(true);
+    writeSettings(true);
+    open();
     AutoPlaylister &autoPlaylister = form->autoPlaylister();
     downloads.write("song.mp3", "x");
     ASSERT_TRUE(pumpUntil([&] { return autoPlaylister.scanPending(); }));
     QPointer<TThNotifyWalker> worker = form->AutoPlaylisterChange->worker();
-    form.reset();
+    close();
     EXPECT_TRUE(worker.isNull());
     pumpFor(100);
     EXPECT_TRUE(errors.isEmpty());

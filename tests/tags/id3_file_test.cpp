@@ -12,6 +12,7 @@
 
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace tarvo;
@@ -41,6 +42,8 @@ protected:
 TEST_F(TagFileTest, ReadsTheLastBytesOrReportsNoTagQuietly)
 {
     const QByteArray tag = RawTag{"Song", "Band", "", "1999", "", 17}.bytes();
+    const QString fifo = folder.path() + "pipe.mp3";
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
     struct Case {
         const char *name;
         QString path;
@@ -54,6 +57,7 @@ TEST_F(TagFileTest, ReadsTheLastBytesOrReportsNoTagQuietly)
         {"empty", folder.write("e.mp3"), false},
         {"missing", folder.path() + "missing.mp3", false},
         {"a folder", folder.mkdir("dir.mp3"), false},
+        {"a FIFO, never waited on", fifo, false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

@@ -168,6 +168,46 @@ TEST_F(TagEditorTest, SavingATaglessFileAppendsATag)
     EXPECT_TRUE(prompts.asked.isEmpty());
 }
 
+// A file tagged only with ID3v2 opens with its values as the ID3v1 tag would
+// hold them; saving makes them that tag and leaves every other byte alone.
+TEST_F(TagEditorTest, AFileWithoutAnId3v1TagOpensWithItsOtherTagAndSavesItAsId3v1)
+{
+    using tarvo::testing::id3v2Comment;
+    using tarvo::testing::id3v2Tag;
+    using tarvo::testing::id3v2TextFrame;
+    using enum tarvo::testing::Id3v2Text;
+    const QByteArray before =
+        id3v2Tag(3, {id3v2TextFrame(3, "TIT2", Utf16, "  A Title Much Longer Than Four Words"),
+                     id3v2TextFrame(3, "TPE1", Utf16, QString::fromUtf8("\xC4\xB2sselmeer \xE2\x80\x93 \xE6\x9D\xB1\xE4\xBA\xAC")),
+                     id3v2TextFrame(3, "TALB", Utf16, QString::fromUtf8("Cafe\xCC\x81")), // "e" + combining acute
+                     id3v2TextFrame(3, "TYER", Latin1, "2004"), id3v2TextFrame(3, "TCON", Latin1, "(17)"),
+                     id3v2Comment(3, Latin1, "Note")}) +
+        tarvo::testing::mpegFrames(5);
+    const QString path = folder.write("v2.mp3", before);
+    appendEntry(playlist, path, "v2.mp3");
+    auto form = open();
+    EXPECT_EQ(form->txtTitle->text(), "A Title Much Longer Than Four"); // cut at 30, on a blank
+    EXPECT_EQ(form->txtArtist->text(), "?sselmeer ? ??");
+    EXPECT_EQ(form->txtAlbum->text(), QString::fromLatin1("Caf\xE9"));
+    EXPECT_EQ(form->txtYear->text(), "2004");
+    EXPECT_EQ(form->txtComments->text(), "Note");
+    EXPECT_EQ(form->cmbGenre->currentIndex(), 17);
+    EXPECT_FALSE(form->cmdSave->isEnabled());
+
+    type(form->txtComments, "!");
+    form->cmdSave->click();
+    EXPECT_TRUE(prompts.asked.isEmpty());
+    const QByteArray after = folder.read("v2.mp3");
+    EXPECT_EQ(after.left(before.size()), before);
+    EXPECT_EQ(after.mid(before.size()), (RawTag{"A Title Much Longer Than Four", "?sselmeer ? ??", "Caf\xE9", "2004",
+                                                "Note!", 17, ' '}.bytes()));
+
+    // The ID3v1 tag is now what is read, and shows the same.
+    form->FormShow();
+    EXPECT_EQ(form->txtTitle->text(), "A Title Much Longer Than Four");
+    EXPECT_EQ(form->txtComments->text(), "Note!");
+}
+
 TEST_F(TagEditorTest, AFailedSaveIsReportedAndCreatesNothing)
 {
     const QString path = add("vanishing.mp3");

@@ -1,6 +1,7 @@
 // The information panel, the hover line and the two commands in the main
 // window, with a stand-in resource plug-in giving the durations.
 #include "tag_fixtures.h"
+#include "tag_tools.h"
 #include "app/main_form.h"
 #include "mainwindow/active_label.h"
 #include "playlist/playlist_view.h"
@@ -9,6 +10,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -229,6 +231,55 @@ TEST_F(TagsWindowTest, TheHoverLineFollowsTheMouseUnlessADragHasItsAnchor)
     // Released: hovering shows the line again.
     moveOver(viewport, rowCentre(tagged));
     EXPECT_TRUE(form->lblMessage->text().startsWith("[Artist:] *---*[Title:] Other"));
+}
+
+// Files tagged only with ID3v2, built byte by byte and written by ffmpeg: the
+// panel and the hover line show the tag in full, the editor as ID3v1 holds it.
+TEST_F(TagsWindowTest, FilesWithOnlyAnId3v2TagShowItInThePanelAndTheEditor)
+{
+    using enum tarvo::testing::Id3v2Text;
+    const QString title = QString::fromUtf8("\xC4\xB2sselmeer \xE6\x9D\xB1\xE4\xBA\xAC"); // Ĳsselmeer 東京
+    const QString album = "An Album Name Longer Than Thirty Characters";
+    QList<std::pair<const char *, QString>> files;
+    files.append({"byte by byte",
+                  folder.write("music/built_125.mp3",
+                               tarvo::testing::id3v2Tag(3, {tarvo::testing::id3v2TextFrame(3, "TIT2", Utf16, title),
+                                                            tarvo::testing::id3v2TextFrame(3, "TPE1", Utf16, "Band"),
+                                                            tarvo::testing::id3v2TextFrame(3, "TALB", Utf16, album),
+                                                            tarvo::testing::id3v2TextFrame(3, "TYER", Latin1, "2004")}) +
+                                   tarvo::testing::mpegFrames(10))});
+    if (tarvo::testing::missingTagger("ffmpeg", "ffmpeg").isEmpty()) {
+        const QString source = folder.write("source.mp3", tarvo::testing::mpegFrames(20));
+        const QString made = folder.path() + "music/ffmpeg_125.mp3";
+        ASSERT_EQ(tarvo::testing::runTagger("ffmpeg", {"-v", "error", "-i", source, "-c", "copy", "-metadata",
+                                                       "title=" + title, "-metadata", "artist=Band", "-metadata",
+                                                       "album=" + album, "-metadata", "date=2004", made}),
+                  "");
+        files.append({"ffmpeg", made});
+    }
+    for (const auto &[name, path] : files) {
+        SCOPED_TRACE(name);
+        const int row = appendEntry(form->state().playlist, path, QFileInfo(path).fileName());
+        select({row}, row);
+        form->refreshInfoPanel();
+        EXPECT_EQ(panel(), (QStringList{"Title: " + title, "Artist: Band", "Album: " + album, "Year: 2004",
+                                        "Length: 02:05", "Path: " + folder.path() + "music/"}));
+        form->showHoverSummary(row);
+        EXPECT_EQ(form->lblMessage->text(),
+                  "[Artist:] Band*---*[Title:] " + title + "*---*[Album:] " + album + "*---*[Year:] 2004");
+
+        QStringList shown;
+        QTimer::singleShot(0, [&] {
+            auto *editor = qobject_cast<TID3Form *>(QApplication::activeModalWidget());
+            ASSERT_NE(editor, nullptr);
+            shown = {editor->txtTitle->text(), editor->txtArtist->text(), editor->txtAlbum->text(),
+                     editor->txtYear->text()};
+            editor->cmdExit->click();
+        });
+        form->mnuID3->trigger();
+        EXPECT_EQ(shown, (QStringList{"?sselmeer ??", "Band", album.left(30), "2004"}));
+    }
+    EXPECT_TRUE(prompts.asked.isEmpty());
 }
 
 TEST_F(TagsWindowTest, F3OpensTheEditorOnTheFocusedEntry)
