@@ -1,9 +1,13 @@
-// Reading M3U files, loading and saving saved playlists of 100,000 entries.
+// Reading M3U files, loading and saving saved playlists of 100,000 entries,
+// exporting them over an existing PLS file.
 #include "core/app_state.h"
+#include "core/ini_codec.h"
 #include "formats/m3u.h"
+#include "formats/pls.h"
+#include "library/playlist_export.h"
 #include "library/saved_playlists.h"
-#include "platform/prompts.h"
 #include "bench_util.h"
+#include "scripted_prompts.h"
 
 #include <QDir>
 #include <QFile>
@@ -78,5 +82,46 @@ void BM_SavePlaylist(benchmark::State &state)
         savePlaylist(big.app);
 }
 BENCHMARK(BM_SavePlaylist)->Unit(benchmark::kMillisecond);
+
+// Export as PLS over a playlist file the user exported before: its
+// [playlist] section is followed by a blank line and another section, so
+// every new File key lands inside the file rather than at its end. Timed
+// from the answer of the save dialog to the file replaced on disk.
+void BM_ExportPLSOverExistingFile(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    tarvo::testing::ScriptedPrompts prompts;
+    AppState app;
+    app.paths = ProgramPaths::forFolder(dir.path() + "/");
+    app.prompts = &prompts;
+    app.lang.setDefaults();
+    for (int i = 0; i < kEntries; ++i) {
+        app.playlist.list().appendPath(bench::typicalPath(i));
+        app.playlist.list().appendListName(QString());
+        app.playlist.displayNames().append(QString());
+    }
+    app.playlist.countRefresh();
+    const QString path = dir.path() + "/old.pls";
+    const QByteArray before = "[playlist]\r\nFile1=/old/a.mp3\r\nFile2=/old/b.mp3\r\n"
+                              "NumberOfEntries=2\r\n\r\n[extra]\r\nkeep=1\r\n";
+    for (auto _ : state) {
+        state.PauseTiming();
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(before) != before.size())
+            state.SkipWithError("cannot write the old playlist");
+        file.close();
+        prompts.saveFileAnswers = {path};
+        state.ResumeTiming();
+        exportPlaylistAsPLS(app);
+    }
+    const IniDocument written = IniDocument::parse([&] {
+        QFile file(path);
+        file.open(QIODevice::ReadOnly);
+        return file.readAll();
+    }());
+    if (readPLSEntries(written).size() != kEntries || written.readString("extra", "keep", "") != "1")
+        state.SkipWithError("the export did not write every entry or lost the other section");
+}
+BENCHMARK(BM_ExportPLSOverExistingFile)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -3,6 +3,8 @@
 // The analysers read files by path; the fuzzers hand them each input as an
 // in-memory file reached through /proc/self/fd, so the real reading code
 // runs without touching the disk.
+#include "fuzz_check.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -34,11 +36,3 @@ private:
     int m_fd = -1;
     std::string m_path;
 };
-
-#define FUZZ_CHECK(condition)                                                                      \
-    do {                                                                                           \
-        if (!(condition)) {                                                                        \
-            std::fprintf(stderr, "check failed: %s (%s:%d)\n", #condition, __FILE__, __LINE__);    \
-            std::abort();                                                                          \
-        }                                                                                          \
-    } while (0)

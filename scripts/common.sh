@@ -9,7 +9,7 @@ BUILD_DIR="${TARVO_BUILD_DIR:-$ROOT/build}"
 PACKAGES=(build-essential cmake ninja-build ccache pkg-config qt6-base-dev libgl-dev
           libasound2-dev libblkid-dev libtag1-dev zlib1g-dev libgtest-dev libgmock-dev libbenchmark-dev
           fonts-dejavu-core dosfstools fusefat desktop-file-utils appstream shared-mime-info
-          dpkg-dev file dbus dbus-daemon audacious xorriso)
+          dpkg-dev file dbus dbus-daemon audacious xorriso clang libclang-rt-14-dev)
 # The taggers whose files the tag tests read (scripts/test.sh).
 TEST_PACKAGES=(eyed3 id3v2 ffmpeg)
 # What building TagLib from Debian's source for the tag reader's fuzzer needs.

@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QVector>
 #include <optional>
+#include <utility>
 
 namespace tarvo {
 
@@ -16,7 +17,8 @@ namespace tarvo {
 // drops the blanks around a value and one pair of enclosing double or single
 // quotes, and gives at most 2047 characters; a key missing from its section is
 // appended after the section's last line, a missing section at the end of the
-// file. Where a file holds a section or key twice, the first one counts.
+// file. Where a file holds a section or key twice, the first one counts: the
+// keys of a later section of the same name are neither read nor written.
 // Values are UTF-8, except that a path whose name is not UTF-8 is written
 // and read back byte for byte (pathFromNative/nativePath), as in a playlist.
 class IniDocument {
@@ -36,6 +38,10 @@ public:
     bool readBool(const QString &section, const QString &key, bool def) const;
 
     void writeString(const QString &section, const QString &key, const QString &value);
+    // Several keys of one section, as if written one by one in this order,
+    // at the cost of one pass however many keys are new.
+    using KeyValue = std::pair<QString, QString>;
+    void writeStrings(const QString &section, const QList<KeyValue> &values);
     void writeInteger(const QString &section, const QString &key, int value);
     void writeBool(const QString &section, const QString &key, bool value);
 
@@ -61,13 +67,23 @@ private:
         int last = -1;   // last non-blank line that belongs to the section
     };
 
-    void reindex();
+    // The index below follows the lines, except after a large batch of new
+    // keys: then it is rebuilt on first use, even by a const read (a
+    // document belongs to one thread).
+    void rebuildIndex() const;
+    void ensureIndex() const
+    {
+        if (m_indexStale)
+            rebuildIndex();
+    }
     static QString foldKey(const QString &section, const QString &key);
+    static constexpr int kIndexedBatch = 64;
 
     QVector<Line> m_lines;
-    QVector<SectionInfo> m_sections;        // in file order
-    QHash<QString, int> m_sectionIndex;      // folded name -> first section
-    QHash<QString, int> m_keyLine;           // folded section/key -> line index
+    mutable QVector<SectionInfo> m_sections;   // in file order
+    mutable QHash<QString, int> m_sectionIndex; // folded name -> first section
+    mutable QHash<QString, int> m_keyLine;      // folded section/key -> line index
+    mutable bool m_indexStale = false;
     QByteArray m_newline = "\r\n";
 };
 

@@ -7,6 +7,7 @@
 #include "platform/native_path.h"
 
 #include <algorithm>
+#include <charconv>
 #include <vector>
 
 namespace tarvo {
@@ -33,6 +34,20 @@ std::vector<int> fileKeyNumbers(const IniDocument &doc)
     return numbers;
 }
 
+// "File" and the decimal n, built in one allocation.
+QString fileKey(qsizetype n)
+{
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
+    QString key(4 + (end - digits), Qt::Uninitialized);
+    QChar *out = key.data();
+    for (const char c : {'F', 'i', 'l', 'e'})
+        *out++ = QLatin1Char(c);
+    for (const char *d = digits; d != end; ++d)
+        *out++ = QLatin1Char(*d);
+    return key;
+}
+
 } // namespace
 
 // Reads File1 .. File<NumberOfEntries>. A missing key reads as empty and adds
@@ -57,9 +72,14 @@ QStringList decodePLS(const QByteArray &bytes)
 
 void writePLSEntries(IniDocument &doc, const QStringList &entries)
 {
-    for (int i = 0; i < entries.size(); ++i)
-        doc.writeString(kSection, QStringLiteral("File%1").arg(i + 1), entries[i]);
-    doc.writeInteger(kSection, kCount, int(entries.size()));
+    // One batch: an export of many entries over an existing file costs one
+    // pass over the file, however many keys are new.
+    QList<IniDocument::KeyValue> keys;
+    keys.reserve(entries.size() + 1);
+    for (qsizetype i = 0; i < entries.size(); ++i)
+        keys.append({fileKey(i + 1), entries[i]});
+    keys.append({kCount, QString::number(entries.size())});
+    doc.writeStrings(kSection, keys);
 }
 
 QStringList readPLSFile(const QString &path)

@@ -42,12 +42,18 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"missing_key", "[s]\nk=1\n", "s", "other", std::nullopt},
         ReadCase{"key_in_other_section", "[a]\nk=1\n[b]\n", "b", "k", std::nullopt},
         ReadCase{"first_duplicate_key_wins", "[s]\nk=1\nk=2\n", "s", "k", QStringLiteral("1")},
-        ReadCase{"duplicate_section_read_on", "[s]\na=1\n[t]\n[s]\nb=2\n", "s", "b", QStringLiteral("2")},
+        // Only the first section of a name counts, as for keys() and writes.
+        ReadCase{"duplicate_section_ignored", "[s]\na=1\n[t]\n[s]\nb=2\na=3\n", "s", "b", std::nullopt},
         ReadCase{"lone_cr_line_ends", "[s]\rk=v\r", "s", "k", QStringLiteral("v")},
         ReadCase{"last_line_without_end", "[s]\nk=v", "s", "k", QStringLiteral("v")},
         ReadCase{"equals_in_value", "[s]\nk=a=b\n", "s", "k", QStringLiteral("a=b")},
         ReadCase{"key_before_any_section", "k=1\n[s]\n", "s", "k", std::nullopt},
-        ReadCase{"utf8_value", "[s]\nk=Mot\xc3\xb6rhead\n", "s", "k", QStringLiteral("Motörhead")}),
+        ReadCase{"utf8_value", "[s]\nk=Mot\xc3\xb6rhead\n", "s", "k", QStringLiteral("Motörhead")},
+        // Quotes and blanks are taken off before the value is cut to 2047.
+        ReadCase{"long_quoted_value", "[s]\nk=\"" + QByteArray(9000, 'x') + "\"\n", "s", "k",
+                 QString(2047, u'x')},
+        ReadCase{"long_run_of_blanks", "[s]\nk=" + QByteArray(9000, ' ') + "v\n", "s", "k",
+                 QStringLiteral("v")}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(IniRead, ValueIsCutTo2047Characters)
@@ -87,6 +93,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, IniInteger,
                                            IntCase{"2147483647", 2147483647},
                                            IntCase{"2147483648", std::nullopt},
                                            IntCase{"-2147483648", int(-2147483647 - 1)},
+                                           IntCase{"-$80000000", int(-2147483647 - 1)},
+                                           IntCase{"-$FFFFFFFF", 1}, IntCase{"-0x7FFFFFFF", -2147483647},
                                            IntCase{"", std::nullopt}, IntCase{"yes", std::nullopt},
                                            IntCase{"12abc", std::nullopt}, IntCase{"$", std::nullopt},
                                            IntCase{"0x", std::nullopt}, IntCase{"1.5", std::nullopt},
@@ -134,8 +142,81 @@ INSTANTIATE_TEST_SUITE_P(
         WriteCase{"append_section_to_file_without_final_newline", "[a]\r\nk=1", "b", "n", "3",
                   "[a]\r\nk=1\r\n[b]\r\nn=3\r\n"},
         WriteCase{"lf_file_stays_lf", "[a]\nk=1\n", "a", "n", "2", "[a]\nk=1\nn=2\n"},
-        WriteCase{"first_duplicate_updated", "[a]\nk=1\nk=2\n", "a", "k", "9", "[a]\nk=9\nk=2\n"}),
+        WriteCase{"cr_line_end_before_empty_lf_line", "[a]\rk=1\n\n[b]\r", "a", "n", "2",
+                  "[a]\rk=1\nn=2\r\n\n[b]\r"},
+        WriteCase{"first_duplicate_updated", "[a]\nk=1\nk=2\n", "a", "k", "9", "[a]\nk=9\nk=2\n"},
+        // Names lose blanks and tabs only, whether read from the file or asked for.
+        WriteCase{"name_as_sections_lists_it", "[\vs]\nk=1\n", "\vs", "k", "2", "[\vs]\nk=2\n"},
+        WriteCase{"name_asked_with_blanks", "[s]\nk=1\n", " s\t", "\tk ", "2", "[s]\nk=2\n"},
+        // A read would drop the blanks or the quotes: they go inside quotes.
+        WriteCase{"blanks_around_value_quoted", "[a]\nk=1\n", "a", "k", " x  ", "[a]\nk=\" x  \"\n"},
+        WriteCase{"enclosing_quotes_quoted", "[a]\n", "a", "n", "'q'", "[a]\nn=\"'q'\"\n"},
+        // A line break would start a section or key of its own.
+        WriteCase{"line_breaks_become_blanks", "[a]\r\n", "a", "n", "x\r\n[b]\nk=1", "[a]\r\nn=x  [b] k=1\r\n"},
+        // After a key that begins with "[", a "]" would make the line a section header.
+        WriteCase{"bracket_after_bracketed_key_becomes_blank", "[a]\n[k=1\nz=2\n", "a", "[k", "x]",
+                  "[a]\n[k=\"x \"\nz=2\n"},
+        WriteCase{"bracket_after_new_bracketed_key_becomes_blank", "[a]\nz=2\n", "a", "[n", "]",
+                  "[a]\nz=2\n[n=\" \"\n"},
+        WriteCase{"key_of_second_duplicate_section_goes_to_first", "[a]\nk=1\n[b]\n[a]\nn=2\n", "a", "n", "3",
+                  "[a]\nk=1\nn=3\n[b]\n[a]\nn=2\n"}),
     [](const auto &info) { return std::string(info.param.name); });
+
+TEST(IniWrite, EveryValueReadsBackAsWritten)
+{
+    const QString values[] = {"", " ", "  lead", "trail\t", "\"both\"", "'single'", "\"", "'x\"",
+                              "\"\"", "a=b", "  \"q\"  ", QString(3000, u'y') + u' ', "M\u00f6t\u00f6rhead "};
+    for (const QString &v : values) {
+        IniDocument doc = IniDocument::parse("[s]\nk=old\n");
+        doc.writeString("s", "k", v);
+        doc.writeString("s", "n", v);
+        const IniDocument back = IniDocument::parse(doc.serialize());
+        EXPECT_EQ(back.readString("s", "k", "-"), v.left(2047)) << v.toStdString();
+        EXPECT_EQ(back.readString("s", "n", "-"), v.left(2047)) << v.toStdString();
+    }
+}
+
+TEST(IniWrite, BatchInsideTheFileKeepsTheLinesBehindItReachable)
+{
+    IniDocument doc = IniDocument::parse("[a]\nk=1\n\n[b]\nz=2\n");
+    doc.writeStrings("a", {{"n", "1"}, {"K", "9"}, {"m", "2"}, {"N", "3"}});
+    EXPECT_EQ(doc.serialize(), QByteArray("[a]\nk=9\nn=3\nm=2\n\n[b]\nz=2\n"));
+    EXPECT_EQ(doc.readString("a", "n", ""), "3");
+    EXPECT_EQ(doc.readString("b", "z", ""), "2");
+    doc.writeString("b", "z", "5");
+    doc.writeString("b", "y", "6");
+    doc.writeString("a", "o", "7");
+    EXPECT_EQ(doc.serialize(), QByteArray("[a]\nk=9\nn=3\nm=2\no=7\n\n[b]\nz=5\ny=6\n"));
+    EXPECT_EQ(doc.keys("b"), QStringList({"z", "y"}));
+}
+
+TEST(IniWrite, BatchGivesWhatKeyByKeyWritesGive)
+{
+    QList<IniDocument::KeyValue> large;
+    for (int i = 1; i <= 150; ++i)
+        large.append({QStringLiteral("File%1").arg(i), QStringLiteral("/m/%1.mp3").arg(i)});
+    large.append({QStringLiteral("FILE3"), QStringLiteral("/again.mp3")});
+    large.append({QStringLiteral("K"), QStringLiteral("9")});
+    const QList<IniDocument::KeyValue> small = large.mid(148);
+    // The second file's lines end in a lone CR, with an empty LF line.
+    for (const QByteArray before : {QByteArray("[a]\r\nk=1\r\n\r\n[b]\r\nz=2\r\n"),
+                                    QByteArray("[a]\rk=1\n\n[b]\rz=2\r")}) {
+        for (const QList<IniDocument::KeyValue> &batch : {small, large}) {
+            IniDocument oneByOne = IniDocument::parse(before);
+            for (const auto &[key, value] : batch)
+                oneByOne.writeString("a", key, value);
+            IniDocument atOnce = IniDocument::parse(before);
+            atOnce.writeStrings("a", batch);
+            EXPECT_EQ(atOnce.serialize(), oneByOne.serialize());
+            EXPECT_EQ(atOnce.keys("a"), oneByOne.keys("a"));
+            EXPECT_EQ(atOnce.readString("a", "file3", ""), batch.size() > 3 ? "/again.mp3" : "");
+            EXPECT_EQ(atOnce.readString("a", "File150", ""), "/m/150.mp3");
+            EXPECT_EQ(atOnce.readString("b", "z", ""), "2");
+            atOnce.writeString("b", "y", "6");
+            EXPECT_EQ(IniDocument::parse(atOnce.serialize()).readString("b", "y", ""), "6");
+        }
+    }
+}
 
 TEST(IniWrite, ManyAppendedKeysReadBack)
 {

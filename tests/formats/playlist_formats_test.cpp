@@ -129,6 +129,46 @@ INSTANTIATE_TEST_SUITE_P(
         PLSCase{"quoted_value", "[playlist]\nFile1=\"/a b.mp3\"\nNumberOfEntries=1\n", {"/a b.mp3"}}),
     [](const auto &info) { return std::string(info.param.name); });
 
+struct PLSUpdateCase {
+    const char *name;
+    QByteArray before;
+    QStringList entries;
+    QByteArray after;
+};
+
+class PLSUpdate : public ::testing::TestWithParam<PLSUpdateCase> {};
+
+TEST_P(PLSUpdate, WritesIntoTheFirstPlaylistSectionAndReadsBack)
+{
+    const PLSUpdateCase &c = GetParam();
+    IniDocument doc = IniDocument::parse(c.before);
+    writePLSEntries(doc, c.entries);
+    EXPECT_EQ(doc.serialize(), c.after);
+    EXPECT_EQ(decodePLS(doc.serialize()), c.entries);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PLSUpdate,
+    ::testing::Values(
+        // New keys go after the section's last key, before the blank line.
+        PLSUpdateCase{"blank_line_and_another_section",
+                      "[playlist]\r\nFile1=/1\r\nNumberOfEntries=1\r\n\r\n[other]\r\nkeep=1\r\n",
+                      {"/x", "/y", "/z"},
+                      "[playlist]\r\nFile1=/x\r\nNumberOfEntries=3\r\nFile2=/y\r\nFile3=/z\r\n\r\n"
+                      "[other]\r\nkeep=1\r\n"},
+        // Paths a read would trim or unquote are written inside quotes.
+        PLSUpdateCase{"paths_with_blanks_or_quotes_at_their_ends", "",
+                      {" /lead.mp3", "/trail.mp3 ", "'/q.mp3'"},
+                      "[playlist]\r\nFile1=\" /lead.mp3\"\r\nFile2=\"/trail.mp3 \"\r\nFile3=\"'/q.mp3'\"\r\n"
+                      "NumberOfEntries=3\r\n"},
+        // A second section of the name is neither read nor written.
+        PLSUpdateCase{"two_playlist_sections",
+                      "[playlist]\r\nFile1=/1\r\nNumberOfEntries=1\r\n[playlist]\r\nFile3=/old\r\n",
+                      {"/x", "/y", "/z"},
+                      "[playlist]\r\nFile1=/x\r\nNumberOfEntries=3\r\nFile2=/y\r\nFile3=/z\r\n"
+                      "[playlist]\r\nFile3=/old\r\n"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
 TEST(PLSWrite, NewFileLayoutAndKeyByKeyUpdate)
 {
     TestFolder folder;

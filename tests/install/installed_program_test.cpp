@@ -26,7 +26,8 @@
 using namespace tarvo;
 using tarvo::testing::kShippedFileTypes;
 using tarvo::testing::ReadOnlyMount;
-using tarvo::testing::waitUntil;
+using tarvo::testing::kPlayerTimeoutMs;
+using tarvo::testing::pumpUntil;
 
 namespace {
 
@@ -225,7 +226,7 @@ TEST(InstalledProgram, ReadOnlyProgramFolderSendsEverythingToTheDataFolder)
     // The first start makes the data folder with its sub-folders.
     {
         const auto first = user.start(tree);
-        EXPECT_TRUE(waitUntil([&] {
+        EXPECT_TRUE(pumpUntil([&] {
             return QFileInfo(user.dataFolder() + "Playlists").isDir() &&
                    QFileInfo(user.dataFolder() + "Media CDs").isDir();
         }, 30000));
@@ -241,7 +242,7 @@ TEST(InstalledProgram, ReadOnlyProgramFolderSendsEverythingToTheDataFolder)
         file.write(("[Settings]\r\nLastDir=" + user.music().chopped(1) + "\r\n").toUtf8());
     }
     const auto running = user.start(tree);
-    EXPECT_TRUE(waitUntil([&] { return settingsValue(ini, "LastDir") == user.music(); }, 30000))
+    EXPECT_TRUE(pumpUntil([&] { return settingsValue(ini, "LastDir") == user.music(); }, 30000))
         << settingsValue(ini, "LastDir").toStdString();
 
     // "Open with": a later start hands its file to the running one and ends.
@@ -265,7 +266,7 @@ TEST(InstalledProgram, WritableProgramFolderKeepsThePortableLayout)
         GTEST_SKIP() << "the staging folder is not writable";
     User user;
     const auto program = user.start(tree);
-    EXPECT_TRUE(waitUntil([&] { return QFileInfo(tree.programFolder() + "Playlists").isDir(); }, 30000));
+    EXPECT_TRUE(pumpUntil([&] { return QFileInfo(tree.programFolder() + "Playlists").isDir(); }, 30000));
     stop(*program);
     EXPECT_TRUE(QFileInfo(tree.programFolder() + "Media CDs").isDir());
     EXPECT_FALSE(QFileInfo::exists(user.dataFolder()));
@@ -283,9 +284,9 @@ TEST(InstalledProgram, HandsItsCommandLineToTheRunningInstanceAsAbsolutePaths)
     instance.setReceiver([&](const QStringList &paths) { received << paths; });
 
     const auto later = user.start(tree, {"song.mp3", "../music", "file:///srv/a%20b.mp3", "https://example.org/x.mp3"});
-    ASSERT_TRUE(waitUntil([&] { return later->state() == QProcess::NotRunning; }, 20000));
+    ASSERT_TRUE(pumpUntil([&] { return later->state() == QProcess::NotRunning; }, 20000));
     EXPECT_EQ(later->exitCode(), 0);
-    ASSERT_TRUE(waitUntil([&] { return !received.isEmpty(); }));
+    ASSERT_TRUE(pumpUntil([&] { return !received.isEmpty(); }, kPlayerTimeoutMs));
     EXPECT_EQ(received.value(0),
               QStringList({user.music() + "song.mp3", user.music().chopped(1), "/srv/a b.mp3"}));
 }

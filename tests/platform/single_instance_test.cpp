@@ -20,7 +20,8 @@
 
 using namespace tarvo;
 using tarvo::testing::sendAsAnotherUser;
-using tarvo::testing::waitUntil;
+using tarvo::testing::kPlayerTimeoutMs;
+using tarvo::testing::pumpUntil;
 
 namespace {
 
@@ -91,7 +92,7 @@ TEST(SingleInstance, FirstStartListensAndLaterStartsHandTheirPathsOver)
 
     EXPECT_EQ(claimFromAnotherStart(runtime.path(), {"/m/a.mp3", "/m/b c.mp3"}), Claim::HandedOver);
     EXPECT_EQ(claimFromAnotherStart(runtime.path(), {"/m/d/"}), Claim::HandedOver);
-    ASSERT_TRUE(waitUntil([&] { return first.received.size() == 2; }));
+    ASSERT_TRUE(pumpUntil([&] { return first.received.size() == 2; }, kPlayerTimeoutMs));
     EXPECT_EQ(first.received[0], QStringList({"/m/a.mp3", "/m/b c.mp3"}));
     EXPECT_EQ(first.received[1], QStringList({"/m/d/"}));
 
@@ -151,15 +152,15 @@ TEST(SingleInstance, StalledSenderIsDroppedAndTheNextOneServed)
     ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr *>(&addr), sizeof addr), 0);
     ASSERT_EQ(::send(fd, "TVO1\x10\0\0\0/m", 10, MSG_NOSIGNAL), 10);
     char answer = 0;
-    ASSERT_TRUE(waitUntil([&] {
+    ASSERT_TRUE(pumpUntil([&] {
         pollfd p{fd, POLLIN, 0};
         return ::poll(&p, 1, 0) == 1;
-    }));
+    }, kPlayerTimeoutMs));
     EXPECT_EQ(::recv(fd, &answer, 1, 0), 0); // closed unanswered
     ::close(fd);
 
     EXPECT_EQ(claimFromAnotherStart(runtime.path(), {"/m/a.mp3"}), Claim::HandedOver);
-    ASSERT_TRUE(waitUntil([&] { return first.received.size() == 1; }));
+    ASSERT_TRUE(pumpUntil([&] { return first.received.size() == 1; }, kPlayerTimeoutMs));
     EXPECT_EQ(first.received[0], QStringList({"/m/a.mp3"}));
 }
 
@@ -175,7 +176,7 @@ TEST(SingleInstance, AnotherUserCannotHandPathsOver)
 
     const pid_t child = sendAsAnotherUser(path, SOCK_STREAM, message);
     int status = 0;
-    ASSERT_TRUE(waitUntil([&] { return ::waitpid(child, &status, WNOHANG) == child; }));
+    ASSERT_TRUE(pumpUntil([&] { return ::waitpid(child, &status, WNOHANG) == child; }, kPlayerTimeoutMs));
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0); // connected, and never answered
     EXPECT_EQ(first.channel.rejectedConnections(), 1);

@@ -1,0 +1,60 @@
+// The M3U reader and writer. The input is a playlist file: its lines (up to
+// the first zero byte) are the entries, each read as UTF-8 when it is valid
+// UTF-8 and byte by byte otherwise; what is written reads back as the same
+// entries, and writing them again gives the same bytes.
+#include "formats/m3u.h"
+#include "fuzz_check.h"
+
+#include <QVector>
+
+using namespace tarvo;
+
+namespace {
+
+// The raw bytes of each line, split as the written rules say.
+QVector<QByteArray> referenceLines(const QByteArray &bytes)
+{
+    QVector<QByteArray> lines;
+    const qsizetype zero = bytes.indexOf('\0');
+    const qsizetype end = zero < 0 ? bytes.size() : zero;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < end; ++i) {
+        const char c = bytes[i];
+        if (c != '\r' && c != '\n')
+            continue;
+        lines.append(bytes.mid(start, i - start));
+        if (c == '\r' && i + 1 < end && bytes[i + 1] == '\n')
+            ++i;
+        start = i + 1;
+    }
+    if (start < end) // a last line without an end
+        lines.append(bytes.mid(start, end - start));
+    return lines;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
+    const QStringList lines = decodeM3U(bytes);
+    const QVector<QByteArray> raw = referenceLines(bytes);
+    FUZZ_CHECK(lines.size() == raw.size());
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QString &line = lines[i];
+        FUZZ_CHECK(!line.contains(u'\r') && !line.contains(u'\n') && !line.contains(QChar(0)));
+        if (QByteArrayView(raw[i]).isValidUtf8())
+            FUZZ_CHECK(line.toUtf8() == raw[i]); // nothing of a UTF-8 line is lost
+        else
+            FUZZ_CHECK(line.size() == raw[i].size()); // one character per byte
+    }
+
+    const QByteArray written = encodeM3U(lines);
+    QByteArray expected;
+    for (const QString &line : lines)
+        expected += line.toUtf8() + "\r\n";
+    FUZZ_CHECK(written == expected);
+    FUZZ_CHECK(decodeM3U(written) == lines);
+    FUZZ_CHECK(encodeM3U(decodeM3U(written)) == written);
+    return 0;
+}
