@@ -98,7 +98,6 @@ void BM_ExportPLSOverExistingFile(benchmark::State &state)
     for (int i = 0; i < kEntries; ++i) {
         app.playlist.list().appendPath(bench::typicalPath(i));
         app.playlist.list().appendListName(QString());
-        app.playlist.displayNames().append(QString());
     }
     app.playlist.countRefresh();
     const QString path = dir.path() + "/old.pls";

@@ -33,7 +33,8 @@ list(REMOVE_DUPLICATES _taglib_include_dirs)
 
 add_executable(fuzz_tag_reader tag_reader_fuzzer.cpp fuzz_file.h
   ${CMAKE_SOURCE_DIR}/src/tags/id3_codec.cpp ${CMAKE_SOURCE_DIR}/src/tags/id3_file.cpp
-  ${CMAKE_SOURCE_DIR}/src/tags/other_tags.cpp)
+  ${CMAKE_SOURCE_DIR}/src/tags/other_tags.cpp ${CMAKE_SOURCE_DIR}/src/platform/native_path.cpp
+  ${CMAKE_SOURCE_DIR}/src/platform/windows1252.cpp)
 target_include_directories(fuzz_tag_reader PRIVATE ${CMAKE_SOURCE_DIR}/src ${_taglib_include_dirs})
 target_compile_definitions(fuzz_tag_reader PRIVATE TAGLIB_STATIC)
 target_compile_options(fuzz_tag_reader PRIVATE

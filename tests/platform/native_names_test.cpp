@@ -51,8 +51,9 @@ TEST(NativeNames, WalkListingAndExistenceKeepTheBytes)
     for (int i = 0; i < 10; ++i)
         asked << musica + QStringLiteral("missing%1.mp3").arg(i);
     const FileExistenceBatch batch(asked);
-    for (const QString &p : asked) {
-        EXPECT_EQ(batch.lookup(p), fileExists(p)) << readablePath(p).toStdString();
+    for (qsizetype i = 0; i < asked.size(); ++i) {
+        const QString &p = asked[i];
+        EXPECT_EQ(batch.existsAt(i), fileExists(p)) << readablePath(p).toStdString();
         EXPECT_EQ(fileExists(p), expected.contains(p));
     }
     EXPECT_TRUE(folderExists(musica));
