@@ -42,6 +42,7 @@ TEST(StatusIcon, EnabledAddsAndRemovesOnce)
     EXPECT_EQ(icon.timesRemoved(), 1);
     bool taskbar = true;
     icon.setTaskbarHandler([&](bool visible) { taskbar = visible; });
+    icon.setTrayAvailability([] { return true; }); // the button goes only where a tray is
     icon.setHideApplication(true);
     EXPECT_FALSE(taskbar);
 }

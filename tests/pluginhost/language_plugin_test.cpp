@@ -52,9 +52,12 @@ TEST_F(LanguagePluginTest, FullMainListReplacesEveryTextOfBothTables)
     // The program's own text past the 120 positions keeps its wording.
     EXPECT_EQ(texts.text(120), LanguageTexts::defaultText(120));
     EXPECT_FALSE(texts.text(120).isEmpty());
-    // Positions that are not read keep nothing.
-    for (int unread : {0, 9, 12, 90})
+    // Positions that are not read keep nothing, but for 90, which no plug-in
+    // fills: the program's own count of names it could not read.
+    for (int unread : {0, 9, 12})
         EXPECT_EQ(texts.text(unread), QString()) << unread;
+    EXPECT_EQ(texts.text(90), LanguageTexts::defaultText(90));
+    EXPECT_FALSE(texts.text(90).isEmpty());
 }
 
 TEST_F(LanguagePluginTest, ShortMainListKeepsTheDefaultsItDoesNotCarry)
