@@ -62,14 +62,6 @@ QString asRead(QString value, const QString &key)
     return value.left(IniDocument::kMaxValueLength);
 }
 
-// Whether got is value as a read gives it back. A key listed as "[k" may
-// stand on a line that begins with a byte order mark, which the decoder of
-// names drops: that line cannot read as a section, so its "]" stays.
-bool readsBack(const std::optional<QString> &got, const QString &value, const QString &key)
-{
-    return got == asRead(value, key) || got == asRead(value, QString());
-}
-
 bool sameName(const QString &a, const QString &b) { return a.toCaseFolded() == b.toCaseFolded(); }
 
 struct Read {
@@ -200,7 +192,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     doc.writeString(section, key, value);
     const QByteArray written = doc.serialize();
     checkKeptLines(file, written, key);
-    FUZZ_CHECK(readsBack(doc.value(section, key), value, key));
+    FUZZ_CHECK(doc.value(section, key) == asRead(value, key));
     for (const Read &r : before)
         if (!(sameName(r.section, section) && sameName(r.key, key)))
             FUZZ_CHECK(doc.value(r.section, r.key) == r.value);
@@ -208,7 +200,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const IniDocument reread = IniDocument::parse(written);
     FUZZ_CHECK(reread.sections() == doc.sections());
     FUZZ_CHECK(reread.keys(section) == doc.keys(section));
-    FUZZ_CHECK(readsBack(reread.value(section, key), value, key));
+    FUZZ_CHECK(reread.value(section, key) == asRead(value, key));
     for (const Read &r : before)
         FUZZ_CHECK(reread.value(r.section, r.key) == doc.value(r.section, r.key));
 

@@ -3,6 +3,7 @@
 #include "platform/native_path.h"
 
 #include <QSet>
+#include <QStringDecoder>
 
 #include <limits>
 #include <vector>
@@ -36,6 +37,17 @@ QStringView trimmedBlanks(QStringView name)
 }
 
 QString foldName(QStringView name) { return trimmedBlanks(name).toString().toCaseFolded(); }
+
+// A name as its bytes spell it. The plain decoder drops a byte order mark
+// at the start, and the name listed would then not be the one its line is
+// found by.
+QString decodeName(const QByteArray &bytes)
+{
+    if (!bytes.startsWith("\xEF\xBB\xBF"))
+        return QString::fromUtf8(bytes);
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+    return decoder(bytes);
+}
 
 // "[name]" -> name, or nullopt when the line is not a section header.
 std::optional<QByteArray> sectionName(const QByteArray &line)
@@ -299,7 +311,7 @@ void IniDocument::rebuildIndex() const
     for (int i = 0; i < m_lines.size(); ++i) {
         const QByteArray &text = m_lines[i].text;
         if (const auto name = sectionName(text)) {
-            current = QString::fromUtf8(*name).toCaseFolded();
+            current = decodeName(*name).toCaseFolded();
             SectionInfo info;
             info.header = i;
             info.last = i;
@@ -317,7 +329,7 @@ void IniDocument::rebuildIndex() const
         if (!currentCounts)
             continue;
         if (const auto key = keyName(text)) {
-            const QString folded = current + QChar(0) + QString::fromUtf8(*key).toCaseFolded();
+            const QString folded = current + QChar(0) + decodeName(*key).toCaseFolded();
             if (!m_keyLine.contains(folded))
                 m_keyLine.insert(folded, i);
         }
@@ -502,7 +514,7 @@ void IniDocument::removeSection(const QString &section)
     bool dropping = false;
     for (const Line &line : std::as_const(m_lines)) {
         if (const auto name = sectionName(line.text))
-            dropping = QString::fromUtf8(*name).toCaseFolded() == folded;
+            dropping = decodeName(*name).toCaseFolded() == folded;
         if (!dropping)
             kept.append(line);
     }
@@ -527,7 +539,7 @@ QStringList IniDocument::sections() const
     QStringList names;
     QSet<QString> seen;
     for (const SectionInfo &info : m_sections) {
-        const QString name = QString::fromUtf8(*sectionName(m_lines[info.header].text));
+        const QString name = decodeName(*sectionName(m_lines[info.header].text));
         if (!seen.contains(name.toCaseFolded())) {
             seen.insert(name.toCaseFolded());
             names.append(name);
@@ -548,7 +560,7 @@ QStringList IniDocument::keys(const QString &section) const
         if (sectionName(m_lines[i].text))
             break;
         if (const auto key = keyName(m_lines[i].text))
-            result.append(QString::fromUtf8(*key));
+            result.append(decodeName(*key));
     }
     return result;
 }

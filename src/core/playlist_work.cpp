@@ -1,13 +1,12 @@
 #include "core/playlist_work.h"
 
+#include "core/background_run.h"
 #include "core/error_report.h"
 #include "platform/errors.h"
 #include "platform/memory_tuning.h"
 
 #include <QTimer>
-#include <condition_variable>
 #include <exception>
-#include <mutex>
 
 namespace tarvo {
 namespace {
@@ -27,13 +26,8 @@ QString messageOf(const std::exception_ptr &error)
 
 } // namespace
 
-struct PlaylistWork::Running {
+struct PlaylistWork::Running : BackgroundRun {
     std::shared_ptr<Job> job;
-    std::atomic<bool> cancelled{false};
-    std::atomic<int> done{0};
-    std::mutex mutex;
-    std::condition_variable ended;
-    bool finished = false;
     std::exception_ptr error;
 };
 
@@ -77,20 +71,17 @@ void PlaylistWork::start(std::shared_ptr<Job> job, Kind kind, bool background)
     running->job = std::move(job);
     m_current = running;
     m_kind = kind;
-    m_pool.start([this, running] {
-        try {
-            running->job->run(running->cancelled, running->done);
-        } catch (...) {
-            // Reported on the user-interface thread instead of a result.
-            running->error = std::current_exception();
-        }
-        {
-            std::lock_guard lock(running->mutex);
-            running->finished = true;
-        }
-        running->ended.notify_all();
-        QMetaObject::invokeMethod(this, [this, running] { finished(running); }, Qt::QueuedConnection);
-    });
+    BackgroundRun::start(
+        m_pool, this, running,
+        [running] {
+            try {
+                running->job->run(running->cancelled, running->done);
+            } catch (...) {
+                // Reported on the user-interface thread instead of a result.
+                running->error = std::current_exception();
+            }
+        },
+        [this, running] { finished(running); });
     m_progressTimer->start();
 }
 
@@ -115,10 +106,7 @@ void PlaylistWork::then(std::function<void()> step)
 
 void PlaylistWork::settleNow()
 {
-    {
-        std::unique_lock lock(m_current->mutex);
-        m_current->ended.wait(lock, [&] { return m_current->finished; });
-    }
+    m_current->waitUntilEnded();
     applyCurrent();
 }
 

@@ -1,24 +1,18 @@
 #include "tags/selection_length.h"
 
+#include "core/background_run.h"
 #include "platform/native_path.h"
 
 #include <QFile>
 #include <ctime>
-#include <condition_variable>
-#include <mutex>
 
 #include <sys/stat.h>
 
 namespace tarvo {
 
-struct SelectionLength::Sum {
+struct SelectionLength::Sum : BackgroundRun {
     QStringList paths;
-    std::atomic<bool> cancelled{false};
-    std::atomic<int> done{0};
     qint64 seconds = 0;
-    std::mutex mutex;
-    std::condition_variable ended;
-    bool finished = false;
 };
 
 SelectionLength::SelectionLength(DurationFn duration, QObject *parent)
@@ -44,15 +38,9 @@ void SelectionLength::start(QStringList paths)
     auto sum = std::make_shared<Sum>();
     sum->paths = std::move(paths);
     m_current = sum;
-    m_pool.start([this, sum] {
-        sum->seconds = add(sum->paths, sum->cancelled, sum->done);
-        {
-            std::lock_guard lock(sum->mutex);
-            sum->finished = true;
-        }
-        sum->ended.notify_all();
-        QMetaObject::invokeMethod(this, [this, sum] { delivered(sum); }, Qt::QueuedConnection);
-    });
+    BackgroundRun::start(
+        m_pool, this, sum, [this, sum] { sum->seconds = add(sum->paths, sum->cancelled, sum->done); },
+        [this, sum] { delivered(sum); });
     m_progressTimer.start();
 }
 
@@ -70,10 +58,7 @@ void SelectionLength::finish()
     if (!m_current)
         return;
     const std::shared_ptr<Sum> sum = m_current;
-    {
-        std::unique_lock lock(sum->mutex);
-        sum->ended.wait(lock, [&] { return sum->finished; });
-    }
+    sum->waitUntilEnded();
     delivered(sum);
 }
 

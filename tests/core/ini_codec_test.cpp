@@ -245,3 +245,20 @@ TEST(IniWrite, PathsThatAreNotUtf8KeepTheirBytes)
 }
 
 } // namespace
+
+namespace {
+
+// A name whose line begins with a byte order mark: what keys() and
+// sections() list is what value() finds, also with blanks behind the mark.
+TEST(IniRead, NamesThatBeginWithAByteOrderMarkAreListedAsTheyAreFound)
+{
+    const IniDocument doc = IniDocument::parse("[s]\n\xEF\xBB\xBF\tk=1\n[\xEF\xBB\xBF t]\nz=2\n");
+    const QStringList keys = doc.keys("s");
+    ASSERT_EQ(keys.size(), 1);
+    EXPECT_EQ(doc.value("s", keys[0]), QStringLiteral("1"));
+    const QStringList sections = doc.sections();
+    ASSERT_EQ(sections.size(), 2);
+    EXPECT_EQ(doc.value(sections[1], "z"), QStringLiteral("2"));
+}
+
+} // namespace
