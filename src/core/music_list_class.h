@@ -192,8 +192,15 @@ private:
         QList<T> to;
         to.reserve(qsizetype(order.size()));
         T *source = from.data(); // one copy at most, when shared
-        for (int k : order)
-            to.append(std::move(source[k]));
+        // A sort or a shuffle reads the old list in random order: ask for a
+        // later entry while this one moves.
+        constexpr size_t kAhead = 16;
+        const size_t n = order.size();
+        for (size_t i = 0; i < n; ++i) {
+            if (i + kAhead < n)
+                __builtin_prefetch(source + order[i + kAhead]);
+            to.append(std::move(source[order[i]]));
+        }
         return to;
     }
 

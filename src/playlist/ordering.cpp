@@ -25,26 +25,43 @@ struct SortItem {
     int entry;
 };
 
+// Keys of every entry, one after another in one buffer: key k is
+// buffer[ends[k - 1] .. ends[k]). Small and read in order while the sort
+// items are made; only equal heads look into it again.
+struct SortKeys {
+    QByteArray buffer;
+    std::vector<qsizetype> ends;
+
+    size_t size() const { return ends.size(); }
+    std::string_view key(size_t k) const
+    {
+        const qsizetype begin = k == 0 ? 0 : ends[k - 1];
+        return {buffer.constData() + begin, size_t(ends[k] - begin)};
+    }
+};
+
 class KeyOrder {
 public:
-    KeyOrder(const std::vector<std::string_view> &keys) : m_keys(keys)
+    KeyOrder(const SortKeys &keys) : m_keys(keys)
     {
-        if (keys.empty())
+        if (keys.size() == 0)
             return;
-        size_t shared = keys[0].size();
-        for (const std::string_view key : keys) {
-            size_t k = 0;
+        const std::string_view first = keys.key(0);
+        size_t shared = first.size();
+        for (size_t k = 1; k < keys.size() && shared > 0; ++k) {
+            const std::string_view key = keys.key(k);
+            size_t i = 0;
             const size_t limit = std::min(shared, key.size());
-            while (k < limit && key[k] == keys[0][k])
-                ++k;
-            shared = k;
+            while (i < limit && key[i] == first[i])
+                ++i;
+            shared = i;
         }
         m_shared = shared;
     }
 
     SortItem item(int entry) const
     {
-        const std::string_view key = m_keys[size_t(entry)];
+        const std::string_view key = m_keys.key(size_t(entry));
         uint64_t head = 0;
         for (size_t k = 0; k < 8; ++k) {
             const size_t at = m_shared + k;
@@ -57,11 +74,11 @@ public:
     {
         if (a.head != b.head)
             return a.head < b.head;
-        return m_keys[size_t(a.entry)].substr(m_shared) < m_keys[size_t(b.entry)].substr(m_shared);
+        return m_keys.key(size_t(a.entry)).substr(m_shared) < m_keys.key(size_t(b.entry)).substr(m_shared);
     }
 
 private:
-    const std::vector<std::string_view> &m_keys;
+    const SortKeys &m_keys;
     size_t m_shared = 0;
 };
 
@@ -97,7 +114,7 @@ void quicksort(std::vector<SortItem> &items, const KeyOrder &order, int lo, int 
     }
 }
 
-std::vector<int> sortOrder(const std::vector<std::string_view> &keys)
+std::vector<int> sortOrder(const SortKeys &keys)
 {
     const KeyOrder order(keys);
     std::vector<SortItem> items;
@@ -114,22 +131,26 @@ std::vector<int> sortOrder(const std::vector<std::string_view> &keys)
 }
 
 // Sort keys of every entry as UTF-8 (whose byte order is the order of the
-// characters), in one buffer.
-struct SortKeys {
-    QByteArray buffer;
-    std::vector<std::string_view> views;
-};
-
+// characters).
 SortKeys sortKeys(const music_list_class &list)
 {
     SortKeys keys;
     const QStringList &paths = list.paths();
-    std::vector<std::pair<qsizetype, qsizetype>> spans;
-    spans.reserve(size_t(paths.size()));
-    keys.buffer.reserve(paths.size() * 48);
+    const bool fileNameOnly = list.sortKeyFlag();
+    keys.ends.reserve(size_t(paths.size()));
+    keys.buffer.reserve(paths.size() * (fileNameOnly ? 32 : 80));
     QString key;
-    for (const QString &path : paths) {
-        upperKeyInto(path, list.sortKeyFlag(), key);
+    const qsizetype n = paths.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        // The paths' characters lie all over the heap (a shuffled list the
+        // more so): ask for those of a later path while this one is done.
+        constexpr qsizetype kAhead = 12;
+        if (i + kAhead < n) {
+            const QString &later = paths[i + kAhead];
+            __builtin_prefetch(later.constData());
+            __builtin_prefetch(later.constData() + later.size());
+        }
+        upperKeyInto(paths[i], fileNameOnly, key);
         const qsizetype offset = keys.buffer.size();
         // Plain ASCII keys are their own UTF-8.
         bool ascii = true;
@@ -143,12 +164,55 @@ SortKeys sortKeys(const music_list_class &list)
         } else {
             keys.buffer.append(key.toUtf8());
         }
-        spans.emplace_back(offset, keys.buffer.size() - offset);
+        keys.ends.push_back(keys.buffer.size());
     }
-    keys.views.reserve(spans.size());
-    for (const auto &[offset, length] : spans)
-        keys.views.emplace_back(keys.buffer.constData() + offset, size_t(length));
     return keys;
+}
+
+// A remainder by a divisor fixed for many numbers, without the division
+// (Lemire, Kaser and Kurz, "Faster remainder by direct computation").
+class Remainder {
+public:
+    explicit Remainder(uint32_t divisor) : m_divisor(divisor), m_m(~uint64_t(0) / divisor + 1) {}
+    uint32_t of(uint32_t x) const
+    {
+        const uint64_t low = m_m * x;
+        return uint32_t((static_cast<unsigned __int128>(low) * m_divisor) >> 64);
+    }
+
+private:
+    uint32_t m_divisor;
+    uint64_t m_m;
+};
+
+// The shuffle: entries 0, 1, 2 ... go in turn to a slot drawn at random,
+// a draw that hits a filled slot being drawn again. Slot 0 is never filled;
+// slots 1 ... n take the entries. A million entries take some fourteen
+// million draws, most of them late and on filled slots: those are told by
+// a bit per slot, which stays in the cache where the table would not.
+template <typename Random>
+std::vector<int> shuffleOrderWith(int n, Random &&random)
+{
+    if (n == 0)
+        return {};
+    std::vector<int> table(size_t(n) + 1, -1);
+    std::vector<uint64_t> filled(size_t(n) / 64 + 1, 0);
+    const Remainder remainder{uint32_t(n)};
+    int i = 1;
+    uint32_t r = remainder.of(random()) + 1;
+    for (;;) {
+        uint64_t &word = filled[r / 64];
+        const uint64_t bit = uint64_t(1) << (r % 64);
+        if (!(word & bit)) {
+            word |= bit;
+            table[r] = i - 1;
+            ++i;
+        }
+        if (i == n + 1)
+            break;
+        r = remainder.of(random()) + 1;
+    }
+    return std::vector<int>(table.begin() + 1, table.end());
 }
 
 void finishSort(AppState &state, int headerIcon)
@@ -194,17 +258,18 @@ uint32_t nextRandom() { return uint32_t(generator()()); }
 
 std::vector<int> quicksortOrder(const std::vector<QByteArray> &keys)
 {
-    std::vector<std::string_view> views;
-    views.reserve(keys.size());
-    for (const QByteArray &key : keys)
-        views.emplace_back(key.constData(), size_t(key.size()));
-    return sortOrder(views);
+    SortKeys joined;
+    joined.ends.reserve(keys.size());
+    for (const QByteArray &key : keys) {
+        joined.buffer += key;
+        joined.ends.push_back(joined.buffer.size());
+    }
+    return sortOrder(joined);
 }
 
 std::vector<int> ascendingOrder(const music_list_class &list)
 {
-    const SortKeys keys = sortKeys(list);
-    return sortOrder(keys.views);
+    return sortOrder(sortKeys(list));
 }
 
 std::vector<int> descendingOrder(const music_list_class &list)
@@ -234,23 +299,7 @@ void shufflePass(music_list_class &list, const std::function<uint32_t()> &random
 
 std::vector<int> shuffleOrder(int n, const std::function<uint32_t()> &random)
 {
-    if (n == 0)
-        return {};
-    // Slot 0 is never filled; slots 1 ... n take the entries. The table grows
-    // with the list.
-    std::vector<int> table(size_t(n) + 1, -1);
-    int i = 1;
-    uint32_t r = random() % uint32_t(n) + 1;
-    for (;;) {
-        if (table[r] < 0) {
-            table[r] = i - 1;
-            ++i;
-        }
-        if (i == n + 1)
-            break;
-        r = random() % uint32_t(n) + 1;
-    }
-    return std::vector<int>(table.begin() + 1, table.end());
+    return shuffleOrderWith(n, random);
 }
 
 void sortAscendingCommand(AppState &state)
@@ -289,7 +338,7 @@ void randomizeCommand(AppState &state)
 {
     for (int pass = 0; pass < state.settings.randomizeTimes; ++pass)
         if (const int n = state.playlist.count(); n > 0)
-            state.playlist.permuteEntries(shuffleOrder(n, nextRandom));
+            state.playlist.permuteEntries(shuffleOrderWith(n, [] { return uint32_t(generator()()); }));
     VirtualPlaylist::UpdateGuard guard(state.playlist);
     state.playlist.nameRebuild();
 }
