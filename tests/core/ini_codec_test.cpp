@@ -252,10 +252,13 @@ namespace {
 // sections() list is what value() finds, also with blanks behind the mark.
 TEST(IniRead, NamesThatBeginWithAByteOrderMarkAreListedAsTheyAreFound)
 {
-    const IniDocument doc = IniDocument::parse("[s]\n\xEF\xBB\xBF\tk=1\n[\xEF\xBB\xBF t]\nz=2\n");
+    // The second key ends in half a UTF-8 sequence.
+    const IniDocument doc =
+        IniDocument::parse("[s]\n\xEF\xBB\xBF\tk=1\n\xEF\xBB\xBF\t\xC8=3\n[\xEF\xBB\xBF t]\nz=2\n");
     const QStringList keys = doc.keys("s");
-    ASSERT_EQ(keys.size(), 1);
+    ASSERT_EQ(keys.size(), 2);
     EXPECT_EQ(doc.value("s", keys[0]), QStringLiteral("1"));
+    EXPECT_EQ(doc.value("s", keys[1]), QStringLiteral("3"));
     const QStringList sections = doc.sections();
     ASSERT_EQ(sections.size(), 2);
     EXPECT_EQ(doc.value(sections[1], "z"), QStringLiteral("2"));
