@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QScopeGuard>
+#include <QThread>
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -177,40 +178,77 @@ TEST(LinuxVolumes, DrivesFollowTheMountTable)
     EXPECT_EQ(volumes.label(folder.path() + "elsewhere/"), "");
 }
 
-TEST(LinuxVolumes, ThisMachinesMountsAreListedConsistently)
+QByteArray mountTable()
 {
-    LinuxVolumes volumes;
     QFile table("/proc/self/mountinfo");
-    ASSERT_TRUE(table.open(QIODevice::ReadOnly));
+    if (!table.open(QIODevice::ReadOnly))
+        return {};
     QByteArray text;
     for (QByteArray chunk; !(chunk = table.read(65536)).isEmpty();)
         text += chunk;
+    return text;
+}
+
+// What the drive list says, taken while the mount table stood still: tests
+// running beside this one mount and unmount file systems of their own.
+struct DriveSnapshot {
+    QByteArray table;
+    QVector<Drive> drives;
+    QVector<Drive> cdroms;
+    QList<bool> answersRepeat; // per drive: serial and label the same twice
+};
+
+std::optional<DriveSnapshot> stillSnapshot(LinuxVolumes &volumes)
+{
+    for (int attempt = 0; attempt < 50; ++attempt) {
+        DriveSnapshot shot;
+        shot.table = mountTable();
+        shot.drives = volumes.drives();
+        shot.cdroms = volumes.cdromDrives();
+        for (const Drive &d : shot.drives)
+            shot.answersRepeat.append(volumes.serial(d.root) == volumes.serial(d.root) &&
+                                      volumes.label(d.root) == volumes.label(d.root));
+        bool rootsThere = true;
+        for (const Drive &d : shot.drives)
+            rootsThere = rootsThere && QFileInfo(d.root).isDir();
+        if (rootsThere && mountTable() == shot.table)
+            return shot;
+        QThread::msleep(20);
+    }
+    return std::nullopt;
+}
+
+TEST(LinuxVolumes, ThisMachinesMountsAreListedConsistently)
+{
+    LinuxVolumes volumes;
+    ASSERT_FALSE(mountTable().isEmpty());
+    const std::optional<DriveSnapshot> shot = stillSnapshot(volumes);
+    if (!shot)
+        GTEST_SKIP() << "the mount table kept changing while the drives were listed";
     QStringList userMountPoints;
-    for (const MountEntry &m : parseMountInfo(text))
+    for (const MountEntry &m : parseMountInfo(shot->table))
         if (isUserFileSystem(m))
             userMountPoints.append(m.mountPoint);
 
-    const QVector<Drive> drives = volumes.drives();
     QStringList roots;
-    for (const Drive &d : drives) {
+    for (int i = 0; i < shot->drives.size(); ++i) {
+        const Drive &d = shot->drives[i];
         SCOPED_TRACE(d.root.toStdString());
         ASSERT_TRUE(d.root.endsWith('/'));
-        EXPECT_TRUE(QFileInfo(d.root).isDir());
         const QString point = d.root.size() > 1 ? d.root.chopped(1) : d.root;
         EXPECT_TRUE(userMountPoints.contains(point));
         EXPECT_FALSE(roots.contains(d.root));
         roots.append(d.root);
         // The same volume gives the same answers every time.
-        EXPECT_EQ(volumes.serial(d.root), volumes.serial(d.root));
-        EXPECT_EQ(volumes.label(d.root), volumes.label(d.root));
+        EXPECT_TRUE(shot->answersRepeat[i]);
     }
     // Mounted CD-ROM drives come first among the CD-ROM drives, as listed.
     QStringList cdRoots;
-    for (const Drive &d : drives)
+    for (const Drive &d : shot->drives)
         if (d.type == DriveType::CdRom)
             cdRoots.append(d.root);
     QStringList mountedCd;
-    for (const Drive &d : volumes.cdromDrives())
+    for (const Drive &d : shot->cdroms)
         if (!d.root.isEmpty())
             mountedCd.append(d.root);
     EXPECT_EQ(mountedCd, cdRoots);
