@@ -114,30 +114,51 @@ inline void idle()
 
 // Runs the event loop until done() holds. Returns the longest time in ms the
 // loop could not turn (a 1 ms heartbeat measures it): how long the window
-// froze while background work finished and its result was shown.
+// froze while background work finished and its result was shown. Time the
+// loop spent waiting for events does not count: it would have answered
+// input at once, and a virtual machine may wake a 1 ms wait only at its
+// next 100 ms tick.
 inline double waitUntil(const std::function<bool()> &done, double *elapsedMs = nullptr)
 {
     QElapsedTimer clock;
     clock.start();
     qint64 last = clock.nsecsElapsed();
     qint64 longest = 0;
+    qint64 waited = 0; // waiting for events since the last beat
+    qint64 blockedAt = -1;
+    QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance();
+    const QMetaObject::Connection toBlock =
+        QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, [&] { blockedAt = clock.nsecsElapsed(); });
+    const QMetaObject::Connection awake = QObject::connect(dispatcher, &QAbstractEventDispatcher::awake, [&] {
+        if (blockedAt >= 0)
+            waited += clock.nsecsElapsed() - blockedAt;
+        blockedAt = -1;
+    });
+    const auto beat = [&] {
+        const qint64 now = clock.nsecsElapsed();
+        // The dispatcher tells it is awake only when it next turns, after
+        // the timers that ended the wait have run.
+        if (blockedAt >= 0)
+            waited += now - blockedAt;
+        blockedAt = -1;
+        longest = std::max(longest, now - last - waited);
+        last = now;
+        waited = 0;
+    };
     QTimer heartbeat;
     heartbeat.setTimerType(Qt::PreciseTimer);
     heartbeat.setInterval(1);
-    QObject::connect(&heartbeat, &QTimer::timeout, [&] {
-        const qint64 now = clock.nsecsElapsed();
-        longest = std::max(longest, now - last);
-        last = now;
-    });
+    QObject::connect(&heartbeat, &QTimer::timeout, beat);
     heartbeat.start();
     while (!done()) {
-        QAbstractEventDispatcher::instance()->processEvents(QEventLoop::AllEvents |
-                                                            QEventLoop::WaitForMoreEvents);
+        dispatcher->processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
         if (clock.elapsed() > 600000)
             break; // never hang a benchmark run
     }
     heartbeat.stop();
-    longest = std::max(longest, clock.nsecsElapsed() - last);
+    beat();
+    QObject::disconnect(toBlock);
+    QObject::disconnect(awake);
     if (elapsedMs)
         *elapsedMs = clock.nsecsElapsed() / 1e6;
     idle();
