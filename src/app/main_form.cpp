@@ -112,6 +112,8 @@ TfrmMain::~TfrmMain()
     delete AutoPlaylisterChange;
     AutoPlaylisterChange = nullptr;
     m_autoPlaylister.reset();
+    m_mediaCdPoll.reset(); // waits for drives still being asked
+    TimerMediaCD = nullptr;
     for (QObject *child : findChildren<QObject *>())
         child->disconnect(this);
     m_state.events.disconnect(this);
@@ -180,7 +182,7 @@ void TfrmMain::formCreate()
     stateRestore();
 
     // 18. media CD poll, once before the timer's first tick
-    pollMediaCds(m_state);
+    requestMediaCdPoll(m_state);
 }
 
 void TfrmMain::bindResourcePlugin()

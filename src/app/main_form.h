@@ -473,6 +473,7 @@ private:
     bool m_volumeDragging = false;
     // tree, editing, tags, plug-ins
     std::shared_ptr<class OrganisationTree> m_organisationTree;
+    std::shared_ptr<class MediaCdPoll> m_mediaCdPoll; // owns TimerMediaCD
     // Row under the mouse when the left button went down over the playlist,
     // -1 otherwise: dragging from there moves the selected entries.
     int m_moveAnchor = -1;

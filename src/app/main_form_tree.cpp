@@ -122,11 +122,9 @@ void TfrmMain::wireTree()
         openOperationsMenu(OperationsMenu::MediaCds, global);
     });
 
-    TimerMediaCD = new QTimer(this);
-    TimerMediaCD->setObjectName(QStringLiteral("TimerMediaCD"));
-    TimerMediaCD->setInterval(6000);
-    connect(TimerMediaCD, &QTimer::timeout, this, [this] { pollMediaCds(m_state); });
-    TimerMediaCD->start();
+    // Every 6 s and at each mount and unmount, off the user-interface thread.
+    m_mediaCdPoll = std::make_shared<MediaCdPoll>(m_state);
+    TimerMediaCD = m_mediaCdPoll->timer();
 }
 
 void TfrmMain::buildTree() { m_organisationTree->build(); }
@@ -154,7 +152,7 @@ void TfrmMain::MyTreeMouseDown(Qt::MouseButton button, QPoint pos, QPoint global
     MyTree->setCurrentItem(item);
     const TreeNodeKind kind = OrganisationTree::kindOf(item);
     const bool onDrive = kind == TreeNodeKind::Drive;
-    const bool onCdrom = m_organisationTree->isOnCdrom(item);
+    const bool onCatalogueDrive = m_organisationTree->isOnCatalogueDrive(item);
     m_organisationTree->click(item);
     switch (kind) {
     case TreeNodeKind::Playlist:
@@ -164,7 +162,7 @@ void TfrmMain::MyTreeMouseDown(Qt::MouseButton button, QPoint pos, QPoint global
     case TreeNodeKind::Drive:
     case TreeNodeKind::Folder:
         openOperationsMenu(OperationsMenu::MyComputer, globalPos,
-                           {onCdrom, m_state.lang.text(onDrive ? 95 : 96), 1});
+                           {onCatalogueDrive, m_state.lang.text(onDrive ? 95 : 96), 1});
         break;
     case TreeNodeKind::MyComputer: break;
     }

@@ -13,6 +13,8 @@
 #include <QVector>
 #include <QString>
 
+#include <functional>
+
 namespace tarvo {
 
 class Prompts;
@@ -71,6 +73,9 @@ struct AppState {
     // Playlist files being expanded right now: a playlist that includes
     // itself, directly or through others, is not expanded again.
     QSet<QString> playlistsBeingExpanded;
+    // Starts a round of the media CD poll off the UI thread; set while the
+    // window's poll runs (empty: commands poll at once).
+    std::function<void()> mediaCdPollRequest;
 
     // The virtual playlist learns the file types and rules that the resource
     // plug-in and the settings load provide.

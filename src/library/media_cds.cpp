@@ -64,7 +64,7 @@ void catalogueChanged(AppState &state)
 {
     rebuildMediaCdNodes(state);
     emit state.events.mediaCdsChanged();
-    pollMediaCds(state);
+    requestMediaCdPoll(state);
 }
 
 } // namespace
@@ -118,7 +118,9 @@ void rebuildMediaCdNodes(AppState &state)
 void addNewMediaCd(AppState &state)
 {
     const auto drive = driveOfPath(systemVolumes().drives(), state.currentFolder);
-    if (!drive || drive->type != DriveType::CdRom) {
+    // Any catalogue drive will do (a stick, a card, an external disk), though
+    // the message still speaks of CD-ROMs.
+    if (!drive || !drive->catalogue) {
         tell(state, state.lang.text(57));
         return;
     }
@@ -168,9 +170,10 @@ void loadMediaCd(AppState &state, const QString &name)
     // Read first, switch after: a catalogue that fails to load leaves the
     // list, the mode and the name as they were, for Save to write back.
     QStringList lines = mediaCdStore(state).load(name);
-    // The first CD-ROM drive that holds the disc's first file holds the disc.
+    // The first catalogue drive that holds the disc's first file holds the
+    // disc, wherever it is mounted now.
     if (!lines.isEmpty()) {
-        for (const Drive &drive : systemVolumes().cdromDrives()) {
+        for (const Drive &drive : systemVolumes().catalogueDrives()) {
             if (drive.root.isEmpty())
                 continue;
             const QString designator = driveDesignator(drive.root);
@@ -242,7 +245,7 @@ void removeMediaCd(AppState &state, bool mediaCdNodeSelected)
     setCurrentMediaCd(state, QString());
     showNothingSelected(state);
     MediaCdRegister(state.paths.mediaCdIndex).remove(name);
-    pollMediaCds(state);
+    requestMediaCdPoll(state);
 }
 
 void renameMediaCd(AppState &state)
@@ -273,7 +276,7 @@ void renameMediaCd(AppState &state)
 namespace {
 
 // Where the entry's file is on the disc of media CD disc, if that disc is in
-// a CD-ROM drive: the catalogue line the path ends with, on each drive.
+// a catalogue drive: the catalogue line the path ends with, on each drive.
 QString findOnInsertedDisc(AppState &state, const QString &disc, const QString &path,
                            QHash<QString, QStringList> &catalogues)
 {
@@ -288,7 +291,7 @@ QString findOnInsertedDisc(AppState &state, const QString &disc, const QString &
             line = candidate;
     if (line.isEmpty())
         return {};
-    for (const Drive &drive : systemVolumes().cdromDrives()) {
+    for (const Drive &drive : systemVolumes().catalogueDrives()) {
         const QString found = driveDesignator(drive.root) + line;
         if (!drive.root.isEmpty() && fileExists(found))
             return found;
@@ -343,50 +346,6 @@ void sendSelectedToAnotherFolder(AppState &state)
             text += QStringLiteral("\n... and %1 more").arg(notCopied.size() - kShown);
         tell(state, text);
     }
-}
-
-void pollMediaCds(AppState &state)
-{
-    const QVector<Drive> drives = systemVolumes().cdromDrives();
-    if (drives.isEmpty() || state.mediaCdNodes.isEmpty())
-        return;
-    // Catalogue names not yet matched to a drive, by their folded spelling.
-    const QStringList names = mediaCdNames(state);
-    QHash<QString, QString> unmatched;
-    unmatched.reserve(names.size());
-    for (const QString &name : names)
-        unmatched.insert(name.toCaseFolded(), name);
-    // Each drive's serial and each node's register value, read once a tick.
-    QVector<float> current;
-    current.reserve(drives.size());
-    for (const Drive &drive : drives)
-        current.append(volumeSerial(drive.root));
-    const MediaCdRegister reg(state.paths.mediaCdIndex);
-    QVector<float> stored;
-    stored.reserve(state.mediaCdNodes.size());
-    for (const MediaCdNode &node : std::as_const(state.mediaCdNodes))
-        stored.append(reg.value(node.text));
-
-    bool changed = false;
-    for (float serial : std::as_const(current)) {
-        for (int i = 0; i < state.mediaCdNodes.size(); ++i) {
-            MediaCdNode &node = state.mediaCdNodes[i];
-            const auto name = unmatched.constFind(node.text.toCaseFolded());
-            if (name == unmatched.cend())
-                continue; // not a catalogue (any more), or already found in a drive
-            const bool inserted = serial == stored[i];
-            if (node.inserted != inserted || node.text != *name) {
-                node.inserted = inserted;
-                node.text = *name;
-                changed = true;
-            }
-            // Found: no later drive may mark it absent again.
-            if (inserted)
-                unmatched.erase(name);
-        }
-    }
-    if (changed)
-        emit state.events.mediaCdNodesChanged();
 }
 
 } // namespace tarvo

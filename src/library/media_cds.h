@@ -1,5 +1,6 @@
 #pragma once
 
+#include "library/media_cd_poll.h"
 #include "library/mp3_cd_class.h"
 #include "platform/volumes.h"
 
@@ -42,10 +43,11 @@ void rebuildMediaCdNodes(AppState &state);
 
 // ---- commands (ask through state.prompts, tell the window through state.events)
 
-// "Add New Media CD": catalogues the disc of the current folder's drive.
+// "Add New Media CD": catalogues the medium of the current folder's drive,
+// which must be a catalogue drive (optical, or removable or hot-pluggable).
 void addNewMediaCd(AppState &state);
 // Loads media CD name into the virtual playlist (list mode 1), its entries on
-// the first CD-ROM drive that holds the disc.
+// the first catalogue drive that holds the disc.
 void loadMediaCd(AppState &state, const QString &name);
 // "Display All Media CDs": list mode 4, every catalogue's entries.
 void displayAllMediaCds(AppState &state);
@@ -59,13 +61,10 @@ void renameMediaCd(AppState &state);
 
 // "Send To" -> "Another Folder": copies the files of the selected entries
 // into a folder the user chooses. An entry whose file is missing is looked
-// for on the CD-ROM drives through its media CD's catalogue, asking for that
+// for on the catalogue drives through its media CD's catalogue, asking for that
 // disc once ("Please insert the Media CD, Named: <list name>"; Cancel stops).
 // Files of the same name already in the folder are never replaced; what was
 // not copied is reported at the end.
 void sendSelectedToAnotherFolder(AppState &state);
-
-// The media CD poll: marks which catalogued discs are inserted.
-void pollMediaCds(AppState &state);
 
 } // namespace tarvo

@@ -229,11 +229,11 @@ TreeBranch OrganisationTree::branchOf(const QTreeWidgetItem *item)
 
 QString OrganisationTree::pathOf(const QTreeWidgetItem *item) { return item->data(0, kPathRole).toString(); }
 
-bool OrganisationTree::isOnCdrom(const QTreeWidgetItem *item) const
+bool OrganisationTree::isOnCatalogueDrive(const QTreeWidgetItem *item) const
 {
     while (item && kindOf(item) == TreeNodeKind::Folder)
         item = item->parent();
-    return item && kindOf(item) == TreeNodeKind::Drive && m_cdromRoots.contains(pathOf(item));
+    return item && kindOf(item) == TreeNodeKind::Drive && m_catalogueRoots.contains(pathOf(item));
 }
 
 void OrganisationTree::rebuildDrives()
@@ -241,7 +241,7 @@ void OrganisationTree::rebuildDrives()
     QTreeWidgetItem *computer = root(TreeBranch::MyComputer);
     deleteChildren(computer);
     m_driveRoots.clear();
-    m_cdromRoots.clear();
+    m_catalogueRoots.clear();
     QList<QTreeWidgetItem *> nodes;
     for (const Drive &drive : systemVolumes().drives()) {
         const QString mountPoint = drive.root.size() > 1 ? driveDesignator(drive.root) : drive.root;
@@ -250,8 +250,8 @@ void OrganisationTree::rebuildDrives()
         node->setData(0, kPathRole, drive.root);
         nodes.append(node);
         m_driveRoots.append(drive.root);
-        if (drive.type == DriveType::CdRom)
-            m_cdromRoots.append(drive.root);
+        if (drive.catalogue)
+            m_catalogueRoots.append(drive.root);
     }
     computer->addChildren(nodes);
 }
@@ -416,7 +416,7 @@ void OrganisationTree::refresh(QTreeWidgetItem *selected)
         showMediaCdNodes();
         root(TreeBranch::MediaCds)->setExpanded(true);
         // Show the inserted discs at once rather than at the next tick.
-        pollMediaCds(m_state);
+        requestMediaCdPoll(m_state);
         break;
     }
 }

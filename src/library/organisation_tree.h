@@ -78,8 +78,9 @@ public:
     // "/" for My Computer; the drive's root or the folder's path, ending
     // with "/", in the My Computer branch; empty elsewhere.
     static QString pathOf(const QTreeWidgetItem *item);
-    // Whether a drive or folder node lies on a CD-ROM drive.
-    bool isOnCdrom(const QTreeWidgetItem *item) const;
+    // Whether a drive or folder node lies on a catalogue drive (optical, or
+    // removable or hot-pluggable media), where "Add New Media CD" is offered.
+    bool isOnCatalogueDrive(const QTreeWidgetItem *item) const;
 
     // The left click's effect (the count refresh follows it in any case).
     void click(QTreeWidgetItem *item);
@@ -88,9 +89,9 @@ public:
     // The message line's text over a node (nullptr: over no node).
     QString hoverText(const QTreeWidgetItem *item) const;
 
-    // The drives of My Computer: all roots, and the CD-ROM ones.
+    // The drives of My Computer: all roots, and the catalogue drives' ones.
     const QStringList &driveRoots() const { return m_driveRoots; }
-    const QStringList &cdromRoots() const { return m_cdromRoots; }
+    const QStringList &catalogueRoots() const { return m_catalogueRoots; }
 
 private:
     void expanded(QTreeWidgetItem *item);
@@ -103,7 +104,7 @@ private:
     QTreeWidget *m_tree;
     QVector<QIcon> m_images;
     QStringList m_driveRoots;
-    QStringList m_cdromRoots;
+    QStringList m_catalogueRoots;
 };
 
 } // namespace tarvo

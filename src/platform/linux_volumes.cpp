@@ -91,40 +91,45 @@ QByteArray readSmallFile(const QString &path)
 }
 
 // The sysfs folder of a block device ("" when it has none).
-QString sysfsBlockDir(const QString &majorMinor)
+QString sysfsBlockDir(const QString &sysfsRoot, const QString &majorMinor)
 {
-    const QString link = QStringLiteral("/sys/dev/block/") + majorMinor;
-    const QString dir = QFileInfo(link).canonicalFilePath();
-    return dir;
-}
-
-bool isOpticalDevice(const QString &majorMinor, const QString &sysDir)
-{
-    unsigned major = 0, minor = 0;
-    if (majorMinorOf(majorMinor, major, minor) && major == 11) // SCSI CD-ROM
-        return true;
-    return !sysDir.isEmpty() && QFileInfo(sysDir).fileName().startsWith(QStringLiteral("sr"));
-}
-
-bool isRemovableDevice(const QString &sysDir)
-{
-    if (sysDir.isEmpty())
-        return false;
-    // A partition carries no flag of its own: its disk's counts.
-    const QString disk =
-        QFileInfo::exists(sysDir + QStringLiteral("/partition")) ? QFileInfo(sysDir).path() : sysDir;
-    return readSmallFile(disk + QStringLiteral("/removable")) == "1";
-}
-
-// A device node for the mount's block device, or empty.
-QByteArray deviceNode(const MountEntry &mount)
-{
-    unsigned major = 0, minor = 0;
-    if (!majorMinorOf(mount.majorMinor, major, minor) || major == 0)
+    if (majorMinor.isEmpty() || majorMinor.startsWith(QStringLiteral("0:")))
         return {};
+    return QFileInfo(sysfsRoot + QStringLiteral("/dev/block/") + majorMinor).canonicalFilePath();
+}
+
+// The buses whose devices come and go while the system runs.
+bool isHotPlugBus(const QString &subsystem)
+{
+    static const QSet<QString> buses = {"usb", "mmc", "sdio", "memstick", "firewire", "ieee1394"};
+    return buses.contains(subsystem);
+}
+
+bool isFuse(const MountEntry &mount)
+{
+    return mount.fsType == QStringLiteral("fuse") || mount.fsType.startsWith(QStringLiteral("fuse."));
+}
+
+// A device node for the mount's block device, or empty. A FUSE file system
+// that names an image file or a device as its source is read there.
+QByteArray deviceNode(const MountEntry &mount, const QString &sysfsRoot)
+{
+    unsigned major = 0, minor = 0;
+    if (!majorMinorOf(mount.majorMinor, major, minor))
+        return {};
+    if (major == 0) {
+        if (!isFuse(mount) || !mount.source.startsWith(u'/'))
+            return {};
+        // Only a file or a device: opening a FIFO or a socket would hang.
+        const QByteArray path = QFile::encodeName(mount.source);
+        struct stat st {};
+        if (::stat(path.constData(), &st) == 0 && (S_ISREG(st.st_mode) || S_ISBLK(st.st_mode)))
+            return path;
+        return {};
+    }
     const dev_t wanted = makedev(major, minor);
     QStringList candidates = {mount.source, QStringLiteral("/dev/block/") + mount.majorMinor};
-    const QString sysDir = sysfsBlockDir(mount.majorMinor);
+    const QString sysDir = sysfsBlockDir(sysfsRoot, mount.majorMinor);
     if (!sysDir.isEmpty())
         candidates.append(QStringLiteral("/dev/") + QFileInfo(sysDir).fileName());
     for (const QString &candidate : candidates) {
@@ -300,6 +305,59 @@ DriveType classifyMount(const MountEntry &mount, bool opticalDevice, bool remova
     return DriveType::Fixed;
 }
 
+BlockDeviceFacts blockDeviceFacts(const QString &sysfsRoot, const QString &majorMinor)
+{
+    BlockDeviceFacts facts;
+    unsigned major = 0, minor = 0;
+    if (majorMinorOf(majorMinor, major, minor) && major == 11) // SCSI CD-ROM
+        facts.optical = true;
+    const QString dir = sysfsBlockDir(sysfsRoot, majorMinor);
+    if (dir.isEmpty())
+        return facts;
+    if (QFileInfo(dir).fileName().startsWith(QStringLiteral("sr")))
+        facts.optical = true;
+    // A partition carries no flag of its own: its disk's counts.
+    const QString disk = QFileInfo::exists(dir + QStringLiteral("/partition")) ? QFileInfo(dir).path() : dir;
+    facts.removable = readSmallFile(disk + QStringLiteral("/removable")) == "1";
+    // An external disk says "removable 0"; the bus it hangs on tells.
+    const QString devices = QFileInfo(sysfsRoot + QStringLiteral("/devices")).canonicalFilePath();
+    for (QString at = disk; !devices.isEmpty() && at.startsWith(devices + u'/'); at = QFileInfo(at).path()) {
+        const QString subsystem = QFileInfo(at + QStringLiteral("/subsystem")).symLinkTarget();
+        if (!subsystem.isEmpty() && isHotPlugBus(QFileInfo(subsystem).fileName())) {
+            facts.hotPluggable = true;
+            break;
+        }
+    }
+    return facts;
+}
+
+QStringList defaultMediaFolders() { return {QStringLiteral("/run/media/"), QStringLiteral("/media/")}; }
+
+bool isSystemMountPoint(const QString &mountPoint)
+{
+    static const QSet<QString> points = {"/",     "/boot", "/efi",  "/home", "/usr", "/var", "/opt",
+                                         "/srv",  "/tmp",  "/root", "/nix",  "/gnu", "/snap", "/recovery"};
+    if (points.contains(mountPoint))
+        return true;
+    for (const char *below : {"/boot/", "/usr/", "/var/", "/nix/", "/gnu/", "/snap/"})
+        if (mountPoint.startsWith(QLatin1String(below)))
+            return true;
+    return false;
+}
+
+bool isCatalogueMount(const MountEntry &mount, DriveType type, const BlockDeviceFacts &device,
+                      const QStringList &mediaFolders)
+{
+    if (type == DriveType::Network || isSystemMountPoint(mount.mountPoint))
+        return false;
+    if (type == DriveType::CdRom || device.removable || device.hotPluggable)
+        return true;
+    for (const QString &folder : mediaFolders)
+        if (mount.mountPoint.startsWith(folder) && mount.mountPoint.size() > folder.size())
+            return true;
+    return false;
+}
+
 std::optional<uint32_t> serialFromUuid(const QString &uuid)
 {
     const QString text = uuid.trimmed();
@@ -366,11 +424,13 @@ QString decodeUdevName(const QString &name)
 
 // ---- the system's volumes
 
-LinuxVolumes::LinuxVolumes(QString mountInfoPath) : m_mountInfoPath(std::move(mountInfoPath)) {}
+LinuxVolumes::LinuxVolumes(VolumePlaces places) : m_places(std::move(places)) {}
+
+LinuxVolumes::LinuxVolumes(QString mountInfoPath) { m_places.mountInfo = std::move(mountInfoPath); }
 
 QVector<MountEntry> LinuxVolumes::userMounts() const
 {
-    QFile file(m_mountInfoPath);
+    QFile file(m_places.mountInfo);
     if (!file.open(QIODevice::ReadOnly))
         return {};
     // procfs files report no size: read until the end.
@@ -410,34 +470,39 @@ std::optional<MountEntry> LinuxVolumes::mountAt(const QString &root) const
     return std::nullopt;
 }
 
+Drive LinuxVolumes::driveOf(const MountEntry &mount) const
+{
+    const BlockDeviceFacts device = blockDeviceFacts(m_places.sysfs, mount.majorMinor);
+    Drive drive{withSlash(mount.mountPoint), classifyMount(mount, device.optical, device.removable)};
+    drive.catalogue = isCatalogueMount(mount, drive.type, device, m_places.mediaFolders);
+    return drive;
+}
+
 QVector<Drive> LinuxVolumes::drives()
 {
     QVector<Drive> result;
-    for (const MountEntry &entry : userMounts()) {
-        const QString sysDir = sysfsBlockDir(entry.majorMinor);
-        result.append({withSlash(entry.mountPoint),
-                       classifyMount(entry, isOpticalDevice(entry.majorMinor, sysDir), isRemovableDevice(sysDir))});
-    }
+    for (const MountEntry &entry : userMounts())
+        result.append(driveOf(entry));
     return result;
 }
 
-QVector<Drive> LinuxVolumes::cdromDrives()
+QVector<Drive> LinuxVolumes::catalogueDrives()
 {
     QVector<Drive> result;
     QSet<QString> mountedDevices;
     for (const MountEntry &entry : userMounts()) {
-        const QString sysDir = sysfsBlockDir(entry.majorMinor);
-        if (classifyMount(entry, isOpticalDevice(entry.majorMinor, sysDir), false) != DriveType::CdRom)
+        const Drive drive = driveOf(entry);
+        if (!drive.catalogue)
             continue;
-        result.append({withSlash(entry.mountPoint), DriveType::CdRom});
+        result.append(drive);
         mountedDevices.insert(entry.majorMinor);
     }
     // Optical drives that hold no mounted disc are drives all the same.
-    const QDir blocks(QStringLiteral("/sys/class/block"));
+    const QDir blocks(m_places.sysfs + QStringLiteral("/class/block"));
     for (const QString &name : blocks.entryList({QStringLiteral("sr*")}, QDir::AllEntries | QDir::System, QDir::Name)) {
         const QString majorMinor = QString::fromLatin1(readSmallFile(blocks.filePath(name) + QStringLiteral("/dev")));
         if (!majorMinor.isEmpty() && !mountedDevices.contains(majorMinor))
-            result.append({QString(), DriveType::CdRom});
+            result.append({QString(), DriveType::CdRom, true});
     }
     return result;
 }
@@ -447,7 +512,7 @@ QString LinuxVolumes::label(const QString &root)
     const auto mount = mountAt(root);
     if (!mount)
         return {};
-    const ProbeResult probe = probeDevice(deviceNode(*mount));
+    const ProbeResult probe = probeDevice(deviceNode(*mount, m_places.sysfs));
     if (probe.opened)
         return probe.label;
     if (const QString name = udevName(QStringLiteral("by-label"), *mount); !name.isEmpty())
@@ -460,7 +525,7 @@ std::optional<uint32_t> LinuxVolumes::serial(const QString &root)
     const auto mount = mountAt(root);
     if (!mount)
         return std::nullopt;
-    const QByteArray node = deviceNode(*mount);
+    const QByteArray node = deviceNode(*mount, m_places.sysfs);
     const ProbeResult probe = probeDevice(node);
     if (probe.opened) {
         // A disc is named by its whole descriptor, not by its date alone:

@@ -6,22 +6,32 @@
 
 namespace tarvo {
 
+// Where the real layer reads the system: tests point it at tables and
+// folders of their own.
+struct VolumePlaces {
+    QString mountInfo = QStringLiteral("/proc/self/mountinfo");
+    QString sysfs = QStringLiteral("/sys");
+    QStringList mediaFolders = defaultMediaFolders();
+};
+
 // The volumes of the running system. Every call reads the mount table
-// afresh, so discs inserted or removed since are seen.
+// afresh, so media inserted or removed since are seen.
 class LinuxVolumes : public Volumes {
 public:
-    explicit LinuxVolumes(QString mountInfoPath = QStringLiteral("/proc/self/mountinfo"));
+    explicit LinuxVolumes(VolumePlaces places = {});
+    explicit LinuxVolumes(QString mountInfoPath);
 
     QVector<Drive> drives() override;
-    QVector<Drive> cdromDrives() override;
+    QVector<Drive> catalogueDrives() override;
     QString label(const QString &root) override;
     std::optional<uint32_t> serial(const QString &root) override;
 
 private:
     QVector<MountEntry> userMounts() const;
     std::optional<MountEntry> mountAt(const QString &root) const;
+    Drive driveOf(const MountEntry &mount) const;
 
-    QString m_mountInfoPath;
+    VolumePlaces m_places;
 };
 
 } // namespace tarvo

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <QVector>
 #include <cstdint>
 #include <optional>
@@ -16,6 +17,10 @@ enum class DriveType { Unknown, Removable, Fixed, Network, CdRom, RamDisk };
 struct Drive {
     QString root;
     DriveType type = DriveType::Unknown;
+    // Whether media catalogues are made of it: an optical drive, or a volume
+    // of removable or hot-pluggable media (a USB stick, an SD card, an
+    // external disk). Its type still says what kind of drive it is.
+    bool catalogue = false;
 };
 
 // The platform's drives and volumes. The program asks only through this, so
@@ -27,9 +32,9 @@ public:
     // The mounted file systems the user works with, in mount order
     // (pseudo and system file systems and floppy drives left out).
     virtual QVector<Drive> drives() = 0;
-    // Every CD-ROM drive, with or without a disc, in drive order: the
+    // Every catalogue drive, with or without media, in drive order: the
     // mounted ones first, then optical drives that hold nothing mounted.
-    virtual QVector<Drive> cdromDrives() = 0;
+    virtual QVector<Drive> catalogueDrives() = 0;
     // The volume label of the file system mounted at root (empty when it has
     // none or it cannot be read).
     virtual QString label(const QString &root) = 0;
@@ -65,6 +70,28 @@ bool isUserFileSystem(const MountEntry &mount);
 // drive, removableDevice when the block device (or the disk of a
 // partition) is flagged removable.
 DriveType classifyMount(const MountEntry &mount, bool opticalDevice, bool removableDevice);
+
+// What sysfs tells of a block device ("8:17") under sysfsRoot ("/sys").
+struct BlockDeviceFacts {
+    bool optical = false;
+    bool removable = false;    // its disk's "removable" flag
+    bool hotPluggable = false; // its disk hangs below a USB, MMC/SD or FireWire bus
+};
+BlockDeviceFacts blockDeviceFacts(const QString &sysfsRoot, const QString &majorMinor);
+
+// The folders below which the desktop mounts removable media.
+QStringList defaultMediaFolders();
+
+// Whether a mount point is one of the system's own (the root, /home, /boot,
+// /usr, /var and the like), which never holds a catalogue.
+bool isSystemMountPoint(const QString &mountPoint);
+
+// Whether media catalogues are made of a mount of the given type: an
+// optical disc, removable or hot-pluggable media, or a volume mounted below
+// one of mediaFolders ("/run/media/", "/media/"); never a network file
+// system or one of the system's own mount points.
+bool isCatalogueMount(const MountEntry &mount, DriveType type, const BlockDeviceFacts &device,
+                      const QStringList &mediaFolders);
 
 // The 32-bit serial of a file system identified by uuid (as libblkid and
 // udev print it): a FAT "ABCD-1234" serial as it is, the low 32 bits of a

@@ -258,14 +258,22 @@ TEST_F(MediaCds, ThePollFollowsTheCatalogueSpellingAndLeavesStrangersAlone)
     EXPECT_EQ(changed.count(), 1); // nothing changed, nothing to show
 }
 
-TEST_F(MediaCds, WithoutCdRomDrivesThePollChangesNothing)
+// Sticks come and go, drive and all: once the last one is pulled out its
+// catalogue is absent, not left showing as inserted.
+TEST_F(MediaCds, WithoutCatalogueDrivesEveryCatalogueIsAbsent)
 {
     FakeVolumes none; // stands in for the fixture's volumes while it lives
     none.add(folder.path() + "hd2", DriveType::Fixed);
+    const QString stick = none.add(folder.path() + "stick", DriveType::Removable, "TARVOSTICK", 77);
     writeCatalogue("Jazz", {});
-    state.mediaCdNodes = {{"Jazz", true}};
+    registerSerial("Jazz", "77");
+    state.mediaCdNodes = {{"Jazz", false}, {"Stranger", true}};
     pollMediaCds(state);
     EXPECT_TRUE(state.mediaCdNodes[0].inserted);
+    none.remove(stick);
+    pollMediaCds(state);
+    EXPECT_FALSE(state.mediaCdNodes[0].inserted);
+    EXPECT_TRUE(state.mediaCdNodes[1].inserted); // not a catalogue: unchanged
 }
 
 TEST_F(MediaCds, ADiscWithoutSerialMatchesACatalogueMadeWithoutOne)

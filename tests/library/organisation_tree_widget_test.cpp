@@ -8,6 +8,7 @@
 
 #include "fake_volumes.h"
 #include "main_window_fixture.h"
+#include "pump.h"
 
 #include <QAction>
 #include <QFile>
@@ -23,6 +24,7 @@ using namespace tarvo;
 using tarvo::testing::FakeVolumes;
 using tarvo::testing::MainWindowOptions;
 using tarvo::testing::MainWindowTest;
+using tarvo::testing::pumpUntil;
 
 namespace {
 
@@ -117,7 +119,8 @@ TEST_F(Tree, BuildsTheThreeBranchesOverTheDrives)
     const int images[] = {4, 5, 3, 10};
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(OrganisationTree::imageOf(top(0)->child(i)), images[i]) << i;
-    EXPECT_EQ(form->organisationTree().cdromRoots(), QStringList{cd});
+    // A stick counts as a catalogue drive beside the CD-ROM, and keeps its own picture.
+    EXPECT_EQ(form->organisationTree().catalogueRoots(), QStringList({cd, usb}));
     // The first folder level is there, hidden folders left out, sorted
     // without regard to case.
     EXPECT_EQ(texts(hdNode()), QStringList({"apps", "music", "Zeta"}));
@@ -125,9 +128,9 @@ TEST_F(Tree, BuildsTheThreeBranchesOverTheDrives)
     EXPECT_EQ(child(hdNode(), "music")->childCount(), 0);
     EXPECT_EQ(texts(top(1)), QStringList{"Mix"});
     EXPECT_EQ(OrganisationTree::imageOf(top(1)->child(0)), 11);
-    // The poll has run once: the Jazz disc is in the drive.
+    // The poll has run once, off this thread: the Jazz disc is in the drive.
     ASSERT_EQ(top(2)->childCount(), 1);
-    EXPECT_EQ(OrganisationTree::imageOf(top(2)->child(0)), 13);
+    EXPECT_TRUE(pumpUntil([&] { return OrganisationTree::imageOf(top(2)->child(0)) == 13; }));
     EXPECT_EQ(form->TimerMediaCD->interval(), 6000);
     EXPECT_TRUE(form->TimerMediaCD->isActive());
 }
@@ -263,7 +266,7 @@ TEST_F(Tree, F5RebuildsOnlyTheSelectedBranch)
     click(child(top(2), "Jazz"));
     QTest::keyClick(tree(), Qt::Key_F5);
     EXPECT_EQ(texts(top(2)), QStringList({"Blues", "Jazz"}));
-    EXPECT_EQ(OrganisationTree::imageOf(child(top(2), "Jazz")), 13);
+    EXPECT_TRUE(pumpUntil([&] { return OrganisationTree::imageOf(child(top(2), "Jazz")) == 13; }));
     EXPECT_EQ(texts(top(1)), QStringList{"Mix"});
 
     tree()->setCurrentItem(top(1));

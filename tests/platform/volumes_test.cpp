@@ -166,7 +166,7 @@ TEST(LinuxVolumes, DrivesFollowTheMountTable)
     EXPECT_EQ(drives[0].type, DriveType::Fixed);
     EXPECT_EQ(drives[1].root, disc);
     EXPECT_EQ(drives[1].type, DriveType::CdRom);
-    const QVector<Drive> cdroms = volumes.cdromDrives();
+    const QVector<Drive> cdroms = volumes.catalogueDrives();
     ASSERT_GE(cdroms.size(), 1);
     EXPECT_EQ(cdroms[0].root, disc);
     for (int i = 1; i < cdroms.size(); ++i)
@@ -204,7 +204,7 @@ std::optional<DriveSnapshot> stillSnapshot(LinuxVolumes &volumes)
         DriveSnapshot shot;
         shot.table = mountTable();
         shot.drives = volumes.drives();
-        shot.cdroms = volumes.cdromDrives();
+        shot.cdroms = volumes.catalogueDrives();
         for (const Drive &d : shot.drives)
             shot.answersRepeat.append(volumes.serial(d.root) == volumes.serial(d.root) &&
                                       volumes.label(d.root) == volumes.label(d.root));
@@ -242,11 +242,15 @@ TEST(LinuxVolumes, ThisMachinesMountsAreListedConsistently)
         // The same volume gives the same answers every time.
         EXPECT_TRUE(shot->answersRepeat[i]);
     }
-    // Mounted CD-ROM drives come first among the CD-ROM drives, as listed.
+    // Mounted catalogue drives come first among the catalogue drives, as
+    // listed; every CD-ROM is one, and none of the system's own volumes is.
     QStringList cdRoots;
-    for (const Drive &d : shot->drives)
-        if (d.type == DriveType::CdRom)
+    for (const Drive &d : shot->drives) {
+        if (d.catalogue)
             cdRoots.append(d.root);
+        EXPECT_TRUE(d.type != DriveType::CdRom || d.catalogue) << d.root.toStdString();
+        EXPECT_FALSE(d.catalogue && (d.root == "/" || d.root == "/home/" || d.root == "/boot/"));
+    }
     QStringList mountedCd;
     for (const Drive &d : shot->cdroms)
         if (!d.root.isEmpty())
@@ -372,7 +376,7 @@ TEST(LinuxVolumes, DiscsThatDifferOnlyInTheirDateHaveSerialsOfTheirOwn)
                              .toUtf8());
     LinuxVolumes volumes(table);
     QStringList cdroms;
-    for (const Drive &d : volumes.cdromDrives())
+    for (const Drive &d : volumes.catalogueDrives())
         cdroms << d.root;
     ASSERT_TRUE(cdroms.contains(drives[0]) && cdroms.contains(drives[1])) << cdroms.join(' ').toStdString();
     EXPECT_EQ(volumes.label(drives[0]), "MY_DISC");
@@ -387,7 +391,7 @@ TEST(SystemVolumes, AStandInReplacesThemWhileItIsInPlace)
 {
     struct None : Volumes {
         QVector<Drive> drives() override { return {{"/none/", DriveType::Network}}; }
-        QVector<Drive> cdromDrives() override { return {}; }
+        QVector<Drive> catalogueDrives() override { return {}; }
         QString label(const QString &) override { return "N"; }
         std::optional<uint32_t> serial(const QString &) override { return 9; }
     } none;
