@@ -212,6 +212,10 @@ TEST_F(Tree, RightClicksOpenTheOperationsMenus)
     EXPECT_EQ(menuItems(), QStringList({"Add Selected Files.", "Add Directory", "Add Files.", "Add New Media CD",
                                         "Play This Drive", "Play Selected"}));
 
+    // So does a stick, with its own picture.
+    click(child(top(0), driveText(usb, "")), Qt::RightButton);
+    EXPECT_TRUE(menuItems().contains("Add New Media CD"));
+
     hdNode()->setExpanded(true);
     click(child(hdNode(), "music"), Qt::RightButton);
     EXPECT_EQ(menuItems(),
