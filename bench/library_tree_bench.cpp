@@ -1,8 +1,10 @@
-// The media CD poll over 200 catalogues and two CD-ROM drives, and the
-// expansion of a folder that holds 10,000 folders.
+// The media CD poll over 200 catalogues and two CD-ROM drives, the window's
+// poll with a disk that takes seconds to answer, and the expansion of a
+// folder that holds 10,000 folders.
 #include "core/app_state.h"
 #include "core/ini_file.h"
 #include "formats/m3u.h"
+#include "library/media_cd_poll.h"
 #include "library/media_cds.h"
 #include "library/organisation_tree.h"
 #include "mainwindow/artwork.h"
@@ -11,6 +13,8 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QThread>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 #include <benchmark/benchmark.h>
@@ -59,6 +63,63 @@ void BM_MediaCdPoll(benchmark::State &state)
         state.SkipWithError("the two inserted discs were not found");
 }
 BENCHMARK(BM_MediaCdPoll)->Unit(benchmark::kMillisecond);
+
+// A disk that takes 2.5 s to say its serial, as one waking from sleep.
+struct SleepingDisk : tarvo::testing::FakeVolumes {
+    QString sleeping;
+    std::optional<uint32_t> serial(const QString &root) override
+    {
+        if (root == sleeping)
+            QThread::msleep(2500);
+        return FakeVolumes::serial(root);
+    }
+};
+
+// What the user waits for: the longest the UI thread is held in one go
+// (the request, then each turn of the event loop until the round's answers
+// are shown) while a stick answers at once and a disk sleeps.
+void BM_WindowPollWithASleepingDisk(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    AppState app;
+    app.paths = ProgramPaths::forFolder(dir.path() + "/");
+    app.lang.setDefaults();
+    QDir().mkpath(app.paths.mediaCdsFolder);
+    {
+        IniFile reg(app.paths.mediaCdIndex);
+        IniFile::Batch batch(reg);
+        for (int c = 0; c < kCatalogues; ++c) {
+            const QString name = QStringLiteral("Stick %1").arg(c, 3, 10, QChar(u'0'));
+            writeM3UFile(app.paths.mediaCdsFolder + name + ".mcd", {QStringLiteral("/a.mp3")});
+            reg.writeString("Settings", name, QString::number(1000 + c * 64));
+        }
+    }
+    SleepingDisk volumes;
+    volumes.add(dir.path() + "/stick", DriveType::Removable, "STICK", 1000 + 17 * 64);
+    volumes.sleeping = volumes.add(dir.path() + "/disk", DriveType::Fixed, "DISK", 1000 + 150 * 64, true);
+    rebuildMediaCdNodes(app);
+    MediaCdPoll poll(app, {600000, 2000, false});
+    for (auto _ : state) {
+        QElapsedTimer held;
+        held.start();
+        poll.request();
+        qint64 longest = held.nsecsElapsed();
+        const int want = poll.roundsApplied() + 1;
+        while (poll.roundsApplied() < want) {
+            QThread::msleep(1); // waiting is not holding
+            held.restart();
+            QCoreApplication::processEvents();
+            longest = std::max(longest, held.nsecsElapsed());
+        }
+        state.SetIterationTime(double(longest) / 1e9);
+    }
+    int inserted = 0;
+    for (const MediaCdNode &node : app.mediaCdNodes)
+        inserted += node.inserted;
+    if (inserted != 1)
+        state.SkipWithError("the stick's catalogue was not found");
+}
+BENCHMARK(BM_WindowPollWithASleepingDisk)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 
 // A drive whose folder "big" holds 10,000 folders, every tenth of them with
 // two folders of its own.
