@@ -119,7 +119,7 @@ struct MediaCdPoll::Workers {
 
 MediaCdPoll::MediaCdPoll(AppState &state, Timing timing, QObject *parent)
     : QObject(parent), m_state(state), m_timing(timing), m_timer(new QTimer(this)),
-      m_workers(std::make_shared<Workers>())
+      m_workers(std::make_unique<Workers>())
 {
     // A round and one query per drive; drives that hang keep theirs.
     m_workers->pool.setMaxThreadCount(64);

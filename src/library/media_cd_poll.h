@@ -70,7 +70,7 @@ private:
     AppState &m_state;
     Timing m_timing;
     QTimer *m_timer;
-    std::shared_ptr<Workers> m_workers;
+    std::unique_ptr<Workers> m_workers;
     std::unique_ptr<MountTableWatcher> m_mounts;
     bool m_running = false;
     bool m_again = false;

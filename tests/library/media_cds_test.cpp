@@ -7,6 +7,7 @@
 
 #include "app_fixture.h"
 #include "fake_volumes.h"
+#include "media_cd_fixture.h"
 #include "native_names.h"
 
 #include <QDir>
@@ -18,6 +19,7 @@ using namespace tarvo;
 using tarvo::testing::AppFixture;
 using tarvo::testing::crlfLines;
 using tarvo::testing::FakeVolumes;
+using tarvo::testing::ProposalPrompts;
 using Answer = tarvo::Prompts::Answer;
 
 namespace {
@@ -52,17 +54,6 @@ TEST(MediaCdNames, RefusedNamesTable)
     EXPECT_FALSE(mp3_cd_class::isValidName(QString(252, u'x')));
     EXPECT_TRUE(mp3_cd_class::isValidName(QString(251, u'x')));
 }
-
-// Scripted prompts that also keep the value each input box proposed.
-struct ProposalPrompts : tarvo::testing::ScriptedPrompts {
-    QStringList proposals;
-    std::optional<QString> inputBox(const QString &caption, const QString &prompt,
-                                    const QString &initial) override
-    {
-        proposals.append(initial);
-        return ScriptedPrompts::inputBox(caption, prompt, initial);
-    }
-};
 
 struct MediaCds : AppFixture, ::testing::Test {
     ProposalPrompts prompts; // in place of the fixture's
@@ -104,14 +95,7 @@ struct MediaCds : AppFixture, ::testing::Test {
         rebuildMediaCdNodes(state);
         pollMediaCds(state);
     }
-    bool inserted(const QString &text)
-    {
-        for (const MediaCdNode &n : state.mediaCdNodes)
-            if (n.text == text)
-                return n.inserted;
-        ADD_FAILURE() << "no node " << text.toStdString();
-        return false;
-    }
+    bool inserted(const QString &text) { return tarvo::testing::mediaCdInserted(state, text); }
 };
 
 TEST_F(MediaCds, AddNewMediaCdCataloguesTheDiscAndRecognisesItByItsRoundedSerial)

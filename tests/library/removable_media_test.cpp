@@ -8,6 +8,7 @@
 
 #include "app_fixture.h"
 #include "fake_volumes.h"
+#include "media_cd_fixture.h"
 #include "pump.h"
 #include "volume_image.h"
 
@@ -29,31 +30,15 @@ using tarvo::testing::VolumeImage;
 
 namespace {
 
-struct LabelPrompts : tarvo::testing::ScriptedPrompts {
-    QStringList proposals;
-    std::optional<QString> inputBox(const QString &caption, const QString &prompt, const QString &initial) override
-    {
-        proposals.append(initial);
-        return ScriptedPrompts::inputBox(caption, prompt, initial);
-    }
-};
-
 struct RemovableMedia : AppFixture, ::testing::Test {
-    LabelPrompts prompts;
+    tarvo::testing::ProposalPrompts prompts;
 
     RemovableMedia()
     {
         state.prompts = &prompts;
         QDir().mkpath(state.paths.mediaCdsFolder);
     }
-    bool inserted(const QString &text)
-    {
-        for (const MediaCdNode &n : state.mediaCdNodes)
-            if (n.text == text)
-                return n.inserted;
-        ADD_FAILURE() << "no node " << text.toStdString();
-        return false;
-    }
+    bool inserted(const QString &text) { return tarvo::testing::mediaCdInserted(state, text); }
 };
 
 TEST_F(RemovableMedia, EveryCatalogueDriveTakesANewCatalogueAndNoOtherDoes)
@@ -121,7 +106,6 @@ struct SleepingDisk : FakeVolumes {
 TEST_F(RemovableMedia, ADiskThatDoesNotAnswerIsAbsentForTheRoundAndNeverHoldsTheWindow)
 {
     SleepingDisk volumes;
-    const auto wake = qScopeGuard([&] { volumes.wake(); });
     volumes.add(folder.path() + "stick", DriveType::Removable, "STICK", 5);
     volumes.sleeping = volumes.add(folder.path() + "disk", DriveType::Fixed, "DISK", 9, true);
     IniFile reg(state.paths.mediaCdIndex);
@@ -132,6 +116,7 @@ TEST_F(RemovableMedia, ADiskThatDoesNotAnswerIsAbsentForTheRoundAndNeverHoldsThe
     rebuildMediaCdNodes(state);
 
     MediaCdPoll poll(state, {60000, 200, false});
+    const auto wake = qScopeGuard([&] { volumes.wake(); }); // before the poll waits for it
     poll.request(); // returns with the disk still being asked
     EXPECT_EQ(poll.roundsApplied(), 0);
     ASSERT_TRUE(pumpUntil([&] { return poll.roundsApplied() == 1; }));
