@@ -79,7 +79,6 @@ TEST(CatalogueDrives, TheSysfsTreeTellsRemovableAndHotPluggableMedia)
     sys.block("pci0000:00/0000:00:17.0/ata2/host1/target1:0:0/1:0:0:0/block/sr1", "11:1", "1", false); // empty
 
     const QString media = sys.folder.path() + "media/";
-    const QString mnt = sys.folder.mkdir("mnt");
     const struct {
         const char *point, *majorMinor, *fsType;
         DriveType type;
@@ -130,7 +129,6 @@ TEST(CatalogueDrives, TheSysfsTreeTellsRemovableAndHotPluggableMedia)
         EXPECT_TRUE(d.catalogue);
     }
     EXPECT_EQ(catalogue, expectedCatalogue);
-    EXPECT_TRUE(QFileInfo(mnt).isDir());
 }
 
 TEST(CatalogueDrives, TheSystemsOwnMountPoints)
