@@ -185,7 +185,7 @@ void loadMediaCd(AppState &state, const QString &name)
     // read) leaves the list, the mode and the name as they were.
     auto replacement = std::make_shared<ListReplacement>(state);
     replacement->keep();
-    fillThenSearch(state, EntrySources::withListName(std::move(lines), name),
+    fillThenSearch(state, EntrySources::savedList(std::move(lines), name),
                    [replacement] { replacement->restore(); });
     state.listMode = ListModeMediaCd;
     setCurrentMediaCd(state, name);
@@ -213,11 +213,12 @@ void saveMediaCd(AppState &state)
     }
     const QVector<Drive> drives = systemVolumes().drives();
     QStringList lines;
-    for (const QString &path : state.playlist.list().paths()) {
+    for (const QString &path : state.playlist.list().pathsToSave()) {
         const auto drive = driveOfPath(drives, path);
         lines.append(drive ? path.mid(driveDesignator(drive->root).size()) : path);
     }
     saveCatalogue(state, name, lines);
+    state.playlist.list().missing().rebase(state.playlist.list().paths());
     state.playlist.list().setAllListNames(name);
     VirtualPlaylist::UpdateGuard guard(state.playlist);
     state.playlist.nameRebuild();
