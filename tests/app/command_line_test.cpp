@@ -43,6 +43,9 @@ TEST(CommandLine, PathsBecomeAbsoluteAndOptionsAreKnown)
             EXPECT_EQ(line.paths, c.paths);
     }
     EXPECT_EQ(parseCommandLine({"--play"}, "/").error, "unknown option --play");
+    // Paths handed over have no working folder: relative ones name nothing.
+    EXPECT_EQ(pathsToOpen({"/m/x/../a.mp3", "a.mp3", "file:///m/./b.mp3", "/m//c.mp3"}),
+              QStringList({"/m/a.mp3", "/m/b.mp3", "/m/c.mp3"}));
 
     const char *argv[] = {"tarvo", "/m/caf\xe9.mp3", "b.mp3"};
     EXPECT_EQ(nativeArguments(3, argv), QStringList({pathFromNative("/m/caf\xe9.mp3"), "b.mp3"}));
