@@ -258,18 +258,34 @@ TEST(InstalledProgram, ReadOnlyProgramFolderSendsEverythingToTheDataFolder)
         ::chmod(QFile::encodeName(tree.programFolder()).constData(), 0755);
 }
 
-TEST(InstalledProgram, WritableProgramFolderKeepsThePortableLayout)
+// The installed program folder belongs to the package: also where its
+// user may write there (root, or the staging folder's owner), nothing is
+// written into it. A copy of the program folder run from a folder of its
+// own keeps the portable layout.
+TEST(InstalledProgram, WritableInstalledFolderStaysUntouchedAndACopyKeepsItsFilesBesideIt)
 {
     InstalledTree tree;
     ASSERT_EQ(tree.install.exitCode, 0) << tree.install.output.toStdString();
     if (!isWritableFolder(tree.programFolder()))
         GTEST_SKIP() << "the staging folder is not writable";
+    const QStringList shipped = QDir(tree.programFolder()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries);
     User user;
-    const auto program = user.start(tree);
-    EXPECT_TRUE(pumpUntil([&] { return QFileInfo(tree.programFolder() + "Playlists").isDir(); }, 30000));
-    stop(*program);
-    EXPECT_TRUE(QFileInfo(tree.programFolder() + "Media CDs").isDir());
-    EXPECT_FALSE(QFileInfo::exists(user.dataFolder()));
+    {
+        const auto program = user.start(tree);
+        EXPECT_TRUE(pumpUntil([&] { return QFileInfo(user.dataFolder() + "Playlists").isDir(); }, 30000));
+        stop(*program);
+    }
+    EXPECT_TRUE(QFileInfo(user.dataFolder() + "Media CDs").isDir());
+    EXPECT_EQ(QDir(tree.programFolder()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), shipped);
+
+    const QString copy = user.dir.path() + "/portable/";
+    ASSERT_EQ(run("cp", {"-a", tree.programFolder(), copy}).exitCode, 0);
+    QProcess portable;
+    portable.setProcessEnvironment(user.environment());
+    portable.start(copy + "tarvo");
+    EXPECT_TRUE(pumpUntil([&] { return QFileInfo(copy + "Playlists").isDir(); }, 30000));
+    stop(portable);
+    EXPECT_TRUE(QFileInfo(copy + "Media CDs").isDir());
 }
 
 TEST(InstalledProgram, HandsItsCommandLineToTheRunningInstanceAsAbsolutePaths)
