@@ -287,9 +287,11 @@ WindowState TfrmMain::windowState() const
     return w;
 }
 
+void TfrmMain::saveState() { runStateSave(m_state, windowState()); }
+
 void TfrmMain::ToolbarExitClick()
 {
-    runStateSave(m_state, windowState());
+    saveState();
     IconTray->setEnabled(false);
     if (m_quit)
         m_quit();

@@ -9,9 +9,11 @@
 #include "options/options.h"
 #include "platform/qt_prompts.h"
 #include "platform/single_instance.h"
+#include "platform/termination_signals.h"
 #include "players/player_control.h"
 
 #include <QFileInfo>
+#include <QSessionManager>
 
 #include <cstdio>
 #include <exception>
@@ -69,6 +71,9 @@ int runTarvo(int argc, char **argv)
         SocketInstanceChannel instance;
         if (instance.claim(line.paths) == InstanceChannel::Claim::HandedOver)
             return 0;
+        // From here a logout's SIGTERM waits for the event loop, which ends
+        // the program as Exit does.
+        TerminationSignals termination;
 
         QtPrompts prompts;
         TfrmMain mainForm(ProgramPaths::forProgram(runningProgramFolder()), prompts);
@@ -85,6 +90,14 @@ int runTarvo(int argc, char **argv)
         if (!line.paths.isEmpty())
             mainForm.openCommandLinePaths(line.paths);
         instance.setReceiver([&mainForm](const QStringList &paths) { mainForm.takeHandedOverPaths(paths); });
+        // The end of the session is Exit, without a question: the state is
+        // saved and the bridge ends with the window. A session manager
+        // ends the program itself after asking for its data (and may yet
+        // cancel the logout), so it gets the state save alone.
+        QObject::connect(&termination, &TerminationSignals::received, &mainForm,
+                         [&mainForm] { mainForm.ToolbarExitClick(); });
+        QObject::connect(&app, &QGuiApplication::commitDataRequest, &mainForm,
+                         [&mainForm](QSessionManager &) { mainForm.saveState(); });
         app.exec();
     } catch (const std::exception &e) {
         showErrorReport(QString::fromLocal8Bit(e.what()));

@@ -14,12 +14,14 @@
 #include <QImage>
 #include <QMimeDatabase>
 #include <QProcess>
+#include <QTest>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <optional>
+#include <csignal>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -305,6 +307,28 @@ TEST(InstalledProgram, HandsItsCommandLineToTheRunningInstanceAsAbsolutePaths)
     ASSERT_TRUE(pumpUntil([&] { return !received.isEmpty(); }, kPlayerTimeoutMs));
     EXPECT_EQ(received.value(0),
               QStringList({user.music() + "song.mp3", user.music().chopped(1), "/srv/a b.mp3"}));
+}
+
+// The end of a session (logout, `systemctl --user stop`, a closed terminal)
+// is Exit: the state is saved, nothing is asked, the program ends normally.
+TEST(InstalledProgram, SessionEndSavesTheStateAsExitDoes)
+{
+    InstalledTree tree;
+    ASSERT_EQ(tree.install.exitCode, 0) << tree.install.output.toStdString();
+    for (const int signal : {SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(signal);
+        User user;
+        const auto program = user.start(tree);
+        ASSERT_TRUE(pumpUntil([&] { return QFileInfo(user.dataFolder() + "Playlists").isDir(); }, 30000));
+        QTest::qWait(300); // the event loop runs
+        ::kill(pid_t(program->processId()), signal);
+        ASSERT_TRUE(program->waitForFinished(20000));
+        EXPECT_EQ(program->exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(program->exitCode(), 0);
+        const QString ini = user.dataFolder() + "tarvo.ini";
+        EXPECT_EQ(settingsValue(ini, "MediaColumnWidth"), "244");
+        EXPECT_EQ(settingsValue(ini, "PlaylistMode"), "0");
+    }
 }
 
 TEST(Package, DebianPackageBuildsWithItsDependencies)
