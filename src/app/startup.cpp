@@ -8,7 +8,9 @@
 #include "mainwindow/place.h"
 #include "options/options.h"
 #include "platform/qt_prompts.h"
-#include "platform/single_instance.h"
+#include "platform/message_bus.h"
+#include "platform/private_folder.h"
+#include "platform/session_instance.h"
 #include "platform/termination_signals.h"
 #include "players/player_control.h"
 
@@ -51,6 +53,20 @@ QString runningProgramFolder()
     return programFolderFromExecutable(real.isEmpty() ? executable : real);
 }
 
+// What the message line says when a later start's files, or the players'
+// remote control, cannot reach this window (their folder refused).
+QString unreachableMessage(const SessionInstanceChannel &instance)
+{
+    QStringList lines;
+    QString why;
+    if (!instance.ownsName() && !instance.socket().isListening() &&
+        !preparePrivateFolder(defaultInstanceFolder(), &why))
+        lines << QStringLiteral("Files opened with Tarvo cannot be handed to this window (%1).").arg(why);
+    if (!prepareBusFolder(defaultBusFolder(), &why))
+        lines << QStringLiteral("Remote control of players is unavailable (%1).").arg(why);
+    return lines.join(u' ');
+}
+
 } // namespace
 
 int runTarvo(int argc, char **argv)
@@ -68,7 +84,12 @@ int runTarvo(int argc, char **argv)
             std::fprintf(stderr, "tarvo: %s\n%s", qPrintable(line.error), qPrintable(commandLineUsage()));
             return 2;
         }
-        SocketInstanceChannel instance;
+        // One instance per graphical session and data folder: a start on
+        // another display, or of a copy with data of its own, is a window
+        // of its own.
+        const ProgramPaths paths = ProgramPaths::forProgram(runningProgramFolder());
+        SessionInstanceChannel instance(instanceName(graphicalSession(QGuiApplication::platformName()), paths.dataFolder),
+                                        QDBusConnection::sessionBus());
         if (instance.claim(line.paths) == InstanceChannel::Claim::HandedOver)
             return 0;
         // From here a logout's SIGTERM waits for the event loop, which ends
@@ -76,7 +97,7 @@ int runTarvo(int argc, char **argv)
         TerminationSignals termination;
 
         QtPrompts prompts;
-        TfrmMain mainForm(ProgramPaths::forProgram(runningProgramFolder()), prompts);
+        TfrmMain mainForm(paths, prompts);
         prompts.setDialogParent(&mainForm);
         TfrmAbout about(mainForm.state().resources.playerNames, mainForm.state().resources.playerHomePages);
         mainForm.setAboutForm(&about);
@@ -87,6 +108,8 @@ int runTarvo(int argc, char **argv)
             return 0;
         centreOnScreen(&mainForm);
         mainForm.show();
+        if (const QString unreachable = unreachableMessage(instance); !unreachable.isEmpty())
+            mainForm.setMessage(unreachable);
         if (!line.paths.isEmpty())
             mainForm.openCommandLinePaths(line.paths);
         instance.setReceiver([&mainForm](const QStringList &paths) { mainForm.takeHandedOverPaths(paths); });

@@ -1,6 +1,7 @@
 // The program as a user gets it: `cmake --install` of this build into a
 // staging folder, the installed program started from there, its desktop
 // files checked by the desktop's own validators, and the Debian package.
+#include "platform/session_instance.h"
 #include "platform/single_instance.h"
 #include "platform/writable_folder.h"
 
@@ -21,7 +22,14 @@
 
 #include <memory>
 #include <optional>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+
 #include <csignal>
+#include <functional>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -85,6 +93,12 @@ struct User {
         QFile song(music() + "song.mp3");
         song.open(QIODevice::WriteOnly);
     }
+    // The X display the user's starts name (the offscreen platform draws
+    // nowhere, but the display tells sessions apart), and their session bus
+    // (none unless a test gives one).
+    QString display = ":70";
+    QString busAddress = "disabled:";
+
     QProcessEnvironment environment() const
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -92,17 +106,55 @@ struct User {
         env.insert("XDG_DATA_HOME", dir.path() + "/data");
         env.insert("XDG_RUNTIME_DIR", runtime());
         env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.insert("DISPLAY", display);
+        env.remove("WAYLAND_DISPLAY");
+        env.insert("DBUS_SESSION_BUS_ADDRESS", busAddress);
         return env;
     }
-    std::unique_ptr<QProcess> start(const InstalledTree &tree, const QStringList &arguments = {}) const
+    // The name of the instance of this user's display and data folder.
+    QString instance() const { return instanceName(graphicalSession("offscreen", {}, display), dataFolder()); }
+    QString instanceSocketFolder() const { return runtime() + "tarvo/"; }
+    std::unique_ptr<QProcess> start(const InstalledTree &tree, const QStringList &arguments = {},
+                                    const std::function<void()> &inChild = {}) const
     {
         auto process = std::make_unique<QProcess>();
         process->setProcessEnvironment(environment());
         process->setWorkingDirectory(music());
+        if (inChild)
+            process->setChildProcessModifier(inChild);
         process->start(tree.executable(), arguments);
         return process;
     }
 };
+
+// A session bus of the test's own.
+struct SessionBus {
+    QProcess daemon;
+    QString address;
+    SessionBus()
+    {
+        daemon.start("dbus-daemon", {"--session", "--nofork", "--print-address=1"});
+        if (daemon.waitForReadyRead(10000))
+            address = QString::fromLatin1(daemon.readLine()).trimmed();
+    }
+    ~SessionBus()
+    {
+        daemon.kill();
+        daemon.waitForFinished(5000);
+    }
+};
+
+// Whether a start ends within the time, having handed its paths over.
+bool handedOver(QProcess &start)
+{
+    return start.waitForFinished(20000) && start.exitStatus() == QProcess::NormalExit && start.exitCode() == 0;
+}
+
+// Whether a start still runs (a window of its own) after a while.
+bool runsOnItsOwn(QProcess &start)
+{
+    return !start.waitForFinished(2000) && start.state() == QProcess::Running;
+}
 
 QByteArray readLink(const QString &path)
 {
@@ -296,7 +348,7 @@ TEST(InstalledProgram, HandsItsCommandLineToTheRunningInstanceAsAbsolutePaths)
     ASSERT_EQ(tree.install.exitCode, 0) << tree.install.output.toStdString();
     User user;
     // This test plays the running Tarvo.
-    SocketInstanceChannel instance(user.runtime() + "tarvo/");
+    SocketInstanceChannel instance(user.instanceSocketFolder(), SocketInstanceChannel::kTimeoutMs, user.instance());
     ASSERT_EQ(instance.claim({}), InstanceChannel::Claim::Listening);
     QList<QStringList> received;
     instance.setReceiver([&](const QStringList &paths) { received << paths; });
@@ -329,6 +381,104 @@ TEST(InstalledProgram, SessionEndSavesTheStateAsExitDoes)
         EXPECT_EQ(settingsValue(ini, "MediaColumnWidth"), "244");
         EXPECT_EQ(settingsValue(ini, "PlaylistMode"), "0");
     }
+}
+
+// One instance per graphical session and data folder, over the session bus
+// where there is one and over the socket where not: a start on another
+// display, or of another data folder, opens its own window; a start on the
+// same display (another screen of it) hands its files over.
+TEST(InstalledProgram, TwoDisplaysGetTwoWindows)
+{
+    InstalledTree tree;
+    ASSERT_EQ(tree.install.exitCode, 0) << tree.install.output.toStdString();
+    for (const bool withBus : {false, true}) {
+        SCOPED_TRACE(withBus ? "session bus" : "socket");
+        std::optional<SessionBus> bus;
+        User user;
+        if (withBus) {
+            bus.emplace();
+            ASSERT_FALSE(bus->address.isEmpty()) << "no dbus-daemon";
+            user.busAddress = bus->address;
+        }
+        user.display = ":71";
+        const auto first = user.start(tree);
+        ASSERT_TRUE(pumpUntil([&] { return QFileInfo(user.dataFolder() + "Playlists").isDir(); }, 30000));
+        QTest::qWait(300);
+
+        user.display = ":72";
+        const auto second = user.start(tree, {"song.mp3"});
+        EXPECT_TRUE(runsOnItsOwn(*second));
+        user.display = ":72.0";
+        const auto sameDisplay = user.start(tree, {"song.mp3"});
+        EXPECT_TRUE(handedOver(*sameDisplay));
+        user.display = ":71";
+        const auto firstDisplay = user.start(tree, {"song.mp3"});
+        EXPECT_TRUE(handedOver(*firstDisplay));
+        if (bus) {
+            QDBusConnection watcher = QDBusConnection::connectToBus(bus->address, "watcher");
+            EXPECT_TRUE(watcher.interface()->isServiceRegistered(SessionInstanceChannel::serviceName(user.instance())));
+            QDBusConnection::disconnectFromBus("watcher");
+        }
+
+        // A copy with data of its own on the first display.
+        QProcessEnvironment otherData = user.environment();
+        otherData.insert("XDG_DATA_HOME", user.dir.path() + "/other-data");
+        QProcess ownData;
+        ownData.setProcessEnvironment(otherData);
+        ownData.setWorkingDirectory(user.music());
+        ownData.start(tree.executable(), {"song.mp3"});
+        EXPECT_TRUE(runsOnItsOwn(ownData));
+
+        stop(ownData);
+        stop(*second);
+        stop(*first);
+    }
+}
+
+// Idle connections that use up every descriptor of the instance: it waits
+// instead of spinning, and a start that hands its files over is served once
+// the idle ones have been dropped.
+TEST(InstalledProgram, FloodOfIdleConnectionsNeitherSpinsNorLosesTheInstance)
+{
+    InstalledTree tree;
+    ASSERT_EQ(tree.install.exitCode, 0) << tree.install.output.toStdString();
+    User user;
+    const auto instance = user.start(tree, {}, [] {
+        const rlimit low{64, 64};
+        ::setrlimit(RLIMIT_NOFILE, &low);
+    });
+    const QString socket = user.instanceSocketFolder() + user.instance();
+    ASSERT_TRUE(pumpUntil([&] { return QFileInfo::exists(socket); }, 30000));
+    QTest::qWait(300);
+
+    sockaddr_un addr;
+    ASSERT_TRUE(unixSocketAddress(socket, addr));
+    std::vector<int> flood;
+    for (int i = 0; i < 150; ++i) {
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0);
+        if (::connect(fd, reinterpret_cast<sockaddr *>(&addr), sizeof addr) == 0)
+            flood.push_back(fd);
+        else
+            ::close(fd);
+    }
+    ASSERT_GT(flood.size(), 64u);
+    // Time the instance spent on the processor meanwhile, in clock ticks.
+    const auto ticks = [&] {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(instance->processId()));
+        stat.open(QIODevice::ReadOnly);
+        const QList<QByteArray> fields = stat.readAll().split(')').value(1).split(' ');
+        return fields.value(12).toLongLong() + fields.value(13).toLongLong(); // utime, stime
+    };
+    const long long before = ticks();
+    QTest::qWait(2000);
+    const long long spent = ticks() - before;
+    EXPECT_LT(spent, ::sysconf(_SC_CLK_TCK) / 2) << "of " << 2 * ::sysconf(_SC_CLK_TCK) << " ticks";
+
+    EXPECT_TRUE(SocketInstanceChannel(user.instanceSocketFolder(), 20000, user.instance()).handOver({user.music() + "song.mp3"}));
+    for (int fd : flood)
+        ::close(fd);
+    EXPECT_EQ(instance->state(), QProcess::Running);
+    stop(*instance);
 }
 
 TEST(Package, DebianPackageBuildsWithItsDependencies)
