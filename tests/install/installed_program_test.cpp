@@ -25,7 +25,10 @@
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 
+#include <QSysInfo>
+
 #include <csignal>
+#include <grp.h>
 #include <functional>
 #include <sys/resource.h>
 #include <sys/socket.h>
@@ -479,6 +482,58 @@ TEST(InstalledProgram, FloodOfIdleConnectionsNeitherSpinsNorLosesTheInstance)
         ::close(fd);
     EXPECT_EQ(instance->state(), QProcess::Running);
     stop(*instance);
+}
+
+// Without XDG_RUNTIME_DIR the folders in /tmp are the first choice; when
+// another user has made them first, Tarvo's sockets go to a private folder
+// in the user's cache instead, and a later start still hands over.
+TEST(InstalledProgram, FoldersInTmpTakenByAnotherUserDoNotStopTheHandOver)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to run as two other users";
+    InstalledTree tree;
+    ASSERT_EQ(tree.install.exitCode, 0) << tree.install.output.toStdString();
+    const uid_t owner = 61000 + uid_t(::getpid() % 1000) * 2;
+    const uid_t other = owner + 1;
+    QStringList taken;
+    for (const QString &name : {QStringLiteral("tarvo"), QStringLiteral("tarvo-windows")}) {
+        const QString folder = QStringLiteral("/tmp/%1-%2").arg(name).arg(owner);
+        QDir(folder).removeRecursively();
+        ASSERT_TRUE(QDir().mkdir(folder));
+        ASSERT_EQ(::chown(QFile::encodeName(folder).constData(), other, other), 0);
+        ::chmod(QFile::encodeName(folder).constData(), 0700);
+        taken << folder;
+    }
+    ::chmod(QFile::encodeName(tree.dir.path()).constData(), 0755);
+    User user;
+    user.display = ":73";
+    ASSERT_EQ(run("chown", {"-R", QStringLiteral("%1:%1").arg(owner), user.dir.path()}).exitCode, 0);
+    QProcessEnvironment env = user.environment();
+    env.remove("XDG_RUNTIME_DIR");
+    env.remove("XDG_CACHE_HOME");
+    const auto asOwner = [owner] {
+        ::setgroups(0, nullptr);
+        if (::setgid(owner) != 0 || ::setuid(owner) != 0)
+            ::_exit(97);
+    };
+    auto start = [&](const QStringList &arguments) {
+        auto process = std::make_unique<QProcess>();
+        process->setProcessEnvironment(env);
+        process->setWorkingDirectory(user.music());
+        process->setChildProcessModifier(asOwner);
+        process->start(tree.executable(), arguments);
+        return process;
+    };
+    const auto first = start({});
+    const QString socket = user.home() + QStringLiteral(".cache/tarvo/runtime-%1/tarvo/%2")
+                                             .arg(QSysInfo::machineHostName(), user.instance());
+    EXPECT_TRUE(pumpUntil([&] { return QFileInfo::exists(socket); }, 30000)) << socket.toStdString();
+    const auto later = start({"song.mp3"});
+    EXPECT_TRUE(handedOver(*later));
+    EXPECT_EQ(first->state(), QProcess::Running);
+    stop(*first);
+    for (const QString &folder : taken)
+        QDir(folder).removeRecursively();
 }
 
 TEST(Package, DebianPackageBuildsWithItsDependencies)
