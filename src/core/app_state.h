@@ -10,6 +10,7 @@
 #include "core/virtual_playlist.h"
 
 #include <QSet>
+#include <optional>
 #include <QVector>
 #include <QString>
 
@@ -71,6 +72,10 @@ struct AppState {
     // Playlist files being expanded right now: a playlist that includes
     // itself, directly or through others, is not expanded again.
     QSet<QString> playlistsBeingExpanded;
+    // The file system the Media CDs folder was on when it was made sure of:
+    // a catalogue is never written to another (a stick unmounted under a
+    // running program leaves its mount point's folder in its place).
+    std::optional<quint64> mediaCdsDevice;
 
     // The virtual playlist learns the file types and rules that the resource
     // plug-in and the settings load provide.
