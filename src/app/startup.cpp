@@ -53,8 +53,8 @@ QString runningProgramFolder()
     return programFolderFromExecutable(real.isEmpty() ? executable : real);
 }
 
-// What the message line says when a later start's files, or the players'
-// remote control, cannot reach this window (their folder refused).
+} // namespace
+
 QString unreachableMessage(const SessionInstanceChannel &instance)
 {
     QStringList lines;
@@ -66,8 +66,6 @@ QString unreachableMessage(const SessionInstanceChannel &instance)
         lines << QStringLiteral("Remote control of players is unavailable (%1).").arg(why);
     return lines.join(u' ');
 }
-
-} // namespace
 
 int runTarvo(int argc, char **argv)
 {
