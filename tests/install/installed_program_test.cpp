@@ -10,6 +10,7 @@
 #include "read_only_mount.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -456,15 +457,26 @@ TEST(InstalledProgram, FloodOfIdleConnectionsNeitherSpinsNorLosesTheInstance)
 
     sockaddr_un addr;
     ASSERT_TRUE(unixSocketAddress(socket, addr));
+    // Connections until the instance holds every descriptor it may and
+    // more wait in its queue.
+    const QString descriptors = QStringLiteral("/proc/%1/fd").arg(instance->processId());
+    const auto inUse = [&] { return QDir(descriptors).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot).size(); };
     std::vector<int> flood;
-    for (int i = 0; i < 150; ++i) {
+    bool queueFull = false;
+    QElapsedTimer connecting;
+    connecting.start();
+    while (!(queueFull && inUse() >= 63) && connecting.elapsed() < 20000) {
         const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0);
-        if (::connect(fd, reinterpret_cast<sockaddr *>(&addr), sizeof addr) == 0)
+        if (::connect(fd, reinterpret_cast<sockaddr *>(&addr), sizeof addr) == 0) {
             flood.push_back(fd);
-        else
+            queueFull = false;
+        } else {
             ::close(fd);
+            queueFull = true;
+            QTest::qWait(10);
+        }
     }
-    ASSERT_GT(flood.size(), 64u);
+    ASSERT_GE(inUse(), 63) << flood.size() << " connections";
     // Time the instance spent on the processor meanwhile, in clock ticks.
     const auto ticks = [&] {
         QFile stat(QStringLiteral("/proc/%1/stat").arg(instance->processId()));

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QRegularExpression>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -285,6 +286,31 @@ TEST(SocketFiles, ListenerRemovesOnlyTheSocketItBound)
         second.reset();
         EXPECT_FALSE(QFileInfo::exists(path));
     }
+}
+
+// One instance per graphical session and data folder: the names tell them
+// apart, and only them.
+TEST(InstanceNames, OnePerSessionAndDataFolder)
+{
+    const struct {
+        const char *platform, *wayland, *x11, *session;
+    } sessions[] = {
+        {"wayland", "wayland-1", ":0", "wayland:wayland-1"},
+        {"wayland-egl", "", "", "wayland:wayland-0"},
+        {"xcb", "wayland-1", ":1", "x11::1"},
+        {"xcb", "", ":1.0", "x11::1"},
+        {"xcb", "", "unix:1", "x11::1"},
+        {"xcb", "", "localhost:10.0", "x11:localhost:10"},
+        {"offscreen", "", "", "offscreen"},
+    };
+    for (const auto &c : sessions)
+        EXPECT_EQ(graphicalSession(c.platform, c.wayland, c.x11), c.session) << c.platform << " " << c.x11;
+
+    const QString name = instanceName("x11::1", "/home/ann/.local/share/tarvo/");
+    EXPECT_TRUE(QRegularExpression("^i[0-9a-f]{16}$").match(name).hasMatch()) << name.toStdString();
+    EXPECT_EQ(instanceName("x11::1", "/home/ann/.local/share/tarvo"), name);
+    EXPECT_NE(instanceName("x11::2", "/home/ann/.local/share/tarvo/"), name);
+    EXPECT_NE(instanceName("x11::1", "/media/stick/tarvo/"), name);
 }
 
 } // namespace
