@@ -117,6 +117,23 @@ void BM_DetectionScan(benchmark::State &state)
 }
 BENCHMARK(BM_DetectionScan)->Unit(benchmark::kMillisecond)->MinTime(3);
 
+// What the window waits for in a settings load (every Options OK) with the
+// auto playlister on a download folder of 50,000 files: the walk of the
+// known files goes on elsewhere, off the clock.
+void BM_SettingsLoadWindowWait(benchmark::State &state)
+{
+    DownloadFolder &folder = downloads();
+    Program program(folder.root);
+    for (auto _ : state) {
+        program.load();
+        state.PauseTiming();
+        if (program.autoPlaylister.knownFiles().size() != 50000 + folder.created)
+            state.SkipWithError("the walk missed files");
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_SettingsLoadWindowWait)->Unit(benchmark::kMillisecond);
+
 // From a new file's creation to its entry in the virtual playlist, through
 // the real watcher, as the window handles it: arg 1 scans elsewhere
 // (changeEvent), arg 0 scans on the user-interface thread (detectionScan)
@@ -148,6 +165,7 @@ void BM_NewFileToPlaylist(benchmark::State &state)
             loop.quit();
     });
     program.load();
+    program.autoPlaylister.knownFiles(); // the walk of the known files is over
     while (!program.watcher.worker()->isWatching())
         QThread::msleep(1);
 

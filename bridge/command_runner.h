@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/timeouts.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -10,7 +12,7 @@ namespace tarvo::bridge {
 // Never through a shell: each argument reaches the program as it is.
 class CommandRunner {
 public:
-    static constexpr int kWaitMs = 10000;
+    static constexpr int kWaitMs = timeouts::kEnqueueCommandMs;
     virtual ~CommandRunner() = default;
     // False when it could not be started or did not end within the wait.
     virtual bool run(const QString &program, const QStringList &arguments);

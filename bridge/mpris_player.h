@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/timeouts.h"
 #include "window_protocol.h"
 
 #include <QDBusConnection>
@@ -15,7 +16,7 @@ namespace tarvo::bridge {
 // that the window's reply stays within the message bus's limit.
 class MprisPlayer {
 public:
-    static constexpr int kCallTimeoutMs = 4000;
+    static constexpr int kCallTimeoutMs = timeouts::kPlayerCallMs;
     // TrackList's "after this track" for the start of the list.
     static QDBusObjectPath noTrack();
 

@@ -84,6 +84,7 @@ int main(int argc, char **argv)
     seed("m3u", "mixed_ends", "/a\n/b\r/c\r\n\r\n/d");
     seed("m3u", "windows_1252", "C:\\M\xfasica\\\x93Hit\x94.mp3\r\n/ok/\xc3\xa9.mp3\r\n");
     seed("m3u", "zero_byte", QByteArray("/a.mp3\r\n/b\0junk\r\n", 17));
+    seed("m3u", "entry_begins_with_mark", "\xEF\xBB\xBF\xEF\xBB\xBF" "a.mp3\r\nb.mp3\r\n");
 
     seed("pls", "over_longer_list", pls(QByteArray("/x.mp3\0/y z.mp3", 15),
          "[playlist]\r\nFile1=/1\r\nFile2=/2\r\nFile3=/3\r\nNumberOfEntries=3\r\nVersion=2\r\n\r\n"

@@ -52,14 +52,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     const QByteArray written = encodeM3U(lines);
     QByteArray expected;
+    if (!lines.isEmpty() && lines.first().startsWith(QChar(0xFEFF)))
+        expected = "\xEF\xBB\xBF";
     for (const QString &line : lines)
         expected += nativePath(line) + "\r\n";
     FUZZ_CHECK(written == expected);
-    // A first entry that itself begins with a byte order mark loses it when
-    // read again, as any file's leading mark is dropped.
-    if (lines.isEmpty() || !lines.first().startsWith(QChar(0xFEFF))) {
-        FUZZ_CHECK(decodeM3U(written) == lines);
-        FUZZ_CHECK(encodeM3U(decodeM3U(written)) == written);
-    }
+    // Also a first entry that itself begins with a byte order mark.
+    FUZZ_CHECK(decodeM3U(written) == lines);
+    FUZZ_CHECK(encodeM3U(decodeM3U(written)) == written);
     return 0;
 }

@@ -11,9 +11,37 @@
 
 namespace tarvo {
 
-CommandLine parseCommandLine(const QStringList &arguments, const QString &workingFolder)
+std::optional<QString> pathToOpen(const QString &argument, const QString &workingFolder)
 {
     static const QRegularExpression address(QStringLiteral("^([A-Za-z][A-Za-z0-9+.-]*://|file:)"));
+    if (argument.isEmpty())
+        return std::nullopt;
+    QString path = argument;
+    if (address.match(argument).hasMatch()) {
+        const QUrl url(argument);
+        if (!url.isLocalFile())
+            return std::nullopt;
+        path = pathFromFileUrl(url);
+    }
+    if (!path.startsWith(u'/')) {
+        if (workingFolder.isEmpty())
+            return std::nullopt;
+        path = QDir(workingFolder).absoluteFilePath(path);
+    }
+    return QDir::cleanPath(path);
+}
+
+QStringList pathsToOpen(const QStringList &arguments, const QString &workingFolder)
+{
+    QStringList paths;
+    for (const QString &argument : arguments)
+        if (const std::optional<QString> path = pathToOpen(argument, workingFolder))
+            paths.append(*path);
+    return paths;
+}
+
+CommandLine parseCommandLine(const QStringList &arguments, const QString &workingFolder)
+{
     CommandLine line;
     bool options = true;
     for (const QString &argument : arguments) {
@@ -34,16 +62,8 @@ CommandLine parseCommandLine(const QStringList &arguments, const QString &workin
             line.error = QStringLiteral("unknown option %1").arg(argument);
             return line;
         }
-        if (argument.isEmpty())
-            continue;
-        QString path = argument;
-        if (address.match(argument).hasMatch()) {
-            const QUrl url(argument);
-            if (!url.isLocalFile())
-                continue;
-            path = pathFromFileUrl(url);
-        }
-        line.paths.append(QDir::cleanPath(QDir(workingFolder).absoluteFilePath(path)));
+        if (const std::optional<QString> path = pathToOpen(argument, workingFolder))
+            line.paths.append(*path);
     }
     return line;
 }

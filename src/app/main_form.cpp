@@ -255,7 +255,7 @@ void TfrmMain::stateRestore()
             const QStringList paths = readSavedPlaylist(m_state, name);
             m_state.listMode = ListModeSavedPlaylist;
             setCurrentPlaylist(m_state, name);
-            fillInBackground(m_state, EntrySources::withListName(paths, name), PlaylistWork::Kind::Load);
+            fillInBackground(m_state, EntrySources::savedList(paths, name), PlaylistWork::Kind::Load);
         } else if (mode == ListModeMediaCd && !name.isEmpty()) {
             loadMediaCd(m_state, name);
         } else if (mode == ListModeAllPlaylists) {
@@ -289,9 +289,11 @@ WindowState TfrmMain::windowState() const
     return w;
 }
 
+void TfrmMain::saveState() { runStateSave(m_state, windowState()); }
+
 void TfrmMain::ToolbarExitClick()
 {
-    runStateSave(m_state, windowState());
+    saveState();
     IconTray->setEnabled(false);
     if (m_quit)
         m_quit();

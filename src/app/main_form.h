@@ -67,6 +67,8 @@ public:
     // Exit (ToolbarExit, "Exit" of the commands menu, "Exit Tarvo" of the tray
     // menu): saves the window state, then ends the program.
     void ToolbarExitClick();
+    // Exit's state save alone (the session manager asks for it at logout).
+    void saveState();
     // What ends the program (the application's event loop unless a test says otherwise).
     void setQuitter(std::function<void()> quit) { m_quit = std::move(quit); }
 

@@ -1,6 +1,7 @@
 // Main window handlers of adding media: the file list, the add commands and
 // drops onto the virtual playlist.
 #include "app/main_form.h"
+#include "app/command_line.h"
 
 #include "platform/native_path.h"
 #include "playlist/adding_commands.h"
@@ -114,7 +115,8 @@ void TfrmMain::takeHandedOverPaths(const QStringList &paths)
     }
     restoreFromTray();
     raise();
-    openPaths(m_state, paths);
+    // Whoever sent them, they are cleaned as the command line's are.
+    openPaths(m_state, pathsToOpen(paths));
 }
 
 } // namespace tarvo

@@ -8,10 +8,14 @@
 #include "mainwindow/place.h"
 #include "options/options.h"
 #include "platform/qt_prompts.h"
-#include "platform/single_instance.h"
+#include "platform/message_bus.h"
+#include "platform/private_folder.h"
+#include "platform/session_instance.h"
+#include "platform/termination_signals.h"
 #include "players/player_control.h"
 
 #include <QFileInfo>
+#include <QSessionManager>
 
 #include <cstdio>
 #include <exception>
@@ -51,6 +55,18 @@ QString runningProgramFolder()
 
 } // namespace
 
+QString unreachableMessage(const SessionInstanceChannel &instance)
+{
+    QStringList lines;
+    QString why;
+    if (!instance.ownsName() && !instance.socket().isListening() &&
+        !preparePrivateFolder(defaultInstanceFolder(), &why))
+        lines << QStringLiteral("Files opened with Tarvo cannot be handed to this window (%1).").arg(why);
+    if (!prepareBusFolder(defaultBusFolder(), &why))
+        lines << QStringLiteral("Remote control of players is unavailable (%1).").arg(why);
+    return lines.join(u' ');
+}
+
 int runTarvo(int argc, char **argv)
 {
     if (answeredWithoutWindow(argc, argv))
@@ -66,12 +82,20 @@ int runTarvo(int argc, char **argv)
             std::fprintf(stderr, "tarvo: %s\n%s", qPrintable(line.error), qPrintable(commandLineUsage()));
             return 2;
         }
-        SocketInstanceChannel instance;
+        // One instance per graphical session and data folder: a start on
+        // another display, or of a copy with data of its own, is a window
+        // of its own.
+        const ProgramPaths paths = ProgramPaths::forProgram(runningProgramFolder());
+        SessionInstanceChannel instance(instanceName(graphicalSession(QGuiApplication::platformName()), paths.dataFolder),
+                                        QDBusConnection::sessionBus());
         if (instance.claim(line.paths) == InstanceChannel::Claim::HandedOver)
             return 0;
+        // From here a logout's SIGTERM waits for the event loop, which ends
+        // the program as Exit does.
+        TerminationSignals termination;
 
         QtPrompts prompts;
-        TfrmMain mainForm(ProgramPaths::forProgram(runningProgramFolder()), prompts);
+        TfrmMain mainForm(paths, prompts);
         prompts.setDialogParent(&mainForm);
         TfrmAbout about(mainForm.state().resources.playerNames, mainForm.state().resources.playerHomePages);
         mainForm.setAboutForm(&about);
@@ -82,9 +106,19 @@ int runTarvo(int argc, char **argv)
             return 0;
         centreOnScreen(&mainForm);
         mainForm.show();
+        if (const QString unreachable = unreachableMessage(instance); !unreachable.isEmpty())
+            mainForm.setMessage(unreachable);
         if (!line.paths.isEmpty())
             mainForm.openCommandLinePaths(line.paths);
         instance.setReceiver([&mainForm](const QStringList &paths) { mainForm.takeHandedOverPaths(paths); });
+        // The end of the session is Exit, without a question: the state is
+        // saved and the bridge ends with the window. A session manager
+        // ends the program itself after asking for its data (and may yet
+        // cancel the logout), so it gets the state save alone.
+        QObject::connect(&termination, &TerminationSignals::received, &mainForm,
+                         [&mainForm] { mainForm.ToolbarExitClick(); });
+        QObject::connect(&app, &QGuiApplication::commitDataRequest, &mainForm,
+                         [&mainForm](QSessionManager &) { mainForm.saveState(); });
         app.exec();
     } catch (const std::exception &e) {
         showErrorReport(QString::fromLocal8Bit(e.what()));

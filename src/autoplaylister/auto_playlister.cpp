@@ -4,6 +4,7 @@
 #include "core/app_state.h"
 #include "core/error_report.h"
 #include "library/saved_playlists.h"
+#include "platform/change_time.h"
 #include "platform/errors.h"
 #include "platform/file_exists.h"
 #include "platform/file_walker.h"
@@ -52,6 +53,39 @@ void AutoPlaylister::configureWatcher(TFSNotify &watcher)
     watcher.setSubTree(true);
 }
 
+AutoPlaylister::AutoPlaylister()
+    : m_walker([](const QString &root, const std::function<bool(const QString &)> &onFile) {
+          walkFiles(root, WalkOptions{}, onFile);
+      })
+{
+}
+
+AutoPlaylister::~AutoPlaylister() { dropKnownFilesWalk(); }
+
+void AutoPlaylister::settleKnownFiles() const
+{
+    if (m_walk.valid())
+        m_known = m_walk.get();
+}
+
+void AutoPlaylister::dropKnownFilesWalk()
+{
+    if (!m_walk.valid())
+        return;
+    m_walkCancel->store(true);
+    m_walk.get();
+    m_known.clear();
+}
+
+void AutoPlaylister::knownFilesWalked(uint64_t serial)
+{
+    if (serial != m_walkSerial)
+        return; // a walk since dropped
+    settleKnownFiles();
+    if (m_scanAgain && m_waitingState && !m_scan.running())
+        startScan(*m_waitingState, *m_waitingPlayers);
+}
+
 void AutoPlaylister::settingsLoad(AppState &state, TFSNotify &watcher)
 {
     // A scan under the earlier settings would judge files by them.
@@ -64,20 +98,36 @@ void AutoPlaylister::settingsLoad(AppState &state, TFSNotify &watcher)
     m_autoPlaylistScanRoot = s.dir;
     m_initialScanRoot = s.dir;
 
-    if (!watcher.active() || !folderExists(m_initialScanRoot))
+    if (!watcher.active() || !folderExists(m_initialScanRoot)) {
+        settleKnownFiles(); // they stay as they were
         return;
+    }
+    dropKnownFilesWalk();
     m_known.clear();
-    const QStringList &types = state.settings.enabledTypes;
-    walkFiles(m_initialScanRoot, WalkOptions{}, [&](const QString &path) {
-        if (passesTypeTest(types, path))
-            m_known.insert(path);
-        return true;
+    m_walkCancel = std::make_shared<std::atomic<bool>>(false);
+    const uint64_t serial = ++m_walkSerial;
+    // Files that come while the walk runs were not there at the settings
+    // load: they stay new.
+    const timespec loaded = fileClockNow();
+    m_walk = std::async(std::launch::async, [this, serial, loaded, walker = m_walker, root = m_initialScanRoot,
+                                             types = state.settings.enabledTypes, cancel = m_walkCancel] {
+        KnownFiles known;
+        walker(root, [&](const QString &path) {
+            if (passesTypeTest(types, path) && !changedSince(path, loaded))
+                known.insert(path);
+            return !cancel->load(std::memory_order_relaxed);
+        });
+        QMetaObject::invokeMethod(&m_context, [this, serial] { knownFilesWalked(serial); }, Qt::QueuedConnection);
+        return known;
     });
 }
 
 void AutoPlaylister::changeEvent(AppState &state, Players &players)
 {
-    if (m_scan.running()) {
+    // Judged against the known files once they are walked.
+    if (m_scan.running() || m_walk.valid()) {
+        m_waitingState = &state;
+        m_waitingPlayers = &players;
         m_scanAgain = true;
         return;
     }
@@ -86,6 +136,7 @@ void AutoPlaylister::changeEvent(AppState &state, Players &players)
 
 void AutoPlaylister::startScan(AppState &state, Players &players)
 {
+    settleKnownFiles();
     m_scanAgain = false;
     m_scan.start(
         [root = m_autoPlaylistScanRoot, types = state.settings.enabledTypes,
@@ -106,6 +157,7 @@ void AutoPlaylister::startScan(AppState &state, Players &players)
 
 QStringList AutoPlaylister::detectionScan(AppState &state, Players &players)
 {
+    settleKnownFiles();
     std::optional<TarvoError> failure;
     const QStringList handled = handleNewFiles(
         state, players, unknownMediaFiles(m_autoPlaylistScanRoot, state.settings.enabledTypes, m_known), failure);

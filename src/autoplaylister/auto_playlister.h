@@ -3,11 +3,15 @@
 #include "autoplaylister/background_scan.h"
 #include "platform/errors.h"
 
+#include <QObject>
 #include <QSet>
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
 #include <functional>
+#include <future>
+#include <memory>
 #include <optional>
 
 namespace tarvo {
@@ -43,6 +47,16 @@ QStringList unknownMediaFiles(const QString &root, const QStringList &enabledTyp
 // saved playlist, as the settings say.
 class AutoPlaylister {
 public:
+    // How the folder tree is walked (tests hold a walk back to see where it runs).
+    using Walker = std::function<void(const QString &root, const std::function<bool(const QString &)> &onFile)>;
+
+    AutoPlaylister();
+    // Waits for a walk of the known files still running (it ends early).
+    ~AutoPlaylister();
+    AutoPlaylister(const AutoPlaylister &) = delete;
+    AutoPlaylister &operator=(const AutoPlaylister &) = delete;
+    void setWalkerForTesting(Walker walker) { m_walker = std::move(walker); }
+
     // The folder watcher's settings for the auto playlister: file name
     // changes in the folder and all its sub-folders.
     static void configureWatcher(TFSNotify &watcher);
@@ -51,7 +65,13 @@ public:
     // the watcher on or off and on its folder, the roots of both scans, and,
     // when the watcher is on and the folder exists, the known files rebuilt
     // from the folder tree. A change event's scan still running is dropped.
+    // The folder tree is walked off this thread (a download folder may hold
+    // a lifetime of files, and every Options OK loads the settings): the
+    // known files are owed until then, and whatever needs them (a change
+    // event's scan, knownFiles()) waits for them.
     void settingsLoad(AppState &state, TFSNotify &watcher);
+    // The known files are still being walked.
+    bool knownFilesPending() const { return m_walk.valid(); }
 
     // The watcher's change event: the folder tree is scanned off this thread
     // and the new files are handled here when the scan is over, scan after
@@ -74,7 +94,11 @@ public:
     // scans cover the rest.
     void watchLimitReached(AppState &state);
 
-    const KnownFiles &knownFiles() const { return m_known; }
+    const KnownFiles &knownFiles() const
+    {
+        settleKnownFiles();
+        return m_known;
+    }
     const QString &initialScanRoot() const { return m_initialScanRoot; }
     const QString &autoPlaylistScanRoot() const { return m_autoPlaylistScanRoot; }
 
@@ -85,10 +109,22 @@ private:
     QStringList handleNewFiles(AppState &state, Players &players, const QStringList &candidates,
                                std::optional<TarvoError> &failure);
     void startScan(AppState &state, Players &players);
+    // Puts in the result of the walk of the known files, waiting for it.
+    void settleKnownFiles() const;
+    void dropKnownFilesWalk();
+    void knownFilesWalked(uint64_t serial);
 
     QString m_initialScanRoot;      // InitialScan
     QString m_autoPlaylistScanRoot; // AutoPlaylistScan
-    KnownFiles m_known;
+    mutable KnownFiles m_known;
+    Walker m_walker;
+    mutable std::future<KnownFiles> m_walk; // the known files, while they are walked
+    std::shared_ptr<std::atomic<bool>> m_walkCancel;
+    uint64_t m_walkSerial = 0;
+    // Where a change event that came during the walk is scanned.
+    AppState *m_waitingState = nullptr;
+    Players *m_waitingPlayers = nullptr;
+    QObject m_context; // the walk's end is told on this thread
     QString m_limitToldFor; // the folder whose watch limit the user knows of
     bool m_scanAgain = false;
     std::function<void(const QStringList &)> m_onScanHandled;

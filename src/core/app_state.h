@@ -10,6 +10,7 @@
 #include "core/virtual_playlist.h"
 
 #include <QSet>
+#include <optional>
 #include <QVector>
 #include <QString>
 
@@ -76,6 +77,11 @@ struct AppState {
     // Starts a round of the media CD poll off the UI thread; set while the
     // window's poll runs (empty: commands poll at once).
     std::function<void()> mediaCdPollRequest;
+
+    // The file system the Media CDs folder was on when it was made sure of:
+    // a catalogue is never written to another (a stick unmounted under a
+    // running program leaves its mount point's folder in its place).
+    std::optional<quint64> mediaCdsDevice;
 
     // The virtual playlist learns the file types and rules that the resource
     // plug-in and the settings load provide.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/missing_entries.h"
+
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -150,6 +152,13 @@ public:
     void setOriginAt(int index, int origin) { m_origins[index] = origin; }
     void clearOrigins() { m_origins.fill(-1); }
 
+    // Lines of the opened list that the existence test left out: saving
+    // the list writes them back (pathsToSave). Kept through sorts and edits;
+    // emptying the list forgets them.
+    MissingEntries &missing() { return m_missing; }
+    const MissingEntries &missing() const { return m_missing; }
+    QStringList pathsToSave() const { return m_missing.mergedInto(m_paths); }
+
     // The file list ("Files in current directory:"): row r has position r + 1.
     void appendFileListPath(const QString &path) { m_fileListPaths.append(path); }
     void clearFileListPaths() { m_fileListPaths.clear(); }
@@ -215,6 +224,7 @@ private:
     }
 
     QStringList m_fileListPaths;
+    MissingEntries m_missing;
     bool m_sortByFileName = true;
     QStringList m_paths;
     QList<uint32_t> m_listNameIds;

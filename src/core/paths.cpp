@@ -1,5 +1,6 @@
 #include "core/paths.h"
 
+#include "platform/installed_layout.h"
 #include "platform/writable_folder.h"
 
 #include <QDir>
@@ -39,10 +40,13 @@ QString userDataFolder()
 }
 
 QString chooseDataFolder(const QString &programFolder,
+                         const std::function<bool(const QString &)> &isInstalled,
                          const std::function<bool(const QString &)> &isWritable,
                          const QString &userData)
 {
-    return isWritable(programFolder) ? withSlash(programFolder) : withSlash(userData);
+    if (isInstalled(programFolder) || !isWritable(programFolder))
+        return withSlash(userData);
+    return withSlash(programFolder);
 }
 
 ProgramPaths ProgramPaths::forFolder(const QString &programFolder)
@@ -70,7 +74,9 @@ ProgramPaths ProgramPaths::forFolders(const QString &programFolder, const QStrin
 
 ProgramPaths ProgramPaths::forProgram(const QString &programFolder)
 {
-    return forFolders(programFolder, chooseDataFolder(programFolder, isWritableFolder, userDataFolder()));
+    const auto installed = [](const QString &folder) { return isInstalledProgramFolder(folder); };
+    return forFolders(programFolder,
+                      chooseDataFolder(programFolder, installed, isWritableFolder, userDataFolder()));
 }
 
 } // namespace tarvo

@@ -17,9 +17,12 @@ QString userDataFolder(const QString &xdgDataHome, const QString &home);
 // The same from this process's environment.
 QString userDataFolder();
 
-// Where the program keeps what it writes: its own folder while it may write
-// there (the portable layout), else userData.
+// Where the program keeps what it writes: userData for an installed program
+// (its folder is the package's, also when root may write there), else its
+// own folder while it may write there (the portable layout of a copy run
+// from a folder of its own), else userData.
 QString chooseDataFolder(const QString &programFolder,
+                         const std::function<bool(const QString &)> &isInstalled,
                          const std::function<bool(const QString &)> &isWritable,
                          const QString &userData);
 
@@ -43,7 +46,7 @@ struct ProgramPaths {
     static ProgramPaths forFolder(const QString &programFolder);
     static ProgramPaths forFolders(const QString &programFolder, const QString &dataFolder);
     // The running program's: the data folder follows from whether the
-    // program folder is writable.
+    // program folder is an installed one, and whether it is writable.
     static ProgramPaths forProgram(const QString &programFolder);
 };
 

@@ -148,6 +148,7 @@ void VirtualPlaylist::clearEntries()
 {
     settle();
     m_list.clear();
+    m_list.missing().clear();
 }
 
 QString VirtualPlaylist::rowCaption(int row) const

@@ -38,8 +38,18 @@ QByteArray encodeM3U(const QStringList &entries)
     qsizetype remaining = 0;
     for (const QString &e : entries)
         remaining += e.size() + 2;
+    // A first entry whose name itself begins with a byte order mark gets a
+    // mark of the file before it: reading drops only the file's own.
+    const bool mark = !entries.isEmpty() && entries.first().startsWith(QChar(0xFEFF));
+    if (mark)
+        remaining += 3;
     QByteArray out(remaining, Qt::Uninitialized);
     qsizetype at = 0;
+    if (mark) {
+        out.replace(0, 3, "\xEF\xBB\xBF");
+        at = 3;
+        remaining -= 3;
+    }
     for (const QString &e : entries) {
         const QChar *in = e.constData();
         const qsizetype n = e.size();

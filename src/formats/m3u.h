@@ -17,7 +17,9 @@ namespace tarvo {
 // written back unchanged; it is shown in its Windows-1252 reading.
 QStringList decodeM3U(const QByteArray &bytes);
 
-// Every entry followed by CR LF; an empty list gives zero bytes. Each path
+// Every entry followed by CR LF; an empty list gives zero bytes. A first
+// entry that begins with U+FEFF is preceded by a byte order mark, so that it
+// reads back whole. Each path
 // is written with its own bytes (nativePath), so a name that is not UTF-8
 // reaches the player that reads the file unchanged.
 QByteArray encodeM3U(const QStringList &entries);

@@ -16,6 +16,8 @@
 #include "playlist/search.h"
 
 #include <memory>
+#include <optional>
+#include <sys/stat.h>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -50,9 +52,22 @@ std::optional<QString> askName(AppState &state, const QString &prompt, const QSt
     return answer;
 }
 
+// The device the folder is on now, if it can be looked at.
+std::optional<quint64> deviceOf(const QString &folder)
+{
+    struct stat st;
+    if (::stat(nativePath(folder).constData(), &st) != 0)
+        return std::nullopt;
+    return quint64(st.st_dev);
+}
+
 void saveCatalogue(const AppState &state, const QString &name, const QStringList &lines)
 {
     const mp3_cd_class store = mediaCdStore(state);
+    if (state.mediaCdsDevice && deviceOf(state.paths.mediaCdsFolder) != state.mediaCdsDevice)
+        throw TarvoError(QStringLiteral("Unable to write to %1: the drive the Media CDs folder was on is no "
+                                        "longer there")
+                             .arg(readablePath(store.pathOf(name))));
     if (!store.save(name, lines))
         throw TarvoError(QStringLiteral("Unable to write to %1").arg(store.pathOf(name)));
 }
@@ -73,8 +88,11 @@ mp3_cd_class mediaCdStore(const AppState &state) { return mp3_cd_class(state.pat
 
 bool ensureMediaCdsFolder(AppState &state)
 {
-    if (mediaCdStore(state).ensureDirectory())
+    if (mediaCdStore(state).ensureDirectory()) {
+        if (!state.mediaCdsDevice)
+            state.mediaCdsDevice = deviceOf(state.paths.mediaCdsFolder);
         return true;
+    }
     tell(state, QStringLiteral("Tarvo was NOT able to create the Media CDs directory."));
     emit state.events.endRequested();
     return false;
@@ -188,7 +206,7 @@ void loadMediaCd(AppState &state, const QString &name)
     // read) leaves the list, the mode and the name as they were.
     auto replacement = std::make_shared<ListReplacement>(state);
     replacement->keep();
-    fillThenSearch(state, EntrySources::withListName(std::move(lines), name),
+    fillThenSearch(state, EntrySources::savedList(std::move(lines), name),
                    [replacement] { replacement->restore(); });
     state.listMode = ListModeMediaCd;
     setCurrentMediaCd(state, name);
@@ -216,11 +234,12 @@ void saveMediaCd(AppState &state)
     }
     const QVector<Drive> drives = systemVolumes().drives();
     QStringList lines;
-    for (const QString &path : state.playlist.list().paths()) {
+    for (const QString &path : state.playlist.list().pathsToSave()) {
         const auto drive = driveOfPath(drives, path);
         lines.append(drive ? path.mid(driveDesignator(drive->root).size()) : path);
     }
     saveCatalogue(state, name, lines);
+    state.playlist.list().missing().rebase(state.playlist.list().paths());
     state.playlist.list().setAllListNames(name);
     VirtualPlaylist::UpdateGuard guard(state.playlist);
     state.playlist.nameRebuild();

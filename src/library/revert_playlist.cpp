@@ -29,7 +29,7 @@ void revertPlaylist(AppState &state)
     const QStringList paths = readSavedPlaylist(state, state.currentPlaylistName);
     auto replacement = std::make_shared<ListReplacement>(state);
     replacement->keep();
-    fillThenSearch(state, EntrySources::withListName(paths, state.currentPlaylistName),
+    fillThenSearch(state, EntrySources::savedList(paths, state.currentPlaylistName),
                    [replacement] { replacement->restore(); });
 }
 

@@ -71,7 +71,9 @@ void save(AppState &state, const QString &name, const QStringList &lines)
 // Every entry takes the playlist's name; the names are rebuilt.
 void markSavedAs(AppState &state, const QString &name)
 {
-    state.playlist.list().setAllListNames(name);
+    music_list_class &list = state.playlist.list();
+    list.missing().rebase(list.paths());
+    list.setAllListNames(name);
     VirtualPlaylist::UpdateGuard guard(state.playlist);
     state.playlist.nameRebuild();
 }
@@ -118,7 +120,7 @@ void loadPlaylist(AppState &state, const QString &name)
     const QStringList lines = readSavedPlaylist(state, name);
     auto replacement = std::make_shared<ListReplacement>(state);
     replacement->keep();
-    fillThenSearch(state, EntrySources::withListName(lines, name), [replacement] { replacement->restore(); });
+    fillThenSearch(state, EntrySources::savedList(lines, name), [replacement] { replacement->restore(); });
     state.listMode = ListModeSavedPlaylist;
     setCurrentPlaylist(state, name);
 }
@@ -192,7 +194,7 @@ void savePlaylist(AppState &state)
         tell(state, state.lang.text(32));
         return;
     }
-    save(state, name, state.playlist.list().paths());
+    save(state, name, state.playlist.list().pathsToSave());
     markSavedAs(state, name);
 }
 
@@ -211,7 +213,7 @@ void savePlaylistAs(AppState &state)
     const auto answer = askName(state, prompt, QStringLiteral("My Favorite MP3's"));
     if (!answer || answer->isEmpty())
         return;
-    save(state, *answer, state.playlist.list().paths());
+    save(state, *answer, state.playlist.list().pathsToSave());
     setCurrentPlaylist(state, *answer);
     emit state.events.savedPlaylistAdded(*answer);
     markSavedAs(state, *answer);

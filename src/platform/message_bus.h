@@ -1,5 +1,8 @@
 #pragma once
 
+#include "platform/timeouts.h"
+#include "platform/unix_socket.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
@@ -87,7 +90,7 @@ public:
 // The bus over Unix-domain sockets.
 class SocketWindowBus : public WindowBus {
 public:
-    static constexpr int kSendTimeoutMs = 5000;
+    static constexpr int kSendTimeoutMs = timeouts::kBusSendMs;
 
     explicit SocketWindowBus(QString folder = defaultBusFolder(), int sendTimeoutMs = kSendTimeoutMs);
     std::unique_ptr<WindowLink> findWindow(const QString &windowClass) override;
@@ -115,7 +118,7 @@ public:
     // Starts listening. Fails when the folder is refused, the class name is
     // not valid or a window of that class is already there.
     bool listen(QString *error = nullptr);
-    bool isListening() const { return m_listenFd >= 0; }
+    bool isListening() const { return m_socket.isListening(); }
 
     // Waits up to timeoutMs for activity, then handles everything pending:
     // new connections, and every queued packet of each connection in the
@@ -131,13 +134,12 @@ private:
 
     QString m_folder;
     QString m_class;
-    QByteArray m_socketPath;
-    int m_listenFd = -1;
+    ListeningSocket m_socket; // its file goes with it, unless another took its place
     std::vector<int> m_clients;
     QByteArray m_buffer;
     int m_rejected = 0;
     // Until then new connections are left queued (no descriptor was free).
-    std::chrono::steady_clock::time_point m_acceptPausedUntil{};
+    SocketClock::time_point m_acceptPausedUntil{};
 };
 
 } // namespace tarvo

@@ -1,6 +1,8 @@
 #include "platform/private_folder.h"
 
+#include <QDir>
 #include <QFile>
+#include <QSysInfo>
 
 #include <cerrno>
 #include <cstring>
@@ -9,15 +11,41 @@
 
 namespace tarvo {
 
+QString withTrailingSlash(QString folder)
+{
+    if (!folder.endsWith(u'/'))
+        folder += u'/';
+    return folder;
+}
+
 QString userRuntimeFolder(const QString &name)
 {
-    QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (!runtime.isEmpty()) {
-        if (!runtime.endsWith(u'/'))
-            runtime += u'/';
-        return runtime + name + u'/';
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (!runtime.isEmpty())
+        return withTrailingSlash(runtime) + name + u'/';
+    // The name in /tmp is the one peers know, but anyone may take it first.
+    const QString shared = QStringLiteral("/tmp/%1-%2/").arg(name).arg(::geteuid());
+    if (preparePrivateFolder(shared))
+        return shared;
+    return privateFallbackFolder(name);
+}
+
+QString privateFallbackFolder(const QString &name)
+{
+    QString cache = qEnvironmentVariable("XDG_CACHE_HOME");
+    if (!cache.startsWith(u'/')) {
+        QString home = qEnvironmentVariable("HOME");
+        if (!home.startsWith(u'/'))
+            home = QDir::homePath();
+        cache = withTrailingSlash(home) + QStringLiteral(".cache");
     }
-    return QStringLiteral("/tmp/%1-%2/").arg(name).arg(::geteuid());
+    // One folder per machine: a home shared over the network is seen by
+    // several, and a socket is only ever reached on its own machine.
+    const QString tarvo = withTrailingSlash(cache) + QStringLiteral("tarvo/");
+    const QString base = tarvo + QStringLiteral("runtime-%1/").arg(QSysInfo::machineHostName());
+    QDir().mkpath(tarvo);
+    preparePrivateFolder(base);
+    return base + name + u'/';
 }
 
 bool preparePrivateFolder(const QString &folder, QString *error)

@@ -2,6 +2,7 @@
 
 #include "platform/native_argv.h"
 #include "platform/native_path.h"
+#include "platform/timeouts.h"
 
 #include <QProcess>
 
@@ -44,7 +45,7 @@ void report(int fd, int error)
     }
 }
 
-constexpr int kStartWaitMs = 5000;
+constexpr int kStartWaitMs = timeouts::kProcessStartMs;
 constexpr int kEndWaitMs = 2000;
 
 class QtAttachedProcess : public AttachedProcess {

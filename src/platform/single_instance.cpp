@@ -1,42 +1,31 @@
 #include "platform/single_instance.h"
 
-#include "platform/native_path.h"
+#include "platform/folder_lock.h"
 #include "platform/private_folder.h"
-#include "platform/unix_socket.h"
 
-#include <QFile>
+#include <QCryptographicHash>
 #include <QSocketNotifier>
 #include <QTimer>
-#include <QtEndian>
 
 #include <cerrno>
-#include <chrono>
-#include <cstring>
-#include <fcntl.h>
 #include <poll.h>
-#include <sys/file.h>
 #include <sys/socket.h>
-#include <sys/stat.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 namespace tarvo {
 
 namespace {
 
-const char kMagic[4] = {'T', 'V', 'O', '1'};
-const char kAccepted = 1;
-
-using Clock = std::chrono::steady_clock;
-
-int remainingMs(Clock::time_point deadline)
-{
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-    return left.count() > 0 ? int(left.count()) : 0;
-}
+// A later start waits for room when the queue is full, so a short one
+// loses nothing.
+constexpr int kListenBacklog = 16;
+// How long an instance out of descriptors leaves new connections queued
+// (the message bus's receiver does the same): the queued one would wake
+// the notifier at once, round and round, and the window with it.
+constexpr int kAcceptBackoffMs = 100;
 
 // Waits for fd to become ready for events; false on time-out or error.
-bool waitFor(int fd, short events, Clock::time_point deadline)
+bool waitFor(int fd, short events, SocketClock::time_point deadline)
 {
     for (;;) {
         pollfd p{fd, events, 0};
@@ -47,35 +36,6 @@ bool waitFor(int fd, short events, Clock::time_point deadline)
     }
 }
 
-int connectTo(const QString &path)
-{
-    sockaddr_un addr;
-    return unixSocketAddress(path, addr) ? connectUnixSocket(addr, SOCK_STREAM) : -1;
-}
-
-// Serialises the claims of starts that run at the same moment, so that only
-// one of them becomes the instance.
-class FolderLock {
-public:
-    explicit FolderLock(const QString &path)
-        : m_fd(::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600))
-    {
-        if (m_fd >= 0)
-            while (::flock(m_fd, LOCK_EX) != 0 && errno == EINTR) {
-            }
-    }
-    ~FolderLock()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    FolderLock(const FolderLock &) = delete;
-    FolderLock &operator=(const FolderLock &) = delete;
-
-private:
-    int m_fd;
-};
-
 } // namespace
 
 struct SocketInstanceChannel::Connection {
@@ -84,89 +44,86 @@ struct SocketInstanceChannel::Connection {
     QByteArray received;
 };
 
+QString graphicalSession(const QString &platformName, const QString &waylandDisplay, const QString &x11Display)
+{
+    if (platformName.startsWith(QStringLiteral("wayland")))
+        return QStringLiteral("wayland:") + (waylandDisplay.isEmpty() ? QStringLiteral("wayland-0") : waylandDisplay);
+    if (!x11Display.isEmpty()) {
+        QString display = x11Display;
+        const qsizetype colon = display.lastIndexOf(u':');
+        const qsizetype dot = display.indexOf(u'.', colon < 0 ? 0 : colon);
+        if (colon >= 0 && dot > colon)
+            display.truncate(dot);
+        if (display.startsWith(QStringLiteral("unix:")))
+            display.remove(0, 4);
+        return QStringLiteral("x11:") + display;
+    }
+    return platformName;
+}
+
+QString graphicalSession(const QString &platformName)
+{
+    return graphicalSession(platformName, qEnvironmentVariable("WAYLAND_DISPLAY"), qEnvironmentVariable("DISPLAY"));
+}
+
+QString instanceName(const QString &session, const QString &dataFolder)
+{
+    const QByteArray key = session.toUtf8() + '\0' + withTrailingSlash(dataFolder).toUtf8();
+    return u'i' + QString::fromLatin1(QCryptographicHash::hash(key, QCryptographicHash::Sha256).toHex().left(16));
+}
+
 QString defaultInstanceFolder() { return userRuntimeFolder(QStringLiteral("tarvo")); }
 
-QByteArray encodeHandOver(const QStringList &paths)
+SocketInstanceChannel::SocketInstanceChannel(QString folder, int timeoutMs, QString name)
+    : m_folder(withTrailingSlash(std::move(folder))), m_timeoutMs(timeoutMs), m_name(std::move(name))
 {
-    QByteArray payload;
-    for (const QString &path : paths) {
-        if (path.isEmpty())
-            continue;
-        payload += nativePath(path);
-        payload += '\0';
-    }
-    QByteArray out(kMagic, sizeof kMagic);
-    char size[4];
-    qToLittleEndian<quint32>(quint32(payload.size()), size);
-    out.append(size, sizeof size);
-    out += payload;
-    return out;
-}
-
-std::optional<QStringList> decodeHandOver(QByteArrayView bytes)
-{
-    if (bytes.size() < kHandOverHeaderSize || std::memcmp(bytes.data(), kMagic, sizeof kMagic) != 0)
-        return std::nullopt;
-    const quint32 size = qFromLittleEndian<quint32>(bytes.data() + 4);
-    if (size > kHandOverMaxBytes || quint64(bytes.size()) != quint64(kHandOverHeaderSize) + size)
-        return std::nullopt;
-    const QByteArrayView payload = bytes.sliced(kHandOverHeaderSize);
-    if (!payload.isEmpty() && payload.back() != '\0')
-        return std::nullopt;
-    QStringList paths;
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < payload.size(); ++i) {
-        if (payload[i] != '\0')
-            continue;
-        if (i > start)
-            paths.append(pathFromNative(payload.sliced(start, i - start)));
-        start = i + 1;
-    }
-    return paths;
-}
-
-SocketInstanceChannel::SocketInstanceChannel(QString folder, int timeoutMs)
-    : m_folder(std::move(folder)), m_timeoutMs(timeoutMs)
-{
-    if (!m_folder.endsWith(u'/'))
-        m_folder += u'/';
 }
 
 SocketInstanceChannel::~SocketInstanceChannel()
 {
-    for (auto it = m_connections.begin(); it != m_connections.end(); ++it)
+    // Notifiers go before their descriptors close.
+    for (auto it = m_connections.begin(); it != m_connections.end(); ++it) {
+        delete it.value()->notifier;
         ::close(it.key());
-    if (m_listenFd >= 0) {
-        ::close(m_listenFd);
-        ::unlink(QFile::encodeName(socketPath()).constData());
     }
+    delete m_listenNotifier;
+    m_socket.close();
 }
 
-QString SocketInstanceChannel::socketPath() const { return m_folder + QStringLiteral("instance"); }
+QString SocketInstanceChannel::socketPath() const { return m_folder + m_name; }
 
 InstanceChannel::Claim SocketInstanceChannel::claim(const QStringList &paths)
 {
-    if (m_listenFd >= 0)
+    if (m_socket.isListening())
         return Claim::Listening;
     if (!preparePrivateFolder(m_folder))
         return Claim::Alone;
-    FolderLock lock(m_folder + QStringLiteral("instance.lock"));
-    if (!paths.isEmpty() && handOver(paths))
-        return Claim::HandedOver;
-    if (const int probe = connectTo(socketPath()); probe >= 0) {
-        ::close(probe); // an instance that did not take the paths in time
-        return Claim::Alone;
+    FolderLock lock(m_folder + m_name + QStringLiteral(".lock"));
+    if (!paths.isEmpty()) {
+        SocketReach reach = SocketReach::Absent;
+        if (handOver(paths, reach))
+            return Claim::HandedOver;
+        if (reach != SocketReach::Absent)
+            return Claim::Alone; // an instance that did not take the paths in time
     }
     return listen() ? Claim::Listening : Claim::Alone;
 }
 
 bool SocketInstanceChannel::handOver(const QStringList &paths) const
 {
+    SocketReach reach;
+    return handOver(paths, reach);
+}
+
+bool SocketInstanceChannel::handOver(const QStringList &paths, SocketReach &reach) const
+{
+    reach = SocketReach::Absent;
     // A folder another user could have planted a socket in is never trusted.
-    if (!preparePrivateFolder(m_folder))
+    sockaddr_un addr;
+    if (!preparePrivateFolder(m_folder) || !unixSocketAddress(socketPath(), addr))
         return false;
-    const auto deadline = Clock::now() + std::chrono::milliseconds(m_timeoutMs);
-    const int fd = connectTo(socketPath());
+    const auto deadline = SocketClock::now() + std::chrono::milliseconds(m_timeoutMs);
+    const int fd = connectUnixSocket(addr, SOCK_STREAM, deadline, &reach);
     if (fd < 0)
         return false;
     bool accepted = false;
@@ -188,7 +145,7 @@ bool SocketInstanceChannel::handOver(const QStringList &paths) const
             const ssize_t n = ::recv(fd, &answer, 1, MSG_DONTWAIT);
             if (n < 0 && (errno == EINTR || errno == EAGAIN))
                 continue;
-            accepted = n == 1 && answer == kAccepted;
+            accepted = n == 1 && answer == kHandOverAccepted;
             break;
         }
     }
@@ -198,34 +155,29 @@ bool SocketInstanceChannel::handOver(const QStringList &paths) const
 
 bool SocketInstanceChannel::listen()
 {
-    sockaddr_un addr;
-    if (!unixSocketAddress(socketPath(), addr))
+    // A socket there that still takes connections, or is too busy to, is a
+    // live instance's: only one left by an instance that ended is replaced.
+    if (!m_socket.listen(socketPath(), SOCK_STREAM, kListenBacklog, m_timeoutMs))
         return false;
-    // Left behind by an instance that ended without cleaning up (the claim
-    // has just found nobody listening there).
-    const QByteArray path = QFile::encodeName(socketPath());
-    struct stat st;
-    if (::lstat(path.constData(), &st) == 0) {
-        if (!S_ISSOCK(st.st_mode))
-            return false;
-        ::unlink(path.constData());
-    }
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-    if (fd < 0)
-        return false;
-    if (::bind(fd, reinterpret_cast<const sockaddr *>(&addr), sizeof addr) != 0 || ::listen(fd, 16) != 0) {
-        ::close(fd);
-        return false;
-    }
-    m_listenFd = fd;
-    m_listenNotifier = new QSocketNotifier(qintptr(fd), QSocketNotifier::Read, this);
+    m_listenNotifier = new QSocketNotifier(qintptr(m_socket.fd()), QSocketNotifier::Read, this);
     connect(m_listenNotifier, &QSocketNotifier::activated, this, [this] { acceptPending(); });
     return true;
 }
 
 void SocketInstanceChannel::acceptPending()
 {
-    for (int fd; (fd = acceptFromThisUser(m_listenFd, m_rejected)) >= 0;) {
+    for (;;) {
+        const int fd = acceptFromThisUser(m_socket.fd(), m_rejected);
+        if (fd < 0) {
+            if (isOutOfResources(errno)) {
+                m_listenNotifier->setEnabled(false);
+                QTimer::singleShot(kAcceptBackoffMs, this, [this] {
+                    if (m_listenNotifier)
+                        m_listenNotifier->setEnabled(true);
+                });
+            }
+            return;
+        }
         auto connection = std::make_shared<Connection>();
         connection->notifier = new QSocketNotifier(qintptr(fd), QSocketNotifier::Read, this);
         connect(connection->notifier, &QSocketNotifier::activated, this, [this, fd] { readFrom(fd); });
@@ -257,20 +209,19 @@ void SocketInstanceChannel::readFrom(int fd)
         }
         buffer.append(chunk, n);
         if (buffer.size() >= kHandOverHeaderSize) {
-            const quint32 size = qFromLittleEndian<quint32>(buffer.constData() + 4);
-            if (std::memcmp(buffer.constData(), kMagic, sizeof kMagic) != 0 || size > kHandOverMaxBytes ||
-                quint64(buffer.size()) > quint64(kHandOverHeaderSize) + size) {
+            const std::optional<quint64> size = handOverMessageSize(buffer);
+            if (!size || quint64(buffer.size()) > *size) {
                 dropConnection(fd);
                 return;
             }
-            if (quint64(buffer.size()) == quint64(kHandOverHeaderSize) + size)
+            if (quint64(buffer.size()) == *size)
                 break;
         }
     }
     const std::optional<QStringList> paths = decodeHandOver(buffer);
     if (!paths)
         return; // more to come
-    ::send(fd, &kAccepted, 1, MSG_NOSIGNAL | MSG_DONTWAIT);
+    ::send(fd, &kHandOverAccepted, 1, MSG_NOSIGNAL | MSG_DONTWAIT);
     dropConnection(fd);
     // The sender has its answer and ends; the paths are added afterwards, so
     // a long folder walk never makes it wait.

@@ -133,6 +133,9 @@ QStringList shuffleEntries(const QStringList &entries, const RandomSource &rando
 void playAllPlaylists(AppState &state, Players &players, bool randomized, const RandomSource &random)
 {
     const QString &tempPlaylist = state.paths.tempPlaylist;
+    // A long list of the command before may still be being written, or its
+    // player being started with the file: that command ends first.
+    players.finishPlaying();
     if (QFile::exists(tempPlaylist))
         QFile::remove(tempPlaylist);
     QStringList entries;

@@ -1,6 +1,8 @@
 #include "playlist/entry_batch.h"
 
 #include "core/app_state.h"
+#include "platform/absent_place.h"
+#include "platform/native_path.h"
 #include "platform/file_existence.h"
 #include "platform/file_exists.h"
 #include "playlist/adding.h"
@@ -89,11 +91,17 @@ public:
         m_origins.reserve(qsizetype(chosen.size()));
         for (const int i : chosen) {
             const int origin = m_sources.fromSnapshot ? i : -1;
-            take(paths[i], m_sources.listNameOf(i), origin,
-                 existence ? std::optional<bool>(existence->existsAt(i)) : std::nullopt);
+            const std::optional<bool> exists =
+                existence ? std::optional<bool>(existence->existsAt(i)) : std::nullopt;
+            if (m_sources.keepMissing && exists == false && !(m_expand && isPlaylistFile(paths[i])) &&
+                passesTypeTest(m_enabledTypes, paths[i]))
+                m_missing.push_back({paths[i], int(m_paths.size())});
+            else
+                take(paths[i], m_sources.listNameOf(i), origin, exists);
             if (i % 4096 == 0 && cancelled)
                 return;
         }
+        m_missingPlaces = placesOf(m_missing, cancelled);
     }
 
     void apply() override
@@ -117,6 +125,11 @@ public:
         m_listNames = QStringList();
         m_sources.paths = QStringList();
         m_sources.listNames = QStringList();
+        if (!m_missing.empty()) {
+            const int count = int(m_missing.size());
+            list.missing().assign(list.paths(), std::move(m_missing));
+            emit m_state.events.messageLine(missingEntriesMessage(count, m_missingPlaces));
+        }
         if (!m_fill)
             return;
         playlist.countRefresh();
@@ -126,6 +139,32 @@ public:
     }
 
 private:
+    // Where the lines went missing, the place of most lines first. Folders
+    // are looked at once each: a missing drive leaves thousands of lines in
+    // a few folders.
+    static QStringList placesOf(const std::vector<MissingEntries::Line> &lines, const std::atomic<bool> &cancelled)
+    {
+        QHash<QString, QString> placeOfFolder;
+        QHash<QString, int> count;
+        QStringList order;
+        for (const MissingEntries::Line &line : lines) {
+            if (cancelled)
+                return {};
+            const QString folder = line.path.left(line.path.lastIndexOf(u'/') + 1);
+            auto it = placeOfFolder.find(folder);
+            if (it == placeOfFolder.end())
+                it = placeOfFolder.insert(folder, absentPlaceOf(line.path));
+            if (it->isEmpty())
+                continue;
+            if (!count.contains(*it))
+                order.append(*it);
+            ++count[*it];
+        }
+        std::stable_sort(order.begin(), order.end(),
+                         [&](const QString &a, const QString &b) { return count.value(a) > count.value(b); });
+        return order;
+    }
+
     // The add-entry operation's decision for one path (existence known
     // when the batch asked for it).
     void take(const QString &path, const QString &listName, int origin, std::optional<bool> exists)
@@ -191,9 +230,26 @@ private:
     QStringList m_listNames; // only when the sources name lists entry by entry
     QList<int> m_origins;
     int m_lowestCount = INT_MAX;
+    std::vector<MissingEntries::Line> m_missing;
+    QStringList m_missingPlaces;
 };
 
 } // namespace
+
+QString missingEntriesMessage(int count, const QStringList &places)
+{
+    QString where;
+    if (places.size() == 1)
+        where = QStringLiteral(" (%1 is not there: is its drive mounted?)").arg(readablePath(places[0]));
+    else if (places.size() > 1)
+        where = QStringLiteral(" (%1 and %2 more places are not there: are their drives mounted?)")
+                    .arg(readablePath(places[0]))
+                    .arg(places.size() - 1);
+    return QStringLiteral("%1 %2 of the list not found%3; saving the list keeps %4.")
+        .arg(count)
+        .arg(count == 1 ? QStringLiteral("file") : QStringLiteral("files"), where,
+             count == 1 ? QStringLiteral("it") : QStringLiteral("them"));
+}
 
 void addEntries(AppState &state, const EntrySources &sources)
 {

@@ -25,6 +25,10 @@ struct EntrySources {
     bool fromSnapshot = false;
     // Only the paths whose search key contains this upper-cased text.
     std::optional<QString> filter;
+    // Opening a saved list: the lines the existence test leaves out are kept
+    // with the list for saving (music_list_class::missing) and the message
+    // line says how many and where they went missing.
+    bool keepMissing = false;
 
     static EntrySources withListName(QStringList paths, const QString &listName)
     {
@@ -33,12 +37,23 @@ struct EntrySources {
         sources.listName = listName;
         return sources;
     }
+    // The lines of a saved playlist or media CD being opened.
+    static EntrySources savedList(QStringList paths, const QString &listName)
+    {
+        EntrySources sources = withListName(std::move(paths), listName);
+        sources.keepMissing = true;
+        return sources;
+    }
     const QString &listNameOf(int i) const { return listNames.isEmpty() ? listName : listNames[i]; }
 };
 
 // The add-entry operation for every path in order, now. Like the operation
 // itself, it leaves the count refresh to the caller.
 void addEntries(AppState &state, const EntrySources &sources);
+
+// The message line's text for count lines of an opened list not found,
+// places: where they went missing, the most common first.
+QString missingEntriesMessage(int count, const QStringList &places);
 
 // The same for a command that has just emptied the virtual playlist: the
 // playlist shows no rows at once, and when the entries are worked out (off

@@ -1,9 +1,20 @@
 #include "app/command_line.h"
+#include "app/startup.h"
 #include "platform/native_path.h"
+#include "platform/session_instance.h"
+
+#include "scoped_env.h"
+
+#include <QDBusConnection>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
 using namespace tarvo;
+using tarvo::testing::ScopedEnv;
 
 namespace {
 
@@ -43,9 +54,33 @@ TEST(CommandLine, PathsBecomeAbsoluteAndOptionsAreKnown)
             EXPECT_EQ(line.paths, c.paths);
     }
     EXPECT_EQ(parseCommandLine({"--play"}, "/").error, "unknown option --play");
+    // Paths handed over have no working folder: relative ones name nothing.
+    EXPECT_EQ(pathsToOpen({"/m/x/../a.mp3", "a.mp3", "file:///m/./b.mp3", "/m//c.mp3"}),
+              QStringList({"/m/a.mp3", "/m/b.mp3", "/m/c.mp3"}));
 
     const char *argv[] = {"tarvo", "/m/caf\xe9.mp3", "b.mp3"};
     EXPECT_EQ(nativeArguments(3, argv), QStringList({pathFromNative("/m/caf\xe9.mp3"), "b.mp3"}));
+}
+
+// Folders another user could have planted sockets in are refused: the
+// message line then says what cannot reach the window.
+TEST(StartUp, TheMessageLineSaysWhatCannotReachTheWindow)
+{
+    QTemporaryDir runtime;
+    const ScopedEnv variable("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
+    for (const bool refused : {false, true}) {
+        for (const char *name : {"tarvo", "tarvo-windows"}) {
+            const QString folder = runtime.path() + "/" + name;
+            QDir().mkpath(folder);
+            ::chmod(QFile::encodeName(folder).constData(), refused ? 0755 : 0700);
+        }
+        SessionInstanceChannel instance("i0", QDBusConnection(QString()));
+        instance.claim({});
+        const QString message = unreachableMessage(instance);
+        EXPECT_EQ(message.contains("Files opened with Tarvo cannot be handed to this window"), refused) << message.toStdString();
+        EXPECT_EQ(message.contains("Remote control of players is unavailable"), refused) << message.toStdString();
+        EXPECT_TRUE(message.contains("open to other users") || !refused);
+    }
 }
 
 } // namespace

@@ -123,6 +123,14 @@ TEST_F(CommandLine, PathsOfThisAndOfLaterStartsJoinTheOpenWindow)
     EXPECT_EQ(form.state().playlist.count(), 2);
     question.hide();
     EXPECT_TRUE(tarvo::testing::pumpUntil([&] { return form.state().playlist.count() == 3; }));
+
+    // Handed over by anyone, a path is cleaned as the command line cleans
+    // it (never a second spelling of one file); a relative one, which names
+    // nothing without the sender's folder, is left out.
+    form.takeHandedOverPaths({album + "/../first.mp3", "first.mp3", "file://" + album + "/./track.wav"});
+    ASSERT_TRUE(tarvo::testing::pumpUntil([&] { return form.state().playlist.count() == 5; }));
+    EXPECT_EQ(form.state().playlist.list().paths().count(first), 3);
+    EXPECT_EQ(form.state().playlist.list().paths().count(track), 2);
 }
 
 } // namespace

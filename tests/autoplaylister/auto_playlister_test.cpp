@@ -7,6 +7,7 @@
 #include "core/error_report.h"
 #include "core/language_texts.h"
 #include "formats/m3u.h"
+#include "platform/file_walker.h"
 #include "platform/message_bus.h"
 #include "platform/process_launcher.h"
 #include "players/player_drivers.h"
@@ -20,6 +21,7 @@
 #include <QThread>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <unistd.h>
 
 using namespace tarvo;
@@ -142,6 +144,7 @@ struct AutoPlaylisterTest : ::testing::Test {
     {
         state.settings.autoPlaylister = std::move(values);
         autoPlaylister.settingsLoad(state, watcher);
+        autoPlaylister.knownFiles(); // as once the walk of the known files is over
         ASSERT_TRUE(untilWatching(watcher));
     }
     static AutoPlaylisterSettings watching(const QString &dir)
@@ -203,6 +206,33 @@ TEST_F(AutoPlaylisterTest, ANewFileInASubfolderIsAppendedExactlyOnce)
     put("albums/new/song.mp3");
     pumpFor(kQuiet);
     EXPECT_EQ(handled, QStringList{song});
+}
+
+// Every Options OK loads the settings: the walk of a download folder's
+// lifetime of files runs off this thread, and a file that comes meanwhile
+// is judged once the known files are in.
+TEST_F(AutoPlaylisterTest, SettingsLoadWalksTheFolderOffThisThread)
+{
+    put("old.mp3");
+    std::atomic<bool> released{false}, heldTooLong{false};
+    autoPlaylister.setWalkerForTesting([&](const QString &root, const std::function<bool(const QString &)> &onFile) {
+        for (int waited = 0; !released && waited < 3000; ++waited)
+            QThread::msleep(1);
+        heldTooLong = !released;
+        walkFiles(root, WalkOptions{}, onFile);
+    });
+    state.settings.autoPlaylister = watching(dir);
+    autoPlaylister.settingsLoad(state, watcher);
+    EXPECT_TRUE(autoPlaylister.knownFilesPending());
+    ASSERT_TRUE(untilWatching(watcher));
+    const QString fresh = put("fresh.mp3");
+    pumpFor(kQuiet);
+    EXPECT_TRUE(handled.isEmpty()); // not before the known files are in
+    released = true;
+    ASSERT_TRUE(pumpUntil([&] { return !handled.isEmpty(); }));
+    EXPECT_FALSE(heldTooLong);
+    EXPECT_EQ(handled, QStringList{fresh});
+    EXPECT_EQ(autoPlaylister.knownFiles().size(), 2);
 }
 
 TEST_F(AutoPlaylisterTest, FilesPresentAtTheLastSettingsLoadAreNeverNew)

@@ -93,6 +93,9 @@ TEST_F(MainWindowAutoPlaylister, ClosingWhileTheWatcherWalksALinkAndAScanRunsIsC
     writeSettings(true);
     open();
     AutoPlaylister &autoPlaylister = form->autoPlaylister();
+    // The known files are walked off this thread: once they are in, the
+    // watcher is as far as the file below needs.
+    autoPlaylister.knownFiles();
     downloads.write("song.mp3", "x");
     ASSERT_TRUE(pumpUntil([&] { return autoPlaylister.scanPending(); }));
     QPointer<TThNotifyWalker> worker = form->AutoPlaylisterChange->worker();

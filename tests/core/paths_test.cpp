@@ -6,22 +6,29 @@ using namespace tarvo;
 
 namespace {
 
-TEST(DataFolder, ProgramFolderWhileWritableElseTheUsersFolder)
+// An installed program never writes into its folder, root's included; a
+// copy of its own keeps its files beside it while it may.
+TEST(DataFolder, ProgramFolderOfAWritableCopyElseTheUsersFolder)
 {
-    const QString program = "/usr/lib/tarvo/";
+    const QString program = "/opt/t/";
     const QString user = "/home/ann/.local/share/tarvo/";
-    QStringList asked;
-    for (const bool writable : {true, false}) {
-        const QString chosen = chooseDataFolder(
-            program,
-            [&](const QString &folder) {
+    const struct {
+        bool installed, writable;
+        QString expected;
+    } cases[] = {{false, true, program}, {false, false, user}, {true, true, user}, {true, false, user}};
+    for (const auto &c : cases) {
+        QStringList asked;
+        const auto answer = [&](bool value) {
+            return [&asked, value](const QString &folder) {
                 asked << folder;
-                return writable;
-            },
-            user);
-        EXPECT_EQ(chosen, writable ? program : user) << writable;
+                return value;
+            };
+        };
+        EXPECT_EQ(chooseDataFolder(program, answer(c.installed), answer(c.writable), user), c.expected)
+            << c.installed << c.writable;
+        EXPECT_FALSE(asked.isEmpty());
+        EXPECT_EQ(asked.count(program), asked.size());
     }
-    EXPECT_EQ(asked, QStringList({program, program}));
 }
 
 TEST(DataFolder, UsersFolderFollowsXdgDataHome)

@@ -68,8 +68,14 @@ TEST(M3UWrite, CrLfAfterEveryLine)
 {
     EXPECT_EQ(encodeM3U({"C:\\a.mp3", "D:\\b.mp3"}), QByteArray("C:\\a.mp3\r\nD:\\b.mp3\r\n"));
     EXPECT_EQ(encodeM3U({}), QByteArray());
-    const QStringList lines = {"/a b/c.mp3", "", "/é.mp3"};
-    EXPECT_EQ(decodeM3U(encodeM3U(lines)), lines);
+    for (const QStringList &lines : {QStringList{"/a b/c.mp3", "", "/é.mp3"},
+                                     // a relative first entry whose name begins with U+FEFF
+                                     QStringList{QStringLiteral("\uFEFFa.mp3"), "b.mp3"},
+                                     QStringList{QStringLiteral("\uFEFF"), QStringLiteral("\uFEFF")}}) {
+        EXPECT_EQ(decodeM3U(encodeM3U(lines)), lines) << lines.join(u'|').toStdString();
+        EXPECT_EQ(encodeM3U(decodeM3U(encodeM3U(lines))), encodeM3U(lines));
+    }
+    EXPECT_EQ(encodeM3U({QStringLiteral("\uFEFFa")}), QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF" "a\r\n"));
 }
 
 // A line that is not UTF-8 names the file of exactly those bytes, also

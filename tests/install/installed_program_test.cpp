@@ -1,6 +1,7 @@
 // The program as a user gets it: `cmake --install` of this build into a
 // staging folder, the installed program started from there, its desktop
 // files checked by the desktop's own validators, and the Debian package.
+#include "platform/session_instance.h"
 #include "platform/single_instance.h"
 #include "platform/writable_folder.h"
 
@@ -9,17 +10,30 @@
 #include "read_only_mount.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QMimeDatabase>
 #include <QProcess>
+#include <QTest>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <optional>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+
+#include <QSysInfo>
+
+#include <csignal>
+#include <grp.h>
+#include <functional>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -83,6 +97,12 @@ struct User {
         QFile song(music() + "song.mp3");
         song.open(QIODevice::WriteOnly);
     }
+    // The X display the user's starts name (the offscreen platform draws
+    // nowhere, but the display tells sessions apart), and their session bus
+    // (none unless a test gives one).
+    QString display = ":70";
+    QString busAddress = "disabled:";
+
     QProcessEnvironment environment() const
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -90,17 +110,55 @@ struct User {
         env.insert("XDG_DATA_HOME", dir.path() + "/data");
         env.insert("XDG_RUNTIME_DIR", runtime());
         env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.insert("DISPLAY", display);
+        env.remove("WAYLAND_DISPLAY");
+        env.insert("DBUS_SESSION_BUS_ADDRESS", busAddress);
         return env;
     }
-    std::unique_ptr<QProcess> start(const InstalledTree &tree, const QStringList &arguments = {}) const
+    // The name of the instance of this user's display and data folder.
+    QString instance() const { return instanceName(graphicalSession("offscreen", {}, display), dataFolder()); }
+    QString instanceSocketFolder() const { return runtime() + "tarvo/"; }
+    std::unique_ptr<QProcess> start(const InstalledTree &tree, const QStringList &arguments = {},
+                                    const std::function<void()> &inChild = {}) const
     {
         auto process = std::make_unique<QProcess>();
         process->setProcessEnvironment(environment());
         process->setWorkingDirectory(music());
+        if (inChild)
+            process->setChildProcessModifier(inChild);
         process->start(tree.executable(), arguments);
         return process;
     }
 };
+
+// A session bus of the test's own.
+struct SessionBus {
+    QProcess daemon;
+    QString address;
+    SessionBus()
+    {
+        daemon.start("dbus-daemon", {"--session", "--nofork", "--print-address=1"});
+        if (daemon.waitForReadyRead(10000))
+            address = QString::fromLatin1(daemon.readLine()).trimmed();
+    }
+    ~SessionBus()
+    {
+        daemon.kill();
+        daemon.waitForFinished(5000);
+    }
+};
+
+// Whether a start ends within the time, having handed its paths over.
+bool handedOver(QProcess &start)
+{
+    return start.waitForFinished(20000) && start.exitStatus() == QProcess::NormalExit && start.exitCode() == 0;
+}
+
+// Whether a start still runs (a window of its own) after a while.
+bool runsOnItsOwn(QProcess &start)
+{
+    return !start.waitForFinished(2000) && start.state() == QProcess::Running;
+}
 
 QByteArray readLink(const QString &path)
 {
@@ -258,18 +316,34 @@ TEST(InstalledProgram, ReadOnlyProgramFolderSendsEverythingToTheDataFolder)
         ::chmod(QFile::encodeName(tree.programFolder()).constData(), 0755);
 }
 
-TEST(InstalledProgram, WritableProgramFolderKeepsThePortableLayout)
+// The installed program folder belongs to the package: also where its
+// user may write there (root, or the staging folder's owner), nothing is
+// written into it. A copy of the program folder run from a folder of its
+// own keeps the portable layout.
+TEST(InstalledProgram, WritableInstalledFolderStaysUntouchedAndACopyKeepsItsFilesBesideIt)
 {
     InstalledTree tree;
     ASSERT_EQ(tree.install.exitCode, 0) << tree.install.output.toStdString();
     if (!isWritableFolder(tree.programFolder()))
         GTEST_SKIP() << "the staging folder is not writable";
+    const QStringList shipped = QDir(tree.programFolder()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries);
     User user;
-    const auto program = user.start(tree);
-    EXPECT_TRUE(pumpUntil([&] { return QFileInfo(tree.programFolder() + "Playlists").isDir(); }, 30000));
-    stop(*program);
-    EXPECT_TRUE(QFileInfo(tree.programFolder() + "Media CDs").isDir());
-    EXPECT_FALSE(QFileInfo::exists(user.dataFolder()));
+    {
+        const auto program = user.start(tree);
+        EXPECT_TRUE(pumpUntil([&] { return QFileInfo(user.dataFolder() + "Playlists").isDir(); }, 30000));
+        stop(*program);
+    }
+    EXPECT_TRUE(QFileInfo(user.dataFolder() + "Media CDs").isDir());
+    EXPECT_EQ(QDir(tree.programFolder()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), shipped);
+
+    const QString copy = user.dir.path() + "/portable/";
+    ASSERT_EQ(run("cp", {"-a", tree.programFolder(), copy}).exitCode, 0);
+    QProcess portable;
+    portable.setProcessEnvironment(user.environment());
+    portable.start(copy + "tarvo");
+    EXPECT_TRUE(pumpUntil([&] { return QFileInfo(copy + "Playlists").isDir(); }, 30000));
+    stop(portable);
+    EXPECT_TRUE(QFileInfo(copy + "Media CDs").isDir());
 }
 
 TEST(InstalledProgram, HandsItsCommandLineToTheRunningInstanceAsAbsolutePaths)
@@ -278,7 +352,7 @@ TEST(InstalledProgram, HandsItsCommandLineToTheRunningInstanceAsAbsolutePaths)
     ASSERT_EQ(tree.install.exitCode, 0) << tree.install.output.toStdString();
     User user;
     // This test plays the running Tarvo.
-    SocketInstanceChannel instance(user.runtime() + "tarvo/");
+    SocketInstanceChannel instance(user.instanceSocketFolder(), SocketInstanceChannel::kTimeoutMs, user.instance());
     ASSERT_EQ(instance.claim({}), InstanceChannel::Claim::Listening);
     QList<QStringList> received;
     instance.setReceiver([&](const QStringList &paths) { received << paths; });
@@ -289,6 +363,189 @@ TEST(InstalledProgram, HandsItsCommandLineToTheRunningInstanceAsAbsolutePaths)
     ASSERT_TRUE(pumpUntil([&] { return !received.isEmpty(); }, kPlayerTimeoutMs));
     EXPECT_EQ(received.value(0),
               QStringList({user.music() + "song.mp3", user.music().chopped(1), "/srv/a b.mp3"}));
+}
+
+// The end of a session (logout, `systemctl --user stop`, a closed terminal)
+// is Exit: the state is saved, nothing is asked, the program ends normally.
+TEST(InstalledProgram, SessionEndSavesTheStateAsExitDoes)
+{
+    InstalledTree tree;
+    ASSERT_EQ(tree.install.exitCode, 0) << tree.install.output.toStdString();
+    for (const int signal : {SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(signal);
+        User user;
+        const auto program = user.start(tree);
+        ASSERT_TRUE(pumpUntil([&] { return QFileInfo(user.dataFolder() + "Playlists").isDir(); }, 30000));
+        QTest::qWait(300); // the event loop runs
+        ::kill(pid_t(program->processId()), signal);
+        ASSERT_TRUE(program->waitForFinished(20000));
+        EXPECT_EQ(program->exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(program->exitCode(), 0);
+        const QString ini = user.dataFolder() + "tarvo.ini";
+        EXPECT_EQ(settingsValue(ini, "MediaColumnWidth"), "244");
+        EXPECT_EQ(settingsValue(ini, "PlaylistMode"), "0");
+    }
+}
+
+// One instance per graphical session and data folder, over the session bus
+// where there is one and over the socket where not: a start on another
+// display, or of another data folder, opens its own window; a start on the
+// same display (another screen of it) hands its files over.
+TEST(InstalledProgram, TwoDisplaysGetTwoWindows)
+{
+    InstalledTree tree;
+    ASSERT_EQ(tree.install.exitCode, 0) << tree.install.output.toStdString();
+    for (const bool withBus : {false, true}) {
+        SCOPED_TRACE(withBus ? "session bus" : "socket");
+        std::optional<SessionBus> bus;
+        User user;
+        if (withBus) {
+            bus.emplace();
+            ASSERT_FALSE(bus->address.isEmpty()) << "no dbus-daemon";
+            user.busAddress = bus->address;
+        }
+        user.display = ":71";
+        const auto first = user.start(tree);
+        ASSERT_TRUE(pumpUntil([&] { return QFileInfo(user.dataFolder() + "Playlists").isDir(); }, 30000));
+        QTest::qWait(300);
+
+        user.display = ":72";
+        const auto second = user.start(tree, {"song.mp3"});
+        EXPECT_TRUE(runsOnItsOwn(*second));
+        user.display = ":72.0";
+        const auto sameDisplay = user.start(tree, {"song.mp3"});
+        EXPECT_TRUE(handedOver(*sameDisplay));
+        user.display = ":71";
+        const auto firstDisplay = user.start(tree, {"song.mp3"});
+        EXPECT_TRUE(handedOver(*firstDisplay));
+        if (bus) {
+            QDBusConnection watcher = QDBusConnection::connectToBus(bus->address, "watcher");
+            EXPECT_TRUE(watcher.interface()->isServiceRegistered(SessionInstanceChannel::serviceName(user.instance())));
+            QDBusConnection::disconnectFromBus("watcher");
+        }
+
+        // A copy with data of its own on the first display.
+        QProcessEnvironment otherData = user.environment();
+        otherData.insert("XDG_DATA_HOME", user.dir.path() + "/other-data");
+        QProcess ownData;
+        ownData.setProcessEnvironment(otherData);
+        ownData.setWorkingDirectory(user.music());
+        ownData.start(tree.executable(), {"song.mp3"});
+        EXPECT_TRUE(runsOnItsOwn(ownData));
+
+        stop(ownData);
+        stop(*second);
+        stop(*first);
+    }
+}
+
+// Idle connections that use up every descriptor of the instance: it waits
+// instead of spinning, and a start that hands its files over is served once
+// the idle ones have been dropped.
+TEST(InstalledProgram, FloodOfIdleConnectionsNeitherSpinsNorLosesTheInstance)
+{
+    InstalledTree tree;
+    ASSERT_EQ(tree.install.exitCode, 0) << tree.install.output.toStdString();
+    User user;
+    const auto instance = user.start(tree, {}, [] {
+        const rlimit low{64, 64};
+        ::setrlimit(RLIMIT_NOFILE, &low);
+    });
+    const QString socket = user.instanceSocketFolder() + user.instance();
+    ASSERT_TRUE(pumpUntil([&] { return QFileInfo::exists(socket); }, 30000));
+    QTest::qWait(300);
+
+    sockaddr_un addr;
+    ASSERT_TRUE(unixSocketAddress(socket, addr));
+    // Connections until the instance holds every descriptor it may and
+    // more wait in its queue.
+    const QString descriptors = QStringLiteral("/proc/%1/fd").arg(instance->processId());
+    const auto inUse = [&] { return QDir(descriptors).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot).size(); };
+    std::vector<int> flood;
+    bool queueFull = false;
+    QElapsedTimer connecting;
+    connecting.start();
+    while (!(queueFull && inUse() >= 63) && connecting.elapsed() < 20000) {
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0);
+        if (::connect(fd, reinterpret_cast<sockaddr *>(&addr), sizeof addr) == 0) {
+            flood.push_back(fd);
+            queueFull = false;
+        } else {
+            ::close(fd);
+            queueFull = true;
+            QTest::qWait(10);
+        }
+    }
+    ASSERT_GE(inUse(), 63) << flood.size() << " connections";
+    // Time the instance spent on the processor meanwhile, in clock ticks.
+    const auto ticks = [&] {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(instance->processId()));
+        stat.open(QIODevice::ReadOnly);
+        const QList<QByteArray> fields = stat.readAll().split(')').value(1).split(' ');
+        return fields.value(12).toLongLong() + fields.value(13).toLongLong(); // utime, stime
+    };
+    const long long before = ticks();
+    QTest::qWait(2000);
+    const long long spent = ticks() - before;
+    EXPECT_LT(spent, ::sysconf(_SC_CLK_TCK) / 2) << "of " << 2 * ::sysconf(_SC_CLK_TCK) << " ticks";
+
+    EXPECT_TRUE(SocketInstanceChannel(user.instanceSocketFolder(), 20000, user.instance()).handOver({user.music() + "song.mp3"}));
+    for (int fd : flood)
+        ::close(fd);
+    EXPECT_EQ(instance->state(), QProcess::Running);
+    stop(*instance);
+}
+
+// Without XDG_RUNTIME_DIR the folders in /tmp are the first choice; when
+// another user has made them first, Tarvo's sockets go to a private folder
+// in the user's cache instead, and a later start still hands over.
+TEST(InstalledProgram, FoldersInTmpTakenByAnotherUserDoNotStopTheHandOver)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to run as two other users";
+    InstalledTree tree;
+    ASSERT_EQ(tree.install.exitCode, 0) << tree.install.output.toStdString();
+    const uid_t owner = 61000 + uid_t(::getpid() % 1000) * 2;
+    const uid_t other = owner + 1;
+    QStringList taken;
+    for (const QString &name : {QStringLiteral("tarvo"), QStringLiteral("tarvo-windows")}) {
+        const QString folder = QStringLiteral("/tmp/%1-%2").arg(name).arg(owner);
+        QDir(folder).removeRecursively();
+        ASSERT_TRUE(QDir().mkdir(folder));
+        ASSERT_EQ(::chown(QFile::encodeName(folder).constData(), other, other), 0);
+        ::chmod(QFile::encodeName(folder).constData(), 0700);
+        taken << folder;
+    }
+    ::chmod(QFile::encodeName(tree.dir.path()).constData(), 0755);
+    User user;
+    user.display = ":73";
+    ASSERT_EQ(run("chown", {"-R", QStringLiteral("%1:%1").arg(owner), user.dir.path()}).exitCode, 0);
+    QProcessEnvironment env = user.environment();
+    env.remove("XDG_RUNTIME_DIR");
+    env.remove("XDG_CACHE_HOME");
+    const auto asOwner = [owner] {
+        ::setgroups(0, nullptr);
+        if (::setgid(owner) != 0 || ::setuid(owner) != 0)
+            ::_exit(97);
+    };
+    auto start = [&](const QStringList &arguments) {
+        auto process = std::make_unique<QProcess>();
+        process->setProcessEnvironment(env);
+        process->setWorkingDirectory(user.music());
+        process->setChildProcessModifier(asOwner);
+        process->start(tree.executable(), arguments);
+        return process;
+    };
+    const auto first = start({});
+    const QString socket = user.home() + QStringLiteral(".cache/tarvo/runtime-%1/tarvo/%2")
+                                             .arg(QSysInfo::machineHostName(), user.instance());
+    EXPECT_TRUE(pumpUntil([&] { return QFileInfo::exists(socket); }, 30000)) << socket.toStdString();
+    const auto later = start({"song.mp3"});
+    EXPECT_TRUE(handedOver(*later));
+    EXPECT_EQ(first->state(), QProcess::Running);
+    stop(*first);
+    for (const QString &folder : taken)
+        QDir(folder).removeRecursively();
 }
 
 TEST(Package, DebianPackageBuildsWithItsDependencies)

@@ -9,6 +9,9 @@
 #include "fake_volumes.h"
 #include "media_cd_fixture.h"
 #include "native_names.h"
+#include "raised_error.h"
+#include "small_tmpfs.h"
+#include "test_folder.h"
 
 #include <QDir>
 #include <QFile>
@@ -21,6 +24,9 @@ using tarvo::testing::crlfLines;
 using tarvo::testing::FakeVolumes;
 using tarvo::testing::ProposalPrompts;
 using Answer = tarvo::Prompts::Answer;
+using tarvo::testing::raisedError;
+using tarvo::testing::SmallTmpfs;
+using tarvo::testing::TestFolder;
 
 namespace {
 
@@ -338,6 +344,33 @@ TEST_F(MediaCds, NamesThatAreNotUtf8AreFoundOnTheDiscAndSavedUnchanged)
     loadMediaCd(state, "Old");
     saveMediaCd(state);
     EXPECT_EQ(catalogueBytes("Old"), line);
+}
+
+// The program runs from a stick that is unmounted under it: the folder of
+// the mount point is there in its place (and a register write may make a
+// Media CDs folder in it), but a catalogue is never written there.
+TEST(MediaCdsOnAStick, ACatalogueIsNotWrittenUnderTheMountPointOfAnUnmountedStick)
+{
+    TestFolder outer;
+    const QString stick = outer.path() + "stick/";
+    std::optional<SmallTmpfs> mount(std::in_place, stick, 256);
+    if (!mount->mounted())
+        GTEST_SKIP() << mount->refusal();
+    AppFixture app;
+    AppState &state = app.state;
+    state.paths = ProgramPaths::forFolder(stick);
+    ASSERT_TRUE(ensureMediaCdsFolder(state));
+    state.listMode = ListModeMediaCd;
+    state.currentMediaCdName = "Jazz";
+    app.putEntries({"/x.mp3"}, "Jazz");
+    saveMediaCd(state);
+    ASSERT_TRUE(QFile::exists(state.paths.mediaCdsFolder + "Jazz.mcd"));
+
+    mount.reset(); // lazily unmounted
+    QDir().mkpath(state.paths.mediaCdsFolder);
+    const QString error = raisedError([&] { saveMediaCd(state); });
+    EXPECT_TRUE(error.startsWith("Unable to write to " + state.paths.mediaCdsFolder + "Jazz.mcd")) << error.toStdString();
+    EXPECT_FALSE(QFile::exists(state.paths.mediaCdsFolder + "Jazz.mcd"));
 }
 
 TEST_F(MediaCds, RemoveThenSaveReportsNotInMediaCdMode)

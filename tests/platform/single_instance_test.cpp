@@ -1,5 +1,7 @@
 #include "platform/single_instance.h"
+#include "platform/message_bus.h"
 #include "platform/native_path.h"
+#include "platform/private_folder.h"
 
 #include "other_user.h"
 #include "players/stand_in.h"
@@ -7,9 +9,12 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QRegularExpression>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <future>
 #include <poll.h>
 #include <sys/socket.h>
@@ -182,6 +187,130 @@ TEST(SingleInstance, AnotherUserCannotHandPathsOver)
     EXPECT_EQ(first.channel.rejectedConnections(), 1);
     QCoreApplication::processEvents();
     EXPECT_TRUE(first.received.isEmpty());
+}
+
+// Connects without waiting until the listener's queue is full; the
+// sockets stay open until the object goes.
+struct QueueFiller {
+    explicit QueueFiller(const QString &path)
+    {
+        sockaddr_un addr;
+        unixSocketAddress(path, addr);
+        for (;;) {
+            const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0);
+            if (::connect(fd, reinterpret_cast<sockaddr *>(&addr), sizeof addr) != 0) {
+                ::close(fd);
+                break;
+            }
+            fds.push_back(fd);
+        }
+    }
+    ~QueueFiller()
+    {
+        for (int fd : fds)
+            ::close(fd);
+    }
+    std::vector<int> fds;
+};
+
+ino_t inodeOf(const QString &path)
+{
+    struct stat st {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_ino : 0;
+}
+
+// An instance whose queue of connections is full (its window busy) is
+// still the instance: a later start neither takes its place nor removes its
+// socket, and once the instance takes connections again it is reached.
+TEST(SingleInstance, BusyInstanceKeepsItsSocket)
+{
+    RuntimeFolder runtime;
+    RunningInstance first(runtime.path());
+    ASSERT_EQ(first.claim, Claim::Listening);
+    const ino_t socket = inodeOf(first.channel.socketPath());
+    {
+        const QueueFiller queue(first.channel.socketPath());
+        ASSERT_FALSE(queue.fds.empty());
+        // The event loop does not run: nobody takes a connection.
+        EXPECT_EQ(SocketInstanceChannel(runtime.path(), 300).claim({}), Claim::Alone);
+        EXPECT_EQ(SocketInstanceChannel(runtime.path(), 300).claim({"/m/a.mp3"}), Claim::Alone);
+        EXPECT_EQ(inodeOf(first.channel.socketPath()), socket);
+        // Room comes while the later start waits for it.
+        auto later = std::async(std::launch::async, [&] {
+            return SocketInstanceChannel(runtime.path(), 10000).claim({"/m/b.mp3"});
+        });
+        QTest::qWait(300);
+        while (later.wait_for(std::chrono::milliseconds(5)) != std::future_status::ready)
+            QCoreApplication::processEvents();
+        EXPECT_EQ(later.get(), Claim::HandedOver);
+    }
+    ASSERT_TRUE(pumpUntil([&] { return !first.received.isEmpty(); }, kPlayerTimeoutMs));
+    EXPECT_EQ(first.received.last(), QStringList({"/m/b.mp3"}));
+}
+
+// A listener that ends removes its socket file only while it is still its
+// own: another listener may have put a socket of its own there since.
+TEST(SocketFiles, ListenerRemovesOnlyTheSocketItBound)
+{
+    RuntimeFolder runtime;
+    ASSERT_TRUE(preparePrivateFolder(runtime.path()));
+    const struct {
+        const char *what;
+        std::function<std::shared_ptr<void>(const QString &folder)> listen;
+        QString name;
+    } listeners[] = {
+        {"instance",
+         [](const QString &folder) -> std::shared_ptr<void> {
+             auto channel = std::make_shared<SocketInstanceChannel>(folder);
+             return channel->claim({}) == Claim::Listening ? channel : nullptr;
+         },
+         "instance"},
+        {"bus window",
+         [](const QString &folder) -> std::shared_ptr<void> {
+             auto window = std::make_shared<BusWindow>(folder, "Winamp v1.x");
+             return window->listen() ? window : nullptr;
+         },
+         "Winamp v1.x"},
+    };
+    for (const auto &l : listeners) {
+        SCOPED_TRACE(l.what);
+        const QString path = runtime.path() + l.name;
+        auto first = l.listen(runtime.path());
+        ASSERT_TRUE(first);
+        ASSERT_TRUE(QFile::remove(path)); // taken away while it runs
+        auto second = l.listen(runtime.path());
+        ASSERT_TRUE(second);
+        const ino_t bound = inodeOf(path);
+        first.reset();
+        EXPECT_EQ(inodeOf(path), bound);
+        second.reset();
+        EXPECT_FALSE(QFileInfo::exists(path));
+    }
+}
+
+// One instance per graphical session and data folder: the names tell them
+// apart, and only them.
+TEST(InstanceNames, OnePerSessionAndDataFolder)
+{
+    const struct {
+        const char *platform, *wayland, *x11, *session;
+    } sessions[] = {
+        {"wayland", "wayland-1", ":0", "wayland:wayland-1"},
+        {"wayland-egl", "", "", "wayland:wayland-0"},
+        {"xcb", "wayland-1", ":1", "x11::1"},
+        {"xcb", "", ":1.0", "x11::1"},
+        {"xcb", "", "unix:1", "x11::1"},
+        {"xcb", "", "localhost:10.0", "x11:localhost:10"},
+        {"offscreen", "", "", "offscreen"},
+    };
+    for (const auto &c : sessions)
+        EXPECT_EQ(graphicalSession(c.platform, c.wayland, c.x11), c.session) << c.platform << " " << c.x11;
+
+    const QString name = instanceName("x11::1", "/home/ann/.local/share/tarvo/");
+    EXPECT_TRUE(QRegularExpression("^i[0-9a-f]{16}$").match(name).hasMatch()) << name.toStdString();
+    EXPECT_EQ(instanceName("x11::1", "/home/ann/.local/share/tarvo"), name);
+    EXPECT_NE(instanceName("x11::2", "/home/ann/.local/share/tarvo/"), name);
+    EXPECT_NE(instanceName("x11::1", "/media/stick/tarvo/"), name);
 }
 
 } // namespace

@@ -10,7 +10,14 @@
 #include "players/player_commands.h"
 #include "players/player_drivers.h"
 
+#include "platform/native_file.h"
+#include "players/players.h"
+
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <optional>
+#include <thread>
 
 using namespace tarvo;
 using namespace tarvo::testing;
@@ -112,6 +119,40 @@ TEST_F(Commands, PlayAllPlaylistsInTheStoreOrderAndShuffled)
     playAllPlaylists(state, players, true);
     EXPECT_EQ(sorted(decodeM3U(tempPlaylist())), sorted(expected)); // each exactly once
     EXPECT_EQ(launcher.starts, QList<RecordingLauncher::Start>(2, startedWithTempPlaylist()));
+}
+
+// A player that reads its playlist a moment after it was started.
+struct SlowReader : RecordingLauncher {
+    QList<std::optional<QByteArray>> read;
+    std::atomic<bool> starting{false};
+    bool startDetached(const QString &program, const QStringList &arguments) override
+    {
+        starting = true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        read.append(readWholeFile(arguments.value(0)));
+        return RecordingLauncher::startDetached(program, arguments);
+    }
+};
+
+// Play All Playlists right after a long play whose list is still being
+// written in the background: the player of that play still finds its list.
+TEST_F(Commands, PlayAllPlaylistsLeavesTheListOfTheCommandBeforeToItsPlayer)
+{
+    selectPlayer(7);
+    program.write("Playlists/a.m3u", "/p/a1.mp3\r\n");
+    SlowReader slow;
+    Players slowPlayers(bus, slow);
+    QStringList longList;
+    for (int i = 0; i < 5000; ++i)
+        longList.append(QStringLiteral("/long/%1.mp3").arg(i));
+    slowPlayers.playWithTempPlaylist(temp(), longList, "/usr/bin/player");
+    while (!slow.starting) // written; its player is being started
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    playAllPlaylists(state, slowPlayers, false);
+    slowPlayers.finishPlaying();
+    ASSERT_EQ(slow.read.size(), 2);
+    EXPECT_EQ(slow.read[0], encodeM3U(longList));
+    EXPECT_EQ(slow.read[1], encodeM3U({"/p/a1.mp3"}));
 }
 
 TEST(Shuffle, DrawsAgainUntilAPositionIsFree)
