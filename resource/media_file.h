@@ -37,9 +37,14 @@ public:
     // (short at the end of the file, 0 on any error).
     size_t readAt(int64_t offset, void *buffer, size_t count) const;
 
+    // Bytes read by every file of this thread so far: what a length costs,
+    // told without a clock.
+    static uint64_t bytesReadInThread() { return s_bytesRead; }
+
 private:
     int m_fd = -1;
     int64_t m_size = 0;
+    static thread_local uint64_t s_bytesRead;
 };
 
 // Sequential reading with a cursor, as the chunk walkers need: reads are
