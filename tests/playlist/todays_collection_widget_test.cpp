@@ -2,6 +2,8 @@
 // program's add paths, and every length as the plug-in tells it within
 // max(1 s, 0.5 %) of what a full decode by ffmpeg gives.
 #include "app/main_form.h"
+#include "options/options.h"
+#include "playlist/adding.h"
 #include "playlist/adding_commands.h"
 
 #include "main_window_fixture.h"
@@ -9,6 +11,7 @@
 
 #include <QProcess>
 #include <QRegularExpression>
+#include <QListWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <cmath>
@@ -64,6 +67,33 @@ TEST_F(MainWindowTest, TodaysCollectionIsListedWholeWithTrueLengths)
         ASSERT_GT(decoded, 0) << path.toStdString();
         EXPECT_LE(std::abs(ours - decoded), std::max(1.0, 0.005 * decoded))
             << path.toStdString() << ": " << ours << " s, decoded " << decoded << " s";
+    }
+}
+
+} // namespace
+
+namespace {
+
+// A tarvo.ini of before today's types: they have no key of their own, so
+// they are enabled, ticked in Options, and their files pass the type test.
+TEST_F(MainWindowTest, TodaysTypesAreTickedAndEnabledInAnOlderSettingsFile)
+{
+    TfrmMain &window = *open("[Advanced]\r\nMP3=0\r\nWAV=1\r\n");
+    const QStringList &enabled = window.state().settings.enabledTypes;
+    EXPECT_FALSE(enabled.contains("MP3"));
+    for (const char *type : {"FLAC", "OGG", "OPUS", "M4A", "WV", "AIFF"})
+        EXPECT_TRUE(enabled.contains(type)) << type;
+    EXPECT_TRUE(passesTypeTest(enabled, folder.path() + "song.Flac"));
+
+    const auto options = window.createOptionsDialog();
+    options->load();
+    QListWidget *list = options->lstExtensions;
+    ASSERT_EQ(list->count(), 30);
+    EXPECT_EQ(list->item(3)->checkState(), Qt::Unchecked); // MP3
+    EXPECT_EQ(list->item(17)->text(), "Free Lossless Audio Codec (FLAC)");
+    for (int row = 17; row < list->count(); ++row) {
+        EXPECT_EQ(list->item(row)->checkState(), Qt::Checked) << row;
+        EXPECT_FALSE(list->item(row)->icon().isNull()) << row;
     }
 }
 
