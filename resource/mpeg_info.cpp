@@ -177,21 +177,18 @@ bool mpeg_info_class::analyse(const char *path)
     const int64_t at = findFirstFrame(file, start, audioEnd, size, header);
     if (at >= 0) {
         const mpeg_header frame = header;
-        const int64_t frames = vbrFrameCount(file, at, frame);
+        const vbr_count vbr = vbrFrameCount(file, at, frame);
         mpeg_header shown = frame;
-        if (frames >= 0) {
+        if (vbr.frames >= 0) {
             // The information frame carries no audio; the dialog shows the
             // frame after it where there is one.
-            uint32_t next = 0;
             unsigned char bytes[4];
             mpeg_header following;
-            const int64_t nextAt = at + mpegFrameBytes(frame);
-            if (file.readAt(nextAt, bytes, 4) == 4) {
-                next = be32(bytes);
-                if (decodeMpegHeader(next, size, following))
-                    shown = following;
-            }
-            duration = secondsOf(uint64_t(frames) * uint64_t(mpegSamplesPerFrame(frame)),
+            if (file.readAt(at + mpegFrameBytes(frame), bytes, 4) == 4 &&
+                decodeMpegHeader(be32(bytes), size, following))
+                shown = following;
+            duration = secondsOf(uint64_t(honestFrameCount(vbr, frame, audioEnd - at)) *
+                                     uint64_t(mpegSamplesPerFrame(frame)),
                                  uint64_t(frame.samplingRate));
         } else {
             duration = clampToInt32((audioEnd - start) * 8 / (int64_t(frame.bitRate) * 1000));
@@ -257,7 +254,8 @@ int64_t mpeg_info_class::findFirstFrame(const media_file &file, int64_t start, i
     return fallback;
 }
 
-int64_t mpeg_info_class::vbrFrameCount(const media_file &file, int64_t at, const mpeg_header &h)
+mpeg_info_class::vbr_count mpeg_info_class::vbrFrameCount(const media_file &file, int64_t at,
+                                                          const mpeg_header &h)
 {
     unsigned char frame[64];
     const size_t got = file.readAt(at, frame, sizeof frame);
@@ -265,15 +263,32 @@ int64_t mpeg_info_class::vbrFrameCount(const media_file &file, int64_t at, const
     const size_t side = h.version == 1 ? (h.channelMode == 3 ? 17 : 32) : (h.channelMode == 3 ? 9 : 17);
     const size_t xing = 4 + side + (h.protection == 0 ? 2 : 0);
     for (const size_t pos : {xing, size_t(4 + side)}) {
-        if (got >= pos + 12 && (std::memcmp(frame + pos, "Xing", 4) == 0 || std::memcmp(frame + pos, "Info", 4) == 0)) {
-            if (be32(frame + pos + 4) & 1)
-                return be32(frame + pos + 8);
-            return -1;
-        }
+        if (got < pos + 16 ||
+            (std::memcmp(frame + pos, "Xing", 4) != 0 && std::memcmp(frame + pos, "Info", 4) != 0))
+            continue;
+        const uint32_t flags = be32(frame + pos + 4);
+        if (!(flags & 1))
+            return {};
+        // The byte count, when flagged, follows the frame count.
+        return {be32(frame + pos + 8), (flags & 2) ? int64_t(be32(frame + pos + 12)) : 0};
     }
     if (got >= 36 + 18 && std::memcmp(frame + 36, "VBRI", 4) == 0)
-        return be32(frame + 36 + 14);
-    return -1;
+        return {be32(frame + 36 + 14), be32(frame + 36 + 10)};
+    return {};
+}
+
+int64_t mpeg_info_class::honestFrameCount(const vbr_count &vbr, const mpeg_header &h, int64_t audioBytes)
+{
+    int64_t frames = vbr.frames;
+    // A file cut short holds the part of its frames that its bytes do.
+    if (vbr.bytes > audioBytes && audioBytes > 0)
+        frames = int64_t((unsigned __int128)(frames) * uint64_t(audioBytes) / uint64_t(vbr.bytes));
+    // No more frames than fit at the lowest bit rate: a count beyond that lies.
+    mpeg_header smallest = h;
+    smallest.bitRate = kBitRates[bitRateTable(h.version, h.layer)][1];
+    smallest.padding = 0;
+    const int64_t fewestBytes = std::max<int64_t>(mpegFrameBytes(smallest), 1);
+    return std::min(frames, audioBytes / fewestBytes + 1);
 }
 
 int64_t mpeg_info_class::searchFrame(const media_file &file, int64_t from, int64_t end, uint32_t &word)

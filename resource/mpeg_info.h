@@ -84,8 +84,15 @@ private:
     int64_t searchFrame(const media_file &file, int64_t from, int64_t end, uint32_t &word);
     int64_t findFirstFrame(const media_file &file, int64_t start, int64_t audioEnd, int64_t size,
                            mpeg_header &out);
-    // The frame count of a Xing, Info or VBRI header in the frame, or -1.
-    static int64_t vbrFrameCount(const media_file &file, int64_t at, const mpeg_header &header);
+    // The frame and byte counts of a Xing, Info or VBRI header in the
+    // frame: frames -1 without one, bytes 0 where it does not say.
+    struct vbr_count {
+        int64_t frames = -1;
+        int64_t bytes = 0;
+    };
+    static vbr_count vbrFrameCount(const media_file &file, int64_t at, const mpeg_header &header);
+    // The count as far as the file bears it out.
+    static int64_t honestFrameCount(const vbr_count &vbr, const mpeg_header &header, int64_t audioBytes);
     void readTag(const media_file &file, int64_t size);
 
     size_t m_firstRead = 4096;

@@ -258,11 +258,11 @@ QByteArray mpegFrames(uint32_t word, int frameBytes, int count)
     return frame.repeated(count);
 }
 
-QByteArray xingFrame(uint32_t word, int frameBytes, uint32_t frames, const char *id)
+QByteArray xingFrame(uint32_t word, int frameBytes, uint32_t frames, const char *id, uint32_t bytes)
 {
     QByteArray frame = headerBytes(word) + QByteArray(frameBytes - 4, '\0');
     // MPEG-1 stereo: 32 bytes of side information.
-    frame.replace(36, 12, QByteArray(id, 4) + be32(0x0F) + be32(frames));
+    frame.replace(36, 16, QByteArray(id, 4) + be32(bytes ? 0x0F : 0x0D) + be32(frames) + be32(bytes));
     return frame;
 }
 

@@ -48,7 +48,8 @@ QByteArray protrackerModule(int patterns);
 
 // The MPEG frame given by its header, frameBytes long, with a Xing/Info
 // (or VBRI) header that counts frames.
-QByteArray xingFrame(uint32_t word, int frameBytes, uint32_t frames, const char *id = "Xing");
+// A byte count of 0 leaves its flag off.
+QByteArray xingFrame(uint32_t word, int frameBytes, uint32_t frames, const char *id = "Xing", uint32_t bytes = 0);
 QByteArray vbriFrame(uint32_t word, int frameBytes, uint32_t frames);
 // count frames of one header word, each frameBytes long.
 QByteArray mpegFrames(uint32_t word, int frameBytes, int count);
