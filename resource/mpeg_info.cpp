@@ -215,7 +215,7 @@ int64_t mpeg_info_class::findFirstFrame(const media_file &file, int64_t start, i
     // is a real frame; the first fitting one stands in when none is. The
     // search keeps to the start of the audio, so a file without frames is
     // not read to its end.
-    constexpr int64_t kSearchSpan = 1 << 20;
+    constexpr int64_t kSearchSpan = 256 << 10;
     constexpr int kCandidates = 256;
     const int64_t searchEnd = std::min(size, start + kSearchSpan);
     int64_t fallback = -1;
