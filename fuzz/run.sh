@@ -26,6 +26,17 @@ FUZZERS=(
     id3
     display_name
     tag_reader
+    flac
+    ogg
+    mp4
+    asf
+    adts
+    wavpack
+    ape
+    aiff
+    musepack
+    tta
+    openmpt
 )
 if [ -n "${TARVO_FUZZERS:-}" ]; then
     read -ra FUZZERS <<<"$TARVO_FUZZERS"
@@ -45,10 +56,19 @@ ninja -C "$BUILD" fuzzers
 echo "== codec tables under the sanitizers"
 "$BUILD/fuzz/codec_tests" --gtest_brief=1
 
+# The length readers answer on every click: a second on one input is a
+# slow input found.
+timeout_of() {
+    case $1 in
+        mpeg | flac | ogg | mp4 | asf | adts | wavpack | ape | aiff | musepack | tta | openmpt) echo 1 ;;
+        *) echo 10 ;;
+    esac
+}
+
 run_one() {
     local name=$1
     mkdir -p "$BUILD/corpus/$name" "$BUILD/crashes/$name"
-    "$BUILD/fuzz/fuzz_$name" -max_total_time="$SECONDS_EACH" -max_len=8192 -timeout=10 \
+    "$BUILD/fuzz/fuzz_$name" -max_total_time="$SECONDS_EACH" -max_len=8192 -timeout="$(timeout_of "$name")" \
         -artifact_prefix="$BUILD/crashes/$name/" -print_final_stats=1 "${@:2}" \
         "$BUILD/corpus/$name" "$ROOT/fuzz/corpus/$name" >"$BUILD/logs/$name.log" 2>&1
 }

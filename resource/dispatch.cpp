@@ -3,7 +3,6 @@
 #include "analysers.h"
 #include "module_info_form.h"
 #include "mpeg_info_form.h"
-#include "video_length.h"
 #include "wave_info_form.h"
 
 #include <QApplication>
@@ -46,39 +45,26 @@ std::string upperExtension(const char *path)
     return ext;
 }
 
+const FileTypeRow *fileTypeOf(const std::string &ext)
+{
+    if (ext.size() < 2 || ext[0] != '.')
+        return nullptr;
+    for (const FileTypeRow &row : fileTypeTable())
+        if (ext.compare(1, std::string::npos, row.extension) == 0)
+            return &row;
+    return nullptr;
+}
+
 media_kind kindOf(const std::string &ext)
 {
-    if (ext == ".MP3" || ext == ".MP2" || ext == ".MP1")
-        return media_kind::mpeg;
-    if (ext == ".WAV")
-        return media_kind::wave;
-    if (ext == ".XM" || ext == ".S3M")
-        return media_kind::module;
-    if (ext == ".AVI")
-        return media_kind::video;
-    if (ext == ".CDA")
-        return media_kind::cd_track;
-    return media_kind::other;
+    const FileTypeRow *row = fileTypeOf(ext);
+    return row ? row->kind : media_kind::other;
 }
 
 int mediaDuration(const char *path)
 {
-    switch (kindOf(upperExtension(path))) {
-    case media_kind::mpeg:
-        analysers().mpeg.analyse(path);
-        return analysers().mpeg.duration;
-    case media_kind::wave:
-        analysers().wave.analyse(path);
-        return analysers().wave.duration;
-    case media_kind::video:
-        return aviLengthSeconds(path);
-    case media_kind::cd_track:
-        return analysers().cd.lengthOf(path);
-    case media_kind::module: // module lengths are not computed
-    case media_kind::other:
-        break;
-    }
-    return 0;
+    const FileTypeRow *row = fileTypeOf(upperExtension(path));
+    return row && row->length ? row->length(path) : 0;
 }
 
 void showMediaInfo(const char *path)

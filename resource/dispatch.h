@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tables.h"
+
 #include <string>
 
 namespace resource {
@@ -8,8 +10,10 @@ namespace resource {
 // included, upper-cased; empty when the file name has no dot.
 std::string upperExtension(const char *path);
 
+// The file-type row of an extension (dot included, upper case), or none.
+const FileTypeRow *fileTypeOf(const std::string &upperExtension);
+
 // What a path's extension makes of it.
-enum class media_kind { mpeg, wave, module, video, cd_track, other };
 media_kind kindOf(const std::string &upperExtension);
 
 // Duration in whole seconds by extension; 0 when unknown.

@@ -10,6 +10,8 @@
 
 namespace resource {
 
+thread_local uint64_t media_file::s_bytesRead = 0;
+
 media_file::~media_file() { close(); }
 
 media_file::open_result media_file::open(const char *path)
@@ -57,6 +59,7 @@ size_t media_file::readAt(int64_t offset, void *buffer, size_t count) const
             break;
         done += size_t(n);
     }
+    s_bytesRead += done;
     return done;
 }
 

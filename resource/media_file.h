@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -36,9 +37,14 @@ public:
     // (short at the end of the file, 0 on any error).
     size_t readAt(int64_t offset, void *buffer, size_t count) const;
 
+    // Bytes read by every file of this thread so far: what a length costs,
+    // told without a clock.
+    static uint64_t bytesReadInThread() { return s_bytesRead; }
+
 private:
     int m_fd = -1;
     int64_t m_size = 0;
+    static thread_local uint64_t s_bytesRead;
 };
 
 // Sequential reading with a cursor, as the chunk walkers need: reads are
@@ -78,6 +84,21 @@ inline uint16_t le16(const unsigned char *p) { return uint16_t(p[0] | p[1] << 8)
 inline uint32_t le32(const unsigned char *p)
 {
     return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
+inline uint64_t le64(const unsigned char *p) { return le32(p) | uint64_t(le32(p + 4)) << 32; }
+
+// Big-endian fields of the ISO, IFF and MPEG formats.
+inline uint16_t be16(const unsigned char *p) { return uint16_t(p[0] << 8 | p[1]); }
+inline uint32_t be32(const unsigned char *p)
+{
+    return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | uint32_t(p[3]);
+}
+inline uint64_t be64(const unsigned char *p) { return uint64_t(be32(p)) << 32 | be32(p + 4); }
+
+// Whole seconds of a sample count at a rate, truncated; 0 without a rate.
+inline int32_t secondsOf(uint64_t samples, uint64_t rate)
+{
+    return rate ? clampToInt32(int64_t(std::min<uint64_t>(samples / rate, INT32_MAX))) : 0;
 }
 
 } // namespace resource

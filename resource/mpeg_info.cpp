@@ -1,6 +1,7 @@
 #include "mpeg_info.h"
 
 #include "media_file.h"
+#include "tag_spans.h"
 
 #include <algorithm>
 #include <cstring>
@@ -135,6 +136,24 @@ void mpeg_info_class::setReadSizes(size_t first, size_t maximum)
     m_maxRead = std::max(maximum, m_firstRead);
 }
 
+int32_t mpegFrameBytes(const mpeg_header &h)
+{
+    if (h.samplingRate <= 0 || h.bitRate <= 0)
+        return 0;
+    const int64_t rate = int64_t(h.bitRate) * 1000;
+    if (h.layer == 1)
+        return int32_t((12 * rate / h.samplingRate + h.padding) * 4);
+    const int64_t perFrame = (h.layer == 3 && h.version != 1) ? 72 : 144;
+    return int32_t(perFrame * rate / h.samplingRate + h.padding);
+}
+
+int32_t mpegSamplesPerFrame(const mpeg_header &h)
+{
+    if (h.layer == 1)
+        return 384;
+    return (h.layer == 3 && h.version != 1) ? 576 : 1152;
+}
+
 bool mpeg_info_class::analyse(const char *path)
 {
     clear();
@@ -147,40 +166,144 @@ bool mpeg_info_class::analyse(const char *path)
     if (size <= 5)
         return true;
 
-    uint32_t word = 0;
-    const int64_t at = searchFrame(file, size, word);
+    // The audio lies between the tags: a frame search inside an ID3v2 tag
+    // would lock onto a cover's bytes or the FF FE of UTF-16 texts.
+    int64_t start = leadingTagsEnd(file);
+    if (start >= size)
+        start = 0; // a tag that claims the whole file is no tag
+    const int64_t audioEnd = std::max(trailingTagsStart(file), start);
+
     mpeg_header header;
-    if (at >= 0 && decodeMpegHeader(word, size, header) &&
-        size - at - header.frameLength + 2 * header.protection >= 1) {
-        duration = header.duration;
-        version = header.version;
-        layer = header.layer;
-        samplingRate = header.samplingRate;
-        bitRate = header.bitRate;
-        channelMode = header.channelMode;
-        copyright = header.copyright;
-        original = header.original;
-        protection = header.protection;
-        padding = header.padding;
-        frameLength = header.frameLength;
+    const int64_t at = findFirstFrame(file, start, audioEnd, size, header);
+    if (at >= 0) {
+        const mpeg_header frame = header;
+        const vbr_count vbr = vbrFrameCount(file, at, frame);
+        mpeg_header shown = frame;
+        if (vbr.frames >= 0) {
+            // The information frame carries no audio; the dialog shows the
+            // frame after it where there is one.
+            unsigned char bytes[4];
+            mpeg_header following;
+            if (file.readAt(at + mpegFrameBytes(frame), bytes, 4) == 4 &&
+                decodeMpegHeader(be32(bytes), size, following))
+                shown = following;
+            duration = secondsOf(uint64_t(honestFrameCount(vbr, frame, audioEnd - at)) *
+                                     uint64_t(mpegSamplesPerFrame(frame)),
+                                 uint64_t(frame.samplingRate));
+        } else {
+            duration = clampToInt32((audioEnd - start) * 8 / (int64_t(frame.bitRate) * 1000));
+        }
+        version = shown.version;
+        layer = shown.layer;
+        samplingRate = shown.samplingRate;
+        bitRate = shown.bitRate;
+        channelMode = shown.channelMode;
+        copyright = shown.copyright;
+        original = shown.original;
+        protection = shown.protection;
+        padding = shown.padding;
+        frameLength = shown.frameLength;
     }
     readTag(file, size);
     return true;
 }
 
-int64_t mpeg_info_class::searchFrame(const media_file &file, int64_t size, uint32_t &word)
+int64_t mpeg_info_class::findFirstFrame(const media_file &file, int64_t start, int64_t audioEnd,
+                                        int64_t size, mpeg_header &out)
+{
+    // A header whose frame is followed by another header of the same stream
+    // is a real frame; the first fitting one stands in when none is. The
+    // search keeps to the start of the audio, so a file without frames is
+    // not read to its end.
+    constexpr int64_t kSearchSpan = 256 << 10;
+    constexpr int kCandidates = 256;
+    const int64_t searchEnd = std::min(size, start + kSearchSpan);
+    int64_t fallback = -1;
+    mpeg_header fallbackHeader;
+    int64_t from = start;
+    for (int tries = 0; tries < kCandidates; ++tries) {
+        uint32_t word = 0;
+        const int64_t at = searchFrame(file, from, searchEnd, word);
+        if (at < 0)
+            break;
+        from = at + 1;
+        mpeg_header h;
+        if (!decodeMpegHeader(word, size, h) || size - at - h.frameLength + 2 * h.protection < 1)
+            continue;
+        if (fallback < 0) {
+            fallback = at;
+            fallbackHeader = h;
+        }
+        const int64_t next = at + mpegFrameBytes(h);
+        unsigned char bytes[4];
+        if (next + 4 > audioEnd || file.readAt(next, bytes, 4) != 4) {
+            if (at == fallback) {
+                out = h; // the only frame before the end: nothing to check it by
+                return at;
+            }
+            continue;
+        }
+        mpeg_header n;
+        if (decodeMpegHeader(be32(bytes), size, n) && n.version == h.version && n.layer == h.layer &&
+            n.samplingRate == h.samplingRate) {
+            out = h;
+            return at;
+        }
+    }
+    out = fallbackHeader;
+    return fallback;
+}
+
+mpeg_info_class::vbr_count mpeg_info_class::vbrFrameCount(const media_file &file, int64_t at,
+                                                          const mpeg_header &h)
+{
+    unsigned char frame[64];
+    const size_t got = file.readAt(at, frame, sizeof frame);
+    // Xing and Info follow the side information; VBRI sits 32 bytes in.
+    const size_t side = h.version == 1 ? (h.channelMode == 3 ? 17 : 32) : (h.channelMode == 3 ? 9 : 17);
+    const size_t xing = 4 + side + (h.protection == 0 ? 2 : 0);
+    for (const size_t pos : {xing, size_t(4 + side)}) {
+        if (got < pos + 16 ||
+            (std::memcmp(frame + pos, "Xing", 4) != 0 && std::memcmp(frame + pos, "Info", 4) != 0))
+            continue;
+        const uint32_t flags = be32(frame + pos + 4);
+        if (!(flags & 1))
+            return {};
+        // The byte count, when flagged, follows the frame count.
+        return {be32(frame + pos + 8), (flags & 2) ? int64_t(be32(frame + pos + 12)) : 0};
+    }
+    if (got >= 36 + 18 && std::memcmp(frame + 36, "VBRI", 4) == 0)
+        return {be32(frame + 36 + 14), be32(frame + 36 + 10)};
+    return {};
+}
+
+int64_t mpeg_info_class::honestFrameCount(const vbr_count &vbr, const mpeg_header &h, int64_t audioBytes)
+{
+    int64_t frames = vbr.frames;
+    // A file cut short holds the part of its frames that its bytes do.
+    if (vbr.bytes > audioBytes && audioBytes > 0)
+        frames = int64_t((unsigned __int128)(frames) * uint64_t(audioBytes) / uint64_t(vbr.bytes));
+    // No more frames than fit at the lowest bit rate: a count beyond that lies.
+    mpeg_header smallest = h;
+    smallest.bitRate = kBitRates[bitRateTable(h.version, h.layer)][1];
+    smallest.padding = 0;
+    const int64_t fewestBytes = std::max<int64_t>(mpegFrameBytes(smallest), 1);
+    return std::min(frames, audioBytes / fewestBytes + 1);
+}
+
+int64_t mpeg_info_class::searchFrame(const media_file &file, int64_t from, int64_t end, uint32_t &word)
 {
     // Windows that span two reads are kept by carrying the last three bytes
     // of each piece over to the next.
     constexpr size_t carry = 3;
     size_t want = m_firstRead;
-    int64_t base = 0; // file offset of m_buffer[0]
+    int64_t base = from; // file offset of m_buffer[0]
     size_t have = 0;
     for (;;) {
         const int64_t readPos = base + int64_t(have);
-        if (readPos >= size)
+        if (readPos >= end)
             return -1;
-        const size_t count = size_t(std::min<int64_t>(int64_t(want), size - readPos));
+        const size_t count = size_t(std::min<int64_t>(int64_t(want), end - readPos));
         if (m_buffer.size() < have + count)
             m_buffer.resize(have + count);
         const size_t got = file.readAt(readPos, m_buffer.data() + have, count);
@@ -188,7 +311,7 @@ int64_t mpeg_info_class::searchFrame(const media_file &file, int64_t size, uint3
         const int64_t hit = findMpegHeader(m_buffer.data(), have);
         if (hit >= 0) {
             const unsigned char *p = m_buffer.data() + hit;
-            word = uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
+            word = be32(p);
             return base + hit;
         }
         if (got < count)

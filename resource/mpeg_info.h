@@ -49,6 +49,10 @@ bool decodeMpegHeader(uint32_t word, int64_t fileSize, mpeg_header &out);
 // piecewise as long as windows spanning two pieces are also tried.
 int64_t findMpegHeader(const unsigned char *data, size_t length);
 
+// The true length of a header's frame in bytes, and the samples it holds.
+int32_t mpegFrameBytes(const mpeg_header &header);
+int32_t mpegSamplesPerFrame(const mpeg_header &header);
+
 // The 111 names of the ID3v1 genre table.
 const std::array<const char *, 111> &id3GenreTable();
 
@@ -76,7 +80,19 @@ public:
 private:
     static std::string flagText(uint8_t flag) { return flag ? "Yes" : "No"; }
     void clear();
-    int64_t searchFrame(const media_file &file, int64_t size, uint32_t &word);
+    // The first valid header at or after from and before end, or -1.
+    int64_t searchFrame(const media_file &file, int64_t from, int64_t end, uint32_t &word);
+    int64_t findFirstFrame(const media_file &file, int64_t start, int64_t audioEnd, int64_t size,
+                           mpeg_header &out);
+    // The frame and byte counts of a Xing, Info or VBRI header in the
+    // frame: frames -1 without one, bytes 0 where it does not say.
+    struct vbr_count {
+        int64_t frames = -1;
+        int64_t bytes = 0;
+    };
+    static vbr_count vbrFrameCount(const media_file &file, int64_t at, const mpeg_header &header);
+    // The count as far as the file bears it out.
+    static int64_t honestFrameCount(const vbr_count &vbr, const mpeg_header &header, int64_t audioBytes);
     void readTag(const media_file &file, int64_t size);
 
     size_t m_firstRead = 4096;

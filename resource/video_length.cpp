@@ -26,6 +26,10 @@ public:
 
     bool next(Chunk &chunk)
     {
+        // A level of empty chunks would be walked 8 bytes at a time.
+        constexpr int kMaxChunks = 4096;
+        if (++m_count > kMaxChunks)
+            return false;
         unsigned char header[8];
         if (m_pos + 8 > m_end || m_file.readAt(m_pos, header, 8) != 8)
             return false;
@@ -42,6 +46,7 @@ private:
     const media_file &m_file;
     int64_t m_pos;
     int64_t m_end;
+    int m_count = 0;
 };
 
 bool isList(const media_file &file, const Chunk &chunk, const char *type)

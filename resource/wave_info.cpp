@@ -2,6 +2,7 @@
 
 #include "media_file.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace resource {
@@ -11,7 +12,10 @@ namespace {
 // chunk is skipped by exactly its size. False when the file ends first.
 bool findChunk(sequential_reader &in, const char *want, char (&id)[4], uint32_t &size)
 {
-    for (;;) {
+    // A file of empty chunks would otherwise be walked 8 bytes at a time to
+    // its end; real files have a handful before their data.
+    constexpr int kMaxChunks = 1024;
+    for (int n = 0; n < kMaxChunks; ++n) {
         unsigned char header[8];
         if (!in.read(header, sizeof header))
             return false;
@@ -24,7 +28,13 @@ bool findChunk(sequential_reader &in, const char *want, char (&id)[4], uint32_t 
         if (!in.skip(int64_t(size)))
             return false;
     }
+    return false;
 }
+
+// Formats whose data is a whole number of blocks at a fixed byte rate: PCM,
+// IEEE float and the extensible form (with more than two channels or more
+// than 16 bits, what sox and ffmpeg write).
+bool constantRate(int16_t tag) { return tag == 1 || tag == 3 || tag == int16_t(0xFFFE); }
 
 } // namespace
 
@@ -81,13 +91,20 @@ void wave_info_class::analyse(const char *path)
     // backwards into: the file is malformed and the analysis ends here.
     if (formatChunkSize < 16 || !in.skip(int64_t(formatChunkSize) - 16))
         return;
-    if (formatTag != 1)
+    if (!constantRate(formatTag))
         return;
 
     if (!findChunk(in, "data", dataChunkId, dataChunkSize))
         return;
+    // The data chunk says how much audio there is (a cover or a list of
+    // texts in the RIFF form is none). A writer that could not go back
+    // leaves 0 or 0xFFFFFFFF there; the data then runs to the end.
+    const int64_t remaining = std::max<int64_t>(file.size() - in.position(), 0);
+    int64_t audio = dataChunkSize;
+    if (audio == 0 || audio == 0xFFFFFFFF || audio > remaining)
+        audio = remaining;
     if (bytesPerSecond != 0)
-        duration = clampToInt32(riffSize / bytesPerSecond);
+        duration = clampToInt32(audio / bytesPerSecond);
 }
 
 } // namespace resource

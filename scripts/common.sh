@@ -7,12 +7,14 @@ BUILD_DIR="${TARVO_BUILD_DIR:-$ROOT/build}"
 # dbus runs a session bus for the bridge's tests; audacious is the real player
 # they drive (headless).
 PACKAGES=(build-essential cmake ninja-build ccache pkg-config qt6-base-dev libgl-dev
-          libasound2-dev libblkid-dev libtag1-dev zlib1g-dev libgtest-dev libgmock-dev libbenchmark-dev
+          libasound2-dev libblkid-dev libtag1-dev libopenmpt-dev zlib1g-dev libgtest-dev libgmock-dev libbenchmark-dev
           fonts-dejavu-core dosfstools fusefat desktop-file-utils appstream shared-mime-info
           dpkg-dev file dbus dbus-daemon audacious xorriso clang libclang-rt-14-dev)
-# The taggers whose files the tag tests read (scripts/test.sh); the exFAT
-# tools the removable media tests make and mount a card's file system with.
-TEST_PACKAGES=(eyed3 id3v2 ffmpeg exfatprogs exfat-fuse)
+# The taggers whose files the tag tests read, the encoders that make the
+# length tests' files (scripts/test.sh), and the exFAT tools the removable
+# media tests make and mount a card's file system with.
+TEST_PACKAGES=(eyed3 id3v2 ffmpeg lame flac vorbis-tools opus-tools wavpack sox python3-mutagen
+               exfatprogs exfat-fuse)
 # What building TagLib from Debian's source for the tag reader's fuzzer needs.
 TAGLIB_SOURCE_PACKAGES=(dpkg-dev libutfcpp-dev)
 

@@ -1,4 +1,4 @@
-// Draws the resource plug-in's artwork: icons 1-17 (16 x 16, one per file
+// Draws the resource plug-in's artwork: icons 1-30 (16 x 16, one per file
 // type in the order of the file-type table) and picture 1000 (110 x 127,
 // 24-bit), the backdrop behind the player names in the main window.
 //
@@ -74,6 +74,14 @@ const std::map<char, Grid> kLetters = {
     {'X', {"#...#", ".#.#.", "..#..", ".#.#.", "#...#"}},
     {'S', {".####", "#....", ".###.", "....#", "####."}},
     {'P', {"####.", "#...#", "####.", "#....", "#...."}},
+    {'F', {"#####", "#....", "####.", "#....", "#...."}},
+    {'O', {".###.", "#...#", "#...#", "#...#", ".###."}},
+    {'G', {".####", "#....", "#..##", "#...#", ".###."}},
+    {'U', {"#...#", "#...#", "#...#", "#...#", ".###."}},
+    {'B', {"####.", "#...#", "####.", "#...#", "####."}},
+    {'E', {"#####", "#....", "####.", "#....", "#####"}},
+    {'C', {".####", "#....", "#....", "#....", ".####"}},
+    {'T', {"#####", "..#..", "..#..", "..#..", "..#.."}},
 };
 
 // A 7 x 7 badge with rounded corners in the bottom right corner, carrying
@@ -433,6 +441,20 @@ int main(int argc, char **argv)
         {film(), false},                                              // 15 AVI
         {with(playlist(), QColor(0xD3, 0x5A, 0x12), 'M'), false},  // 16 M3U
         {with(playlist(), QColor(0x23, 0x9B, 0x56), 'P'), false},  // 17 PLS
+        // Today's containers: the audio note, a badge of their own each.
+        {with(audioNote(), QColor(0x1F, 0x8F, 0xC8), 'F'), false}, // 18 FLAC
+        {with(audioNote(), QColor(0xC8, 0x4B, 0x31), 'O'), false}, // 19 OGG
+        {with(audioNote(), QColor(0x9C, 0x3B, 0x8E), 'G'), false}, // 20 OGA
+        {with(audioNote(), QColor(0x3C, 0x8C, 0x3C), 'U'), false}, // 21 OPUS
+        {with(audioNote(), QColor(0xB0, 0x30, 0x60), '4'), false}, // 22 M4A
+        {with(audioNote(), QColor(0x8A, 0x5A, 0x2B), 'B'), false}, // 23 M4B
+        {with(audioNote(), QColor(0x4B, 0x5B, 0xC8), 'W'), false}, // 24 WV
+        {with(audioNote(), QColor(0x6B, 0x8E, 0x23), 'E'), false}, // 25 APE
+        {with(audioNote(), QColor(0x70, 0x70, 0x80), 'A'), false}, // 26 AIFF
+        {with(audioNote(), QColor(0x70, 0x70, 0x80), 'A'), false}, // 27 AIF
+        {with(audioNote(), QColor(0x00, 0x7A, 0x7A), 'C'), false}, // 28 MPC
+        {with(audioNote(), QColor(0xA0, 0x6A, 0x00), 'T'), false}, // 29 TTA
+        {with(audioNote(), QColor(0x5A, 0x3C, 0xA0), 'S'), false}, // 30 SPX
     };
     bool ok = true;
     for (size_t i = 0; i < icons.size(); ++i) {

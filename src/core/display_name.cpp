@@ -11,7 +11,17 @@ QString applyThreeLetterExtensionRule(const QString &text)
     return text;
 }
 
-QString displayName(const QString &path, const DisplayNameRules &rules)
+QStringList typesHiddenByName(const QStringList &fileTypes)
+{
+    constexpr int kFirstTableRows = 17;
+    QStringList hidden;
+    for (int i = kFirstTableRows; i < fileTypes.size(); ++i)
+        if (fileTypes[i].size() != 3) // three letters go by the rule itself
+            hidden.append(fileTypes[i].toUpper());
+    return hidden;
+}
+
+QString displayName(const QString &path, const DisplayNameRules &rules, const QStringList &hiddenTypes)
 {
     // One copy of the file name, then every rule works in place: the name
     // rebuild runs this for every entry of large lists.
@@ -39,8 +49,15 @@ QString displayName(const QString &path, const DisplayNameRules &rules)
         name.remove(u'[');
         name.remove(u']');
     }
-    if (rules.hideExtension && name.size() > 4 && name.at(name.size() - 4) == u'.')
+    if (!rules.hideExtension)
+        return name;
+    if (name.size() > 4 && name.at(name.size() - 4) == u'.') {
         name.truncate(name.size() - 4);
+    } else if (!hiddenTypes.isEmpty()) {
+        const qsizetype dot = name.lastIndexOf(u'.');
+        if (dot > 0 && hiddenTypes.contains(QStringView(name).mid(dot + 1), Qt::CaseInsensitive))
+            name.truncate(dot);
+    }
     return name;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace tarvo {
 
@@ -17,8 +18,17 @@ struct DisplayNameRules {
 
 // The name shown for a path: its file name (after the last "/"; one that is
 // not UTF-8 read as Windows-1252, see readablePath) tidied by the rules that
-// are on, in their fixed order.
-QString displayName(const QString &path, const DisplayNameRules &rules);
+// are on, in their fixed order. The extension rule also hides an extension
+// named in hiddenTypes (upper case, no dot), whatever its length.
+QString displayName(const QString &path, const DisplayNameRules &rules,
+                    const QStringList &hiddenTypes = {});
+
+// The file types whose extension the extension rule hides by name: those
+// the resource plug-in lists after the seventeen of its first table (the
+// containers of today, "FLAC", "OPUS", "WV" ...), so that "song.flac" is
+// shown as "song" as "song.mp3" is. The first seventeen keep the rule as
+// it always was: "x.xm" keeps its extension.
+QStringList typesHiddenByName(const QStringList &fileTypes);
 
 // Drops a trailing three-letter extension: when the text is longer than 4
 // characters and its fourth character from the end is ".", the last 4 go.

@@ -54,6 +54,7 @@ void VirtualPlaylist::setFileTypes(const QStringList &fileTypes)
 {
     settle();
     m_fileTypes = fileTypes;
+    m_hiddenTypes = typesHiddenByName(fileTypes);
     m_typeIndex.clear();
     for (int i = 0; i < fileTypes.size(); ++i) {
         const QString key = fileTypes[i].toUpper();
@@ -108,14 +109,14 @@ const QStringList VirtualPlaylist::displayNames() const
     QStringList names;
     names.reserve(m_list.count());
     for (const QString &path : m_list.paths())
-        names.append(displayName(path, m_rules));
+        names.append(displayName(path, m_rules, m_hiddenTypes));
     return names;
 }
 
 QString VirtualPlaylist::displayNameAt(int index) const
 {
     settle();
-    return displayName(m_list.pathAt(index), m_rules);
+    return displayName(m_list.pathAt(index), m_rules, m_hiddenTypes);
 }
 
 void VirtualPlaylist::appendEntry(const QString &path, const QString &listName)
@@ -153,7 +154,7 @@ void VirtualPlaylist::clearEntries()
 
 QString VirtualPlaylist::rowCaption(int row) const
 {
-    return row >= 0 && row < m_list.count() ? displayName(m_list.pathAt(row), m_rules) : QString();
+    return row >= 0 && row < m_list.count() ? displayName(m_list.pathAt(row), m_rules, m_hiddenTypes) : QString();
 }
 
 QString VirtualPlaylist::rowListName(int row) const

@@ -162,6 +162,7 @@ private:
     RowSelection m_selection;
     DisplayNameRules m_rules;
     QStringList m_fileTypes;
+    QStringList m_hiddenTypes; // extensions the name rule hides by name
     QHash<QString, int> m_typeIndex; // upper-cased type -> position
     int m_rowCount = 0;
     QString m_caption = QStringLiteral("Media Name");

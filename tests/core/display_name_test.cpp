@@ -60,6 +60,36 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"/Music/(x).mp3", "(x)", without(&DisplayNameRules::removeBrackets)},
         Case{"/Music/a%20b.mp3", "a%20b", without(&DisplayNameRules::percent20WithSpace)}));
 
+// The resource plug-in's table as it ships: the seventeen first types, then
+// today's containers, whose extensions are hidden by name.
+const QStringList kShippedTypes = {"AAC", "MP1", "MP2", "MP3", "MP4", "VQF", "WMA", "WAV", "IT", "MOD",
+                                   "XM", "S3M", "MID", "CDA", "AVI", "M3U", "PLS", "FLAC", "OGG", "OGA",
+                                   "OPUS", "M4A", "M4B", "WV", "APE", "AIFF", "AIF", "MPC", "TTA", "SPX"};
+
+TEST(DisplayNameOfAddedTypes, HidesTheirExtensionsByName)
+{
+    const QStringList hidden = tarvo::typesHiddenByName(kShippedTypes);
+    EXPECT_EQ(hidden, QStringList({"FLAC", "OPUS", "WV", "AIFF"}));
+    const Case cases[] = {
+        {"/Music/My_Song.flac", "My Song"},
+        {"/Music/song.Opus", "song"},
+        {"/Music/a.b.wv", "a b"},
+        {"/Music/Take.aiff", "Take"},
+        {"/Music/song.ogg", "song"},
+        {"/Music/song.mpeg", "song.mpeg"}, // no type of the table
+        {"/Music/tune.xm", "tune.xm"},     // a type of the first table keeps its rule
+        {"/Music/tune.it", "tune.it"},
+        {"/Music/.flac", ".flac"},          // only an extension: nothing is cut
+        {"/Music/flac", "flac"},
+        {"/Music/song.flac", "song.flac", without(&DisplayNameRules::hideExtension)},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(displayName(QString::fromUtf8(c.path), c.rules, hidden), QString::fromUtf8(c.expected))
+            << c.path;
+    EXPECT_EQ(displayName("/Music/song.flac", {}), "song.flac") << "without the plug-in's table";
+    EXPECT_TRUE(tarvo::typesHiddenByName(kShippedTypes.mid(0, 17)).isEmpty());
+}
+
 TEST(ThreeLetterExtensionRule, WorksOnItsOwn)
 {
     EXPECT_EQ(tarvo::applyThreeLetterExtensionRule("Party.m3u"), "Party");

@@ -41,8 +41,8 @@ TEST(MediaDuration, DispatchesByExtension)
         {folder.write("d.mpa", mp3), 0},
         {folder.write("e.wav", wav), 3},
         {folder.write("f.avi", aviFile({video})), 10},
-        {folder.write("g.xm", xmFile(XmFields{})), 0},
-        {folder.write("h.s3m", s3mFile(S3mFields{})), 0},
+        {folder.write("g.xm", xmFile(XmFields{})), 7}, // one order of an empty 64-row pattern
+        {folder.write("h.s3m", s3mFile(S3mFields{})), 0}, // a header without orders plays nothing
         {folder.write("i.ogg", mp3), 0},
         {folder.write("mp3", mp3), 0},
         {folder.path("Track1a.cda"), 0},

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 
 using namespace resource;
 using namespace resource::fixtures;
@@ -18,6 +20,29 @@ WaveFormat pcm8Mono()
     f.bytesPerSecond = 44100;
     f.blockAlign = 1;
     f.bitsPerSample = 8;
+    return f;
+}
+
+// What sox and ffmpeg write for more than two channels or 16 bits.
+WaveFormat extensible24Bit6Channels()
+{
+    WaveFormat f;
+    f.formatTag = int16_t(0xFFFE);
+    f.channels = 6;
+    f.samplesPerSecond = 48000;
+    f.bytesPerSecond = 48000 * 18;
+    f.blockAlign = 18;
+    f.bitsPerSample = 24;
+    return f;
+}
+
+WaveFormat float32Stereo()
+{
+    WaveFormat f;
+    f.formatTag = 3;
+    f.bytesPerSecond = 44100 * 8;
+    f.blockAlign = 8;
+    f.bitsPerSample = 32;
     return f;
 }
 
@@ -54,6 +79,19 @@ TEST(WaveAnalysis, WalksTheChunksAsTheFileHasThem)
         {"longer fmt chunk: the rest is skipped",
          riffFile("WAVE", {fmtChunk(pcm16Stereo(), 2), data}), 1, 1, "data"},
         {"RIFF AVI: no fmt chunk at the top", aviFile({AviStream{}}), 0, 0, ""},
+        {"extensible, six channels of 24 bits",
+         riffFile("WAVE", {fmtChunk(extensible24Bit6Channels(), 24), chunk("data", QByteArray(48000 * 18 * 2, 0))}),
+         2, -2, "data"},
+        {"32-bit float", waveFile(float32Stereo(), 44100 * 8 * 3), 3, 3, "data"},
+        {"a cover before the data is no audio",
+         riffFile("WAVE", {fmt, chunk("id3 ", QByteArray(500000, 'c')), data}), 1, 1, "data"},
+        {"data size 0 (written to a pipe): the data runs to the end",
+         riffFile("WAVE", {fmt, chunk("data", QByteArray(176400 * 2, 0), 0)}), 2, 1, "data"},
+        {"data beyond the end of a file cut short",
+         riffFile("WAVE", {fmt, chunk("data", QByteArray(176400, 0), 176400 * 5)}), 1, 1, "data"},
+        {"thousands of empty chunks before fmt end the walk",
+         riffFile("WAVE", {QByteArray("junk\0\0\0\0", 8).repeated(5000), fmt, data}),
+         0, 0, ""},
         {"WAVE without RIFF is taken",
          QByteArray("RIFX") + waveFile(pcm16Stereo(), 176400).mid(4), 1, 1, "data"},
         {"neither RIFF nor WAVE", QByteArray("RIFXxxxxAVI ") + fmt + data, 0, 0, ""},
@@ -136,11 +174,16 @@ TEST(WaveAnalysis, StopsAtAFormatChunkSmallerThanItsFields)
 
 TEST(WaveAnalysis, ClampsADurationBeyond32Bits)
 {
+    // The data chunk counts only as far as the file goes: a sparse file of
+    // 4 GB holds it whole.
     MediaFolder folder;
     wave_info_class wave;
     WaveFormat f;
     f.bytesPerSecond = 1;
-    wave.analyse(folder.write("a.wav", riffFile("WAVE", {fmtChunk(f), chunk("data", "")}, 0xFFFFFFF0)).c_str());
+    const std::string path =
+        folder.write("a.wav", riffFile("WAVE", {fmtChunk(f), chunk("data", "", 0xFFFFFFF0)}, 0xFFFFFFF0));
+    ASSERT_EQ(::truncate(path.c_str(), 0xFFFFFFF0 + 8), 0);
+    wave.analyse(path.c_str());
     EXPECT_EQ(wave.duration, INT32_MAX);
 }
 

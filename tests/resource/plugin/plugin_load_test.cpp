@@ -77,15 +77,20 @@ TEST_F(ResourcePlugin, AnswersItsTables)
     EXPECT_EQ(QSet<QString>(urls.begin(), urls.end()).size(), 12) << "one home page per player";
 
     const QStringList extensions = take(plugin.entry<tarvo_list_fn>("_get_new_extensions"));
+    // The first seventeen rows as they always were, today's containers after them.
     EXPECT_EQ(extensions, QStringList({"AAC", "MP1", "MP2", "MP3", "MP4", "VQF", "WMA", "WAV", "IT", "MOD",
-                                       "XM", "S3M", "MID", "CDA", "AVI", "M3U", "PLS"}));
+                                       "XM", "S3M", "MID", "CDA", "AVI", "M3U", "PLS", "FLAC", "OGG", "OGA",
+                                       "OPUS", "M4A", "M4B", "WV", "APE", "AIFF", "AIF", "MPC", "TTA", "SPX"}));
     const QStringList descriptions = take(plugin.entry<tarvo_list_fn>("_get_new_descriptions"));
     EXPECT_EQ(descriptions,
               QStringList({"Advanced Audio Coding", "MPEG Layer I", "MPEG Layer II", "MPEG Layer III",
                            "MPEG Layer IV", "TwinVQ", "Microsoft Windows Media 4.0", "Microsoft Windows Wave",
                            "Impulse Tracker Module", "ProTracker Module", "eXtended Module",
                            "Screamtracker Module", "MIDI Audio File", "CD Audio", "Video File", "Playlist File",
-                           "Playlist File"}));
+                           "Playlist File", "Free Lossless Audio Codec", "Ogg Vorbis", "Ogg Audio", "Opus Audio",
+                           "MPEG-4 Audio", "MPEG-4 Audio Book", "WavPack", "Monkey's Audio",
+                           "Audio Interchange File Format", "Audio Interchange File Format", "Musepack",
+                           "True Audio", "Ogg Speex"}));
     EXPECT_EQ(descriptions.at(15), "Playlist File");
     EXPECT_EQ(descriptions.at(16), "Playlist File");
 
@@ -124,14 +129,15 @@ TEST_F(ResourcePlugin, HandsEveryCallANewListThatItsReleaseFrees)
 TEST_F(ResourcePlugin, EmbedsItsIconsAndPicture)
 {
     // Loading the library registered its pictures.
-    for (int n = 1; n <= 17; ++n) {
+    constexpr int kTypes = 30;
+    for (int n = 1; n <= kTypes; ++n) {
         const QString path = QStringLiteral(":/resource.tvr/icons/%1.png").arg(n);
         const QImage icon(path);
         ASSERT_FALSE(icon.isNull()) << path.toStdString();
         EXPECT_EQ(icon.size(), QSize(16, 16)) << path.toStdString();
         EXPECT_TRUE(icon.hasAlphaChannel()) << path.toStdString();
     }
-    EXPECT_FALSE(QFile::exists(":/resource.tvr/icons/18.png"));
+    EXPECT_FALSE(QFile::exists(":/resource.tvr/icons/31.png"));
     EXPECT_FALSE(QFile::exists(":/resource.tvr/icons/0.png"));
     // The 16-colour icons: MP1..MP4 and XM.
     for (int n : {2, 3, 4, 5, 11}) {

@@ -1,0 +1,55 @@
+#include "audio_length.h"
+#include "media_file.h"
+#include "tag_spans.h"
+
+#include <cstring>
+
+namespace resource {
+namespace {
+
+constexpr uint32_t kWavpackRates[15] = {6000,  8000,  9600,  11025, 12000, 16000, 22050, 24000,
+                                        32000, 44100, 48000, 64000, 88200, 96000, 192000};
+
+// A rate outside the table is kept in the block's metadata (sub-block 0x27).
+uint32_t customRate(const unsigned char *block, size_t length)
+{
+    size_t at = 32;
+    while (at + 2 <= length) {
+        const unsigned id = block[at];
+        size_t size = size_t(block[at + 1]) * 2;
+        size_t head = 2;
+        if (id & 0x80) {
+            if (at + 4 > length)
+                return 0;
+            size = (size_t(block[at + 1]) | size_t(block[at + 2]) << 8 | size_t(block[at + 3]) << 16) * 2;
+            head = 4;
+        }
+        if ((id & 0x3F) == 0x27 && size >= 3 && at + head + 3 <= length) {
+            const unsigned char *p = block + at + head;
+            return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16;
+        }
+        at += head + size;
+    }
+    return 0;
+}
+
+} // namespace
+
+int32_t wavpackLengthSeconds(const media_file &file)
+{
+    unsigned char block[1024];
+    const size_t got = file.readAt(leadingTagsEnd(file), block, sizeof block);
+    if (got < 32 || std::memcmp(block, "wvpk", 4) != 0)
+        return 0;
+    const uint32_t low = le32(block + 12);
+    if (low == 0xFFFFFFFF)
+        return 0; // written to a stream: the length is not known
+    // Version 5 keeps bits 32-39 of the count in a byte of their own.
+    const uint64_t samples = uint64_t(block[11]) << 32 | low;
+    const uint32_t flags = le32(block + 24);
+    const unsigned index = (flags >> 23) & 0x0F;
+    const uint32_t rate = index < 15 ? kWavpackRates[index] : customRate(block, got);
+    return secondsOf(samples, rate);
+}
+
+} // namespace resource
