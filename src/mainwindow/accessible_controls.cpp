@@ -1,0 +1,123 @@
+#include "mainwindow/accessible_controls.h"
+
+#include "mainwindow/active_label.h"
+#include "mainwindow/cool_combo_box.h"
+
+#include <QAccessibleWidget>
+
+namespace tarvo {
+namespace {
+
+class ActiveLabelAccessible : public QAccessibleWidget, public QAccessibleValueInterface {
+public:
+    explicit ActiveLabelAccessible(ActiveLabel *label)
+        : QAccessibleWidget(label, label->kind() == ActiveLabel::Kind::Slider ? QAccessible::Slider
+                                                                              : QAccessible::Button)
+    {
+        if (label->kind() == ActiveLabel::Kind::Button)
+            addControllingSignal(QStringLiteral("clicked()"));
+    }
+
+    ActiveLabel *label() const { return static_cast<ActiveLabel *>(widget()); }
+    bool isSlider() const { return label()->kind() == ActiveLabel::Kind::Slider; }
+
+    QString text(QAccessible::Text t) const override
+    {
+        QString value = QAccessibleWidget::text(t);
+        if (t == QAccessible::Name && value.isEmpty())
+            value = label()->text();
+        if (t == QAccessible::Value && isSlider())
+            value = QString::number(label()->sliderValue()) + u'%';
+        return value;
+    }
+
+    QStringList actionNames() const override
+    {
+        if (isSlider())
+            return {increaseAction(), decreaseAction(), setFocusAction()};
+        return {pressAction(), setFocusAction()};
+    }
+
+    void doAction(const QString &action) override
+    {
+        if (action == pressAction() && !isSlider())
+            label()->press();
+        else if (action == increaseAction() && isSlider())
+            emit label()->stepped(1);
+        else if (action == decreaseAction() && isSlider())
+            emit label()->stepped(-1);
+        else
+            QAccessibleWidget::doAction(action);
+    }
+
+    void *interface_cast(QAccessible::InterfaceType type) override
+    {
+        if (type == QAccessible::ValueInterface && isSlider())
+            return static_cast<QAccessibleValueInterface *>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+
+    QVariant currentValue() const override { return label()->sliderValue(); }
+    void setCurrentValue(const QVariant &value) override { emit label()->valueRequested(value.toInt()); }
+    QVariant maximumValue() const override { return 100; }
+    QVariant minimumValue() const override { return 0; }
+    QVariant minimumStepSize() const override { return 1; }
+};
+
+class CoolComboBoxAccessible : public QAccessibleWidget {
+public:
+    explicit CoolComboBoxAccessible(CoolComboBox *box) : QAccessibleWidget(box, QAccessible::CheckBox) {}
+
+    CoolComboBox *box() const { return static_cast<CoolComboBox *>(widget()); }
+
+    QString text(QAccessible::Text t) const override
+    {
+        QString value = QAccessibleWidget::text(t);
+        if (t == QAccessible::Name && value.isEmpty())
+            value = box()->caption().trimmed();
+        return value;
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.checkable = true;
+        s.checked = box()->checked();
+        return s;
+    }
+
+    QStringList actionNames() const override { return {toggleAction(), pressAction(), setFocusAction()}; }
+
+    void doAction(const QString &action) override
+    {
+        if (action == toggleAction() || action == pressAction())
+            box()->activate();
+        else
+            QAccessibleWidget::doAction(action);
+    }
+};
+
+QAccessibleInterface *controlInterface(const QString &className, QObject *object)
+{
+    if (className == QLatin1String("tarvo::ActiveLabel")) {
+        auto *label = static_cast<ActiveLabel *>(object);
+        if (label->kind() != ActiveLabel::Kind::Passive)
+            return new ActiveLabelAccessible(label);
+    } else if (className == QLatin1String("tarvo::CoolComboBox")) {
+        return new CoolComboBoxAccessible(static_cast<CoolComboBox *>(object));
+    }
+    return nullptr;
+}
+
+} // namespace
+
+void installAccessibleControls()
+{
+    static const bool installed = [] {
+        QAccessible::installFactory(controlInterface);
+        return true;
+    }();
+    (void)installed;
+}
+
+} // namespace tarvo
