@@ -10,29 +10,38 @@ namespace {
 
 class ActiveLabelAccessible : public QAccessibleWidget, public QAccessibleValueInterface {
 public:
-    explicit ActiveLabelAccessible(ActiveLabel *label)
-        : QAccessibleWidget(label, label->kind() == ActiveLabel::Kind::Slider ? QAccessible::Slider
-                                                                              : QAccessible::Button)
-    {
-        if (label->kind() == ActiveLabel::Kind::Button)
-            addControllingSignal(QStringLiteral("clicked()"));
-    }
+    // The kind is read on every call: a label may be told what it is after
+    // its interface was made (a caption set at creation already makes one).
+    explicit ActiveLabelAccessible(ActiveLabel *label) : QAccessibleWidget(label) {}
 
     ActiveLabel *label() const { return static_cast<ActiveLabel *>(widget()); }
     bool isSlider() const { return label()->kind() == ActiveLabel::Kind::Slider; }
+    bool isPassive() const { return label()->kind() == ActiveLabel::Kind::Passive; }
+
+    QAccessible::Role role() const override
+    {
+        switch (label()->kind()) {
+        case ActiveLabel::Kind::Button: return QAccessible::Button;
+        case ActiveLabel::Kind::Slider: return QAccessible::Slider;
+        case ActiveLabel::Kind::Passive: break;
+        }
+        return label()->text().isEmpty() ? QAccessible::Graphic : QAccessible::StaticText;
+    }
 
     QString text(QAccessible::Text t) const override
     {
-        QString value = QAccessibleWidget::text(t);
-        if (t == QAccessible::Name && value.isEmpty())
-            value = label()->text();
+        // A picture button's own name, else its caption, else its label's.
+        if (t == QAccessible::Name && label()->accessibleName().isEmpty() && !label()->text().isEmpty())
+            return label()->text();
         if (t == QAccessible::Value && isSlider())
-            value = QString::number(label()->sliderValue()) + u'%';
-        return value;
+            return QString::number(label()->sliderValue()) + u'%';
+        return QAccessibleWidget::text(t);
     }
 
     QStringList actionNames() const override
     {
+        if (isPassive())
+            return {};
         if (isSlider())
             return {increaseAction(), decreaseAction(), setFocusAction()};
         return {pressAction(), setFocusAction()};
@@ -40,6 +49,8 @@ public:
 
     void doAction(const QString &action) override
     {
+        if (isPassive())
+            return;
         if (action == pressAction() && !isSlider())
             label()->press();
         else if (action == increaseAction() && isSlider())
@@ -72,10 +83,10 @@ public:
 
     QString text(QAccessible::Text t) const override
     {
-        QString value = QAccessibleWidget::text(t);
-        if (t == QAccessible::Name && value.isEmpty())
-            value = box()->caption().trimmed();
-        return value;
+        // Its caption, never the title of the group it sits in.
+        if (t == QAccessible::Name && box()->accessibleName().isEmpty())
+            return box()->caption().trimmed();
+        return QAccessibleWidget::text(t);
     }
 
     QAccessible::State state() const override
@@ -99,11 +110,9 @@ public:
 
 QAccessibleInterface *controlInterface(const QString &className, QObject *object)
 {
-    if (className == QLatin1String("tarvo::ActiveLabel")) {
-        auto *label = static_cast<ActiveLabel *>(object);
-        if (label->kind() != ActiveLabel::Kind::Passive)
-            return new ActiveLabelAccessible(label);
-    } else if (className == QLatin1String("tarvo::CoolComboBox")) {
+    if (className == QLatin1String("tarvo::ActiveLabel"))
+        return new ActiveLabelAccessible(static_cast<ActiveLabel *>(object));
+    if (className == QLatin1String("tarvo::CoolComboBox")) {
         return new CoolComboBoxAccessible(static_cast<CoolComboBox *>(object));
     }
     return nullptr;

@@ -9,9 +9,16 @@
 
 namespace tarvo {
 
-void ActiveLabel::makeActing(const QString &name)
+ActiveLabel::ActiveLabel(QWidget *parent) : QLabel(parent) { installAccessibleControls(); }
+
+ActiveLabel::ActiveLabel(const QString &text, QWidget *parent) : QLabel(parent)
 {
     installAccessibleControls();
+    setText(text);
+}
+
+void ActiveLabel::makeActing(const QString &name)
+{
     setFocusPolicy(Qt::StrongFocus);
     setAccessibleName(name);
 }

@@ -12,7 +12,8 @@ namespace tarvo {
 class ActiveLabel : public QLabel {
     Q_OBJECT
 public:
-    using QLabel::QLabel;
+    explicit ActiveLabel(QWidget *parent = nullptr);
+    explicit ActiveLabel(const QString &text, QWidget *parent = nullptr);
 
     enum class Kind { Passive, Button, Slider };
     Kind kind() const { return m_kind; }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "mainwindow/active_label.h"
+
 #include <QDialog>
 #include <QFrame>
 #include <QIcon>
@@ -30,7 +32,7 @@ class ShortcutFolders;
 
 // A colour swatch of the Options dialog (0x00BBGGRR); a mouse button released
 // over it asks for a new colour.
-class ColourSample : public QFrame {
+class ColourSample : public ActiveLabel {
 public:
     explicit ColourSample(QWidget *parent = nullptr);
     uint32_t colour() const { return m_colour; }

@@ -100,8 +100,15 @@ void setPair(CoolComboBox *first, CoolComboBox *second, bool firstTicked)
 
 // ---- ColourSample
 
-ColourSample::ColourSample(QWidget *parent) : QFrame(parent)
+ColourSample::ColourSample(QWidget *parent) : ActiveLabel(parent)
 {
+    // Named by the label beside it; Space or Return opens its colour dialog
+    // as a released mouse button does.
+    makeButton(QString());
+    connect(this, &ActiveLabel::clicked, this, [this] {
+        if (onRelease)
+            onRelease();
+    });
     setFrameStyle(QFrame::Box | QFrame::Plain);
     setAutoFillBackground(true);
     setCursor(Qt::PointingHandCursor);
