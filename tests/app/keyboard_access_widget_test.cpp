@@ -172,9 +172,12 @@ TEST_F(Keyboard, KeysReachTheCommandsTheyPress)
 
     // No two commands of the window share a key.
     std::set<QString> keys;
-    for (QAction *action : form->actions())
-        if (!action->shortcut().isEmpty())
-            EXPECT_TRUE(keys.insert(action->shortcut().toString()).second) << action->shortcut().toString().toStdString();
+    for (QAction *action : form->actions()) {
+        if (!action->shortcut().isEmpty()) {
+            EXPECT_TRUE(keys.insert(action->shortcut().toString()).second)
+                << action->shortcut().toString().toStdString();
+        }
+    }
     form->setAboutForm(nullptr);
 }
 
