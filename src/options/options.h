@@ -1,6 +1,7 @@
 #pragma once
 
 #include "mainwindow/active_label.h"
+#include "options/options_controls.h"
 
 #include <QDialog>
 #include <QFrame>
@@ -200,6 +201,8 @@ public:
     QPushButton *cmdAbout = nullptr;
 
 private:
+    // Where a page shows: right of the tree, as grown with the font.
+    QRect m_pageRect = options_controls::kPageRect;
     struct KeyedControls;
     KeyedControls keyedControls() const;
     void createControls();
