@@ -10,9 +10,10 @@ PACKAGES=(build-essential cmake ninja-build ccache pkg-config qt6-base-dev libgl
           libasound2-dev libblkid-dev libtag1-dev zlib1g-dev libgtest-dev libgmock-dev libbenchmark-dev
           fonts-dejavu-core dosfstools fusefat desktop-file-utils appstream shared-mime-info
           dpkg-dev file dbus dbus-daemon audacious xorriso clang libclang-rt-14-dev)
-# The taggers whose files the tag tests read, and lintian, which the package
-# test runs (scripts/test.sh).
-TEST_PACKAGES=(eyed3 id3v2 ffmpeg lintian)
+# The taggers whose files the tag tests read; lintian, which the package test
+# runs; an X server and the accessibility bus for the screen reader's test
+# (scripts/test.sh).
+TEST_PACKAGES=(eyed3 id3v2 ffmpeg lintian xvfb at-spi2-core)
 # What building TagLib from Debian's source for the tag reader's fuzzer needs.
 TAGLIB_SOURCE_PACKAGES=(dpkg-dev libutfcpp-dev)
 
