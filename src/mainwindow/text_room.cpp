@@ -98,8 +98,12 @@ double textRoomFactor(const QWidget *window)
         const QSize need = textNeed(w);
         if (need.width() > w->width())
             factor = std::max(factor, double(need.width()) / w->width());
-        if (need.height() > w->height())
-            factor = std::max(factor, double(need.height()) / w->height());
+        if (need.height() > w->height()) {
+            // Wrapped text also gains lines of its own as the width grows.
+            const auto *label = qobject_cast<const QLabel *>(w);
+            const double ratio = double(need.height()) / w->height();
+            factor = std::max(factor, label && label->wordWrap() ? std::sqrt(ratio) : ratio);
+        }
     }
     return std::min(factor, kMostGrowth);
 }
@@ -148,9 +152,9 @@ double growToFitText(QWidget *window)
     window->ensurePolished();
     for (QWidget *w : window->findChildren<QWidget *>())
         w->ensurePolished();
-    // Rounding may leave a text a pixel short: a second round settles it.
+    // Rounding, and wrapped text, may leave a text short: further rounds settle it.
     double total = 1.0;
-    for (int round = 0; round < 3; ++round) {
+    for (int round = 0; round < 6; ++round) {
         const double factor = textRoomFactor(window);
         if (factor <= 1.0)
             break;
