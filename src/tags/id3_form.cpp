@@ -95,6 +95,13 @@ void TID3Form::createControls()
     lblYear = place<QLabel>(this, "lblYear", 0, 0, 0, 0);
     lblGenre = place<QLabel>(this, "lblGenre", 0, 0, 0, 0);
     lblComments = place<QLabel>(this, "lblComments", 0, 0, 0, 0);
+    // Screen readers name each field by its label.
+    const std::pair<QLabel *, QWidget *> named[] = {{lblTitle, txtTitle},     {lblArtist, txtArtist},
+                                                    {lblAlbum, txtAlbum},     {lblYear, txtYear},
+                                                    {lblGenre, cmbGenre},     {lblComments, txtComments}};
+    for (const auto &[label, field] : named)
+        label->setBuddy(field);
+    txtFilename->setAccessibleName(QStringLiteral("File"));
 
     cmdBack = place<QPushButton>(this, "cmdBack", 8, 164, 80, 25);
     cmdNext = place<QPushButton>(this, "cmdNext", 92, 164, 80, 25);
