@@ -3,6 +3,8 @@
 // the commands that have no menu item.
 #include "app/main_form.h"
 
+#include "app/event_hook.h"
+
 #include "mainwindow/active_label.h"
 #include "mainwindow/popup.h"
 #include "playlist/playlist_view.h"
@@ -17,27 +19,12 @@
 namespace tarvo {
 namespace {
 
-// Hands a widget's key presses to a function first (true: the key is used up).
-class KeyHook : public QObject {
-public:
-    KeyHook(QWidget *watched, std::function<bool(QKeyEvent *)> handler)
-        : QObject(watched), m_handler(std::move(handler))
-    {
-        watched->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        return event->type() == QEvent::KeyPress && m_handler(static_cast<QKeyEvent *>(event));
-    }
-
-private:
-    std::function<bool(QKeyEvent *)> m_handler;
-};
-
-bool isMenuKey(const QKeyEvent *key)
+// The Menu key, or Shift+F10, pressed (a key press; anything else is not).
+bool isMenuKey(const QEvent *event)
 {
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    const auto *key = static_cast<const QKeyEvent *>(event);
     const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
     return (key->key() == Qt::Key_Menu && mods == Qt::NoModifier) ||
            (key->key() == Qt::Key_F10 && mods == Qt::ShiftModifier);
@@ -121,19 +108,19 @@ void TfrmMain::wireKeyboard()
 
     // The Menu key and Shift+F10 open the focused list's menu, as a right
     // click on it would.
-    new KeyHook(LstMusicList, [this](QKeyEvent *key) {
+    new EventHook(LstMusicList, [this](QEvent *key) {
         if (!isMenuKey(key))
             return false;
         popupCentred(mnuCommands, menuPoint(LstMusicList));
         return true;
     });
-    new KeyHook(LstMusicListAll, [this](QKeyEvent *key) {
+    new EventHook(LstMusicListAll, [this](QEvent *key) {
         if (!isMenuKey(key))
             return false;
         openOperationsMenu(OperationsMenu::MyComputer, menuPoint(LstMusicListAll));
         return true;
     });
-    new KeyHook(MyTree, [this](QKeyEvent *key) {
+    new EventHook(MyTree, [this](QEvent *key) {
         if (!isMenuKey(key))
             return false;
         if (QTreeWidgetItem *item = MyTree->currentItem()) {

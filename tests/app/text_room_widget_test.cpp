@@ -1,13 +1,10 @@
 // The dialogs laid out by pixel grow with the desktop's font: at every font
 // size and screen scale each text has the room it needs.
-#include "core/app_state.h"
-#include "mainwindow/artwork.h"
 #include "mainwindow/cool_combo_box.h"
 #include "options/options.h"
 #include "tags/id3_form.h"
 
-#include "scripted_prompts.h"
-#include "test_folder.h"
+#include "options_state.h"
 
 #include <QApplication>
 #include <QGroupBox>
@@ -68,23 +65,11 @@ QStringList clipped(const QWidget *window)
 }
 
 struct TextRoom : ::testing::Test {
-    TextRoom()
-    {
-        state.prompts = &prompts;
-        state.paths = ProgramPaths::forFolder(program.path());
-        state.lang.setDefaults();
-        state.resources.playerNames = {"WinAMP", "Unreal Player"};
-        state.resources.playerExecutables = {"Winamp.exe", "Unreal.exe"};
-        state.resources.fileTypes = {"MP3"};
-        state.resources.fileTypeLabels = {"MPEG Layer III (MP3)"};
-        state.settings.playerLocations = {"", ""};
-    }
     ~TextRoom() override { QApplication::setFont(designFont); }
 
     const QFont designFont = QApplication::font();
-    TestFolder program;
-    ScriptedPrompts prompts;
-    AppState state;
+    OptionsState program{{"WinAMP", "Unreal Player"}};
+    AppState &state = program.state;
 };
 
 TEST_F(TextRoom, EveryTextOfTheDialogsHasRoomFrom8To16Points)
@@ -95,18 +80,14 @@ TEST_F(TextRoom, EveryTextOfTheDialogsHasRoomFrom8To16Points)
         font.setPointSize(points);
         QApplication::setFont(font);
 
-        OptionsHost host;
-        host.state = &state;
-        host.settingsLoad = [] {};
-        host.trayIcons = artwork::trayIcons();
-        TfrmOptions options(host);
+        TfrmOptions options(program.host());
         options.showOptions(); // the first player's location prompt in place
         EXPECT_EQ(clipped(&options), QStringList());
         EXPECT_GE(options.width(), 546);
         if (points == 16)
             EXPECT_GE(options.width(), 546 * 3 / 2); // grown with the font, not only clipped less
 
-        TID3Form tags(state.playlist, &prompts);
+        TID3Form tags(state.playlist, &program.prompts);
         EXPECT_EQ(clipped(&tags), QStringList());
 
         QMessageBox box(QMessageBox::Information, "Tarvo", "Please specify the location of WinAMP.",

@@ -1,10 +1,7 @@
 // The Options dialog from the keyboard alone, seen as a screen reader sees it.
-#include "core/app_state.h"
-#include "mainwindow/artwork.h"
 #include "mainwindow/cool_combo_box.h"
 #include "options/options.h"
-#include "scripted_prompts.h"
-#include "test_folder.h"
+#include "options_state.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -23,19 +20,7 @@ namespace {
 struct OptionsKeyboard : ::testing::Test {
     OptionsKeyboard()
     {
-        state.prompts = &prompts;
-        state.paths = ProgramPaths::forFolder(program.path());
-        state.lang.setDefaults();
-        state.resources.playerNames = {"WinAMP", "NAD"};
-        state.resources.playerExecutables = {"Winamp.exe", "NAD*.EXE"};
-        state.resources.fileTypes = {"MP3"};
-        state.resources.fileTypeLabels = {"MPEG Layer III (MP3)"};
-        state.settings.playerLocations = {"", ""};
-        OptionsHost host;
-        host.state = &state;
-        host.settingsLoad = [] {};
-        host.trayIcons = artwork::trayIcons();
-        dialog = std::make_unique<TfrmOptions>(host);
+        dialog = std::make_unique<TfrmOptions>(program.host());
         dialog->showOptions();
         QApplication::setActiveWindow(dialog.get());
     }
@@ -49,9 +34,8 @@ struct OptionsKeyboard : ::testing::Test {
         return target->hasFocus();
     }
 
-    TestFolder program;
-    ScriptedPrompts prompts;
-    AppState state;
+    OptionsState program{{"WinAMP", "NAD"}};
+    ScriptedPrompts &prompts = program.prompts;
     std::unique_ptr<TfrmOptions> dialog;
 };
 
