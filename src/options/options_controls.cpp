@@ -121,6 +121,8 @@ void ColourSample::setColour(uint32_t colour)
     QPalette pal = palette();
     pal.setColor(QPalette::Window, winColor(m_colour));
     setPalette(pal);
+    // The focus mark in the opposite colour shows on any sample.
+    setFocusMarkColour(winColor(~m_colour & 0xFFFFFF));
 }
 
 void ColourSample::mouseReleaseEvent(QMouseEvent *event)
