@@ -19,7 +19,9 @@ ActiveLabel::ActiveLabel(const QString &text, QWidget *parent) : QLabel(parent)
 
 void ActiveLabel::makeActing(const QString &name)
 {
-    setFocusPolicy(Qt::StrongFocus);
+    // Tab reaches it; a click does not take the focus from the list the
+    // user works in, as the mouse never did.
+    setFocusPolicy(Qt::TabFocus);
     setAccessibleName(name);
 }
 
