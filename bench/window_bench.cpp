@@ -10,6 +10,7 @@
 #include "playlist/playlist_model.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -182,6 +183,24 @@ void BM_Play(benchmark::State &state)
     }
 }
 
+// A folder of the library dropped from the desktop onto the playlist: the
+// walk runs on the playlist's worker, the window answering meanwhile.
+void BM_DropFolder(benchmark::State &state)
+{
+    bench::Window &w = window(int(state.range(0)));
+    Report report{state};
+    const QString root = QFileInfo(bench::library(w.entries()).value(0)).path() + QStringLiteral("/../..");
+    for (auto _ : state) {
+        w.form->RemoveAll->trigger();
+        bench::idle();
+        report.command(bench::timed([&] { w.form->LstMusicListFilesDropped({QDir::cleanPath(root)}, QPoint(5, 5)); }));
+        report.stall(bench::waitUntil([&] { return shownRows(w) == w.entries(); }));
+    }
+    if (w.state().playlist.count() != w.entries())
+        state.SkipWithError("not every file of the folder was added");
+    w.loadBig();
+}
+
 // Registered size by size, so that each size's window is opened once.
 const bool registered = [] {
     for (int n : {10000, 100000, 1000000}) {
@@ -199,6 +218,7 @@ const bool registered = [] {
         add("BM_SelectAll", BM_SelectAll, 5);
         add("BM_DeleteHalfSelected", BM_DeleteHalfSelected, 3);
         add("BM_Play", BM_Play, 5);
+        add("BM_DropFolder", BM_DropFolder, 3);
         for (int mode : {0, 1, 2})
             for (int later : {0, 1})
                 benchmark::RegisterBenchmark("BM_SearchKeystroke", BM_SearchKeystroke)

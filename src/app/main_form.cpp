@@ -79,6 +79,7 @@ TfrmMain::TfrmMain(const ProgramPaths &paths, Prompts &prompts, QWidget *parent)
     wirePlugins();
     wireAutoPlaylister();
     wireSkin();
+    wireKeyboard();
 
     // The row count starts at 0 and both search flags are clear.
     m_state.playlist.setRowCount(0);
@@ -350,6 +351,8 @@ void TfrmMain::applyColours()
     QPalette ver = lblMP3PluginVer->palette();
     ver.setColor(QPalette::WindowText, winColor(c.miscForeOff));
     lblMP3PluginVer->setPalette(ver);
+    for (ActiveLabel *acting : findChildren<ActiveLabel *>())
+        acting->setFocusMarkColour(winColor(c.miscForeOn));
     drawSkinControls();
     // The volume bar takes the colours and the system's level.
     showVolume(volume::read(m_mixer.get()), false);

@@ -384,6 +384,11 @@ public:
     void AutoPlaylisterChangeChange(QObject *sender);
     std::shared_ptr<class AutoPlaylister> m_autoPlaylister;
 
+    // ======== keyboard and screen readers (main_form_keyboard.cpp)
+    // Names and roles of the acting controls, the Tab order, the lists' menu
+    // keys (Menu, Shift+F10) and the keys of the picture buttons' commands.
+    void wireKeyboard();
+
     // ======== the command map's pop-up menus (main_form_menus.cpp)
     void buildMenus();
     // Opens a menu centred horizontally on the point, as every menu here does.

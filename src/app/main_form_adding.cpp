@@ -97,7 +97,7 @@ void TfrmMain::LstMusicListDragDrop(QObject *source, QPoint pos)
 
 void TfrmMain::LstMusicListFilesDropped(const QStringList &paths, QPoint pos)
 {
-    dropFiles(m_state, paths, LstMusicList->rowAtPoint(pos));
+    dropPaths(m_state, paths, LstMusicList->rowAtPoint(pos));
 }
 
 void TfrmMain::openCommandLinePaths(const QStringList &paths)

@@ -28,18 +28,22 @@ QLabel *caption(QWidget *parent, const char *name, const QString &text, int x, i
     return label;
 }
 
-// The lists are black on white whatever the desktop's colours, as their
-// file type icons and the skin around them are drawn for.
-void paintBlackOnWhite(QAbstractItemView *list)
+// The plain Qt parts of the window (the lists, the tree, the search box)
+// are dark on light whatever the desktop's colours, as their file type icons
+// and the skin around them are drawn for; one palette for all of them, so
+// that a dark desktop theme never turns half of them dark.
+void paintPlain(QWidget *widget)
 {
-    QPalette palette = list->palette();
-    for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
-        palette.setColor(group, QPalette::Base, Qt::white);
-        palette.setColor(group, QPalette::AlternateBase, Qt::white);
-    }
-    for (const auto group : {QPalette::Active, QPalette::Inactive})
-        palette.setColor(group, QPalette::Text, Qt::black);
-    list->setPalette(palette);
+    const QColor ground(0xF0, 0xF0, 0xF0);
+    QPalette plain(Qt::black, ground, Qt::white, QColor(0xA0, 0xA0, 0xA0), QColor(0xB8, 0xB8, 0xB8),
+                   Qt::black, Qt::white, Qt::white, ground);
+    plain.setColor(QPalette::AlternateBase, Qt::white);
+    plain.setColor(QPalette::Highlight, QColor(0x30, 0x8C, 0xC6));
+    plain.setColor(QPalette::HighlightedText, Qt::white);
+    plain.setColor(QPalette::PlaceholderText, QColor(0x70, 0x70, 0x70));
+    for (const auto role : {QPalette::Text, QPalette::WindowText, QPalette::ButtonText})
+        plain.setColor(QPalette::Disabled, role, QColor(0x80, 0x80, 0x80));
+    widget->setPalette(plain);
 }
 
 } // namespace
@@ -69,6 +73,7 @@ void TfrmMain::createControls()
     // organisation tree and its side buttons
     lblMyOrgTree = caption(this, "lblMyOrgTree", QStringLiteral("My Organization Tree:"), 10, 30);
     MyTree = place<QTreeWidget>(this, "MyTree", 10, 46, 239, 232);
+    paintPlain(MyTree);
     MyTree->setHeaderHidden(true);
     MyTree->setIconSize(QSize(16, 16));
     pnlMyComputer = place<QWidget>(this, "pnlMyComputer", 251, 208, 73, 20);
@@ -82,7 +87,7 @@ void TfrmMain::createControls()
     lblFilesInDir = caption(this, "lblFilesInDir", QStringLiteral("Files in current directory:"), 11, 282);
     LstMusicListAll = place<QTableWidget>(this, "LstMusicListAll", 10, 296, 340, 158);
     LstMusicListAll->setColumnCount(1);
-    paintBlackOnWhite(LstMusicListAll);
+    paintPlain(LstMusicListAll);
     LstMusicListAll->setHorizontalHeaderLabels({QStringLiteral("File Name")});
     LstMusicListAll->horizontalHeader()->resizeSection(0, 318);
     LstMusicListAll->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
@@ -155,12 +160,13 @@ void TfrmMain::createControls()
     lblVirtualPlaylist = caption(this, "lblVirtualPlaylist", QStringLiteral("Virtual Playlist"), 369, 29);
     lblSearch = caption(this, "lblSearch", QStringLiteral("Search:"), 492, 30);
     txtSearch = place<QLineEdit>(this, "txtSearch", 533, 23, 138, 21);
+    paintPlain(txtSearch);
     pnlSearchType = place<QWidget>(this, "pnlSearchType", 675, 23, 21, 21);
     picSearchType = place<ActiveLabel>(pnlSearchType, "picSearchType", 0, 0, 21, 21);
     LstMusicList = new PlaylistView(m_state.playlist, this);
     LstMusicList->setObjectName(QStringLiteral("LstMusicList"));
     LstMusicList->setGeometry(369, 47, 329, 206);
-    paintBlackOnWhite(LstMusicList);
+    paintPlain(LstMusicList);
     m_playlistModel = std::make_unique<PlaylistModel>(m_state.playlist, m_state.resources.fileTypeIcons,
                                                       &m_state.lang);
     LstMusicList->setModel(m_playlistModel.get());

@@ -17,7 +17,9 @@ void TfrmMain::wirePlaylist()
     // Work on a long list tells how far it got; the line is cleared after.
     PlaylistWork &work = m_state.playlist.work();
     connect(&work, &PlaylistWork::progress, this, [this](int done, int total) {
-        m_workMessage = QStringLiteral("Checking files: %1 of %2").arg(done).arg(total);
+        // A folder walk does not know its total before it ends.
+        m_workMessage = total > 0 ? QStringLiteral("Checking files: %1 of %2").arg(done).arg(total)
+                                  : QStringLiteral("Looking for media files: %1 found").arg(done);
         setMessage(m_workMessage);
     });
     connect(&work, &PlaylistWork::idle, this, [this] {

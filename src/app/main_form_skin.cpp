@@ -122,6 +122,7 @@ void TfrmMain::showVolume(int percent, bool setSystem)
                                                             m_state.settings.colours)));
     lblVolume->setText(QString::number(percent) + u'%');
     lblVolume->adjustSize();
+    imgVolume->setSliderValue(percent);
     if (setSystem)
         volume::set(m_mixer.get(), percent);
 }

@@ -2,6 +2,8 @@
 // operations menus it opens and the media CD poll.
 #include "app/main_form.h"
 
+#include "app/event_hook.h"
+
 #include "library/media_cds.h"
 #include "library/organisation_tree.h"
 #include "mainwindow/active_label.h"
@@ -20,22 +22,6 @@
 
 namespace tarvo {
 namespace {
-
-// Hands a widget's events to a function first (true: the event is used up).
-class EventHook : public QObject {
-public:
-    EventHook(QObject *watched, std::function<bool(QEvent *)> handler)
-        : QObject(watched), m_handler(std::move(handler))
-    {
-        watched->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override { return m_handler(event); }
-
-private:
-    std::function<bool(QEvent *)> m_handler;
-};
 
 // Whether pos lies on the node's picture or text (not the empty rest of its row).
 bool onLabelOrIcon(const QTreeWidget *tree, QTreeWidgetItem *item, QPoint pos)

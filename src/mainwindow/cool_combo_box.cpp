@@ -1,7 +1,10 @@
 #include "mainwindow/cool_combo_box.h"
 
 #include "core/colours.h"
+#include "mainwindow/accessible_controls.h"
 
+#include <QAccessible>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -11,6 +14,8 @@ CoolComboBox::CoolComboBox(QWidget *parent) : QWidget(parent)
 {
     resize(200, 15);
     setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::StrongFocus);
+    installAccessibleControls();
 }
 
 uint32_t CoolComboBox::crossColorFor(uint32_t boxColor)
@@ -28,14 +33,25 @@ void CoolComboBox::setChecked(bool checked)
     const bool changed = checked != m_checked;
     m_checked = checked;
     update();
-    if (changed)
-        emit toggled(checked);
+    if (!changed)
+        return;
+    if (QAccessible::isActive()) {
+        QAccessible::State state;
+        state.checked = true;
+        QAccessibleStateChangeEvent event(this, state);
+        QAccessible::updateAccessibility(&event);
+    }
+    emit toggled(checked);
 }
 
 void CoolComboBox::setCaption(const QString &caption)
 {
     m_caption = caption;
     update();
+    if (QAccessible::isActive()) {
+        QAccessibleEvent event(this, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&event);
+    }
 }
 
 void CoolComboBox::setBoxColor(uint32_t color)
@@ -89,17 +105,49 @@ void CoolComboBox::paintEvent(QPaintEvent *)
         veil.setAlpha(150);
         p.fillRect(rect(), veil);
     }
+    if (hasFocus()) {
+        p.setPen(QPen(winColor(m_box), 1, Qt::DotLine));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
 }
 
 void CoolComboBox::mouseReleaseEvent(QMouseEvent *event)
 {
     if (event->button() != Qt::LeftButton || !rect().contains(event->position().toPoint()))
         return;
+    activate();
+}
+
+void CoolComboBox::activate()
+{
     if (m_onClick)
         m_onClick();
     else
         setChecked(!m_checked);
     emit clicked();
+}
+
+void CoolComboBox::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Space && event->modifiers() == Qt::NoModifier) {
+        activate();
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void CoolComboBox::focusInEvent(QFocusEvent *event)
+{
+    QWidget::focusInEvent(event);
+    update();
+}
+
+void CoolComboBox::focusOutEvent(QFocusEvent *event)
+{
+    QWidget::focusOutEvent(event);
+    update();
 }
 
 } // namespace tarvo

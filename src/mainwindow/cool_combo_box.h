@@ -28,6 +28,9 @@ public:
     static uint32_t crossColorFor(uint32_t boxColor);
 
     void setClickHandler(std::function<void()> handler) { m_onClick = std::move(handler); }
+    // What a click does (the click handler, else the toggling), also reached
+    // by Space and by a screen reader's press.
+    void activate();
 
     // The control as drawn (for tests and for anyone who wants a picture).
     QImage render() const;
@@ -39,6 +42,9 @@ signals:
 protected:
     void paintEvent(QPaintEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
 
 private:
     void draw(QPainter &painter) const;

@@ -7,6 +7,7 @@
 #include "library/saved_playlists.h"
 #include "mainwindow/cool_combo_box.h"
 #include "mainwindow/place.h"
+#include "mainwindow/text_room.h"
 #include "options/options_controls.h"
 #include "options/shortcuts.h"
 #include "platform/prompts.h"
@@ -49,14 +50,11 @@ TfrmOptions::TfrmOptions(OptionsHost host, QWidget *parent)
     setWindowTitle(QStringLiteral("Tarvo Options"));
     setModal(false);
     setFixedSize(546, 439);
-    QFont font(QStringLiteral("MS Sans Serif"));
-    font.setPixelSize(11);
-    setFont(font);
+    setFont(followingFont(QStringLiteral("MS Sans Serif")));
     // Etched frames without a fill of their own, so that the check boxes'
     // background is the dialog's on every page.
     setStyleSheet(QStringLiteral(
-        "QGroupBox { border: 1px solid palette(mid); border-radius: 2px; margin-top: 6px;"
-        " font-size: 11px; }"
+        "QGroupBox { border: 1px solid palette(mid); border-radius: 2px; margin-top: 6px; }"
         "QGroupBox::title { subcontrol-origin: margin; left: 6px; padding: 0 2px; }"));
 
     // 1. the tree's font; the settings file path is the program's
@@ -70,6 +68,9 @@ TfrmOptions::TfrmOptions(OptionsHost host, QWidget *parent)
     // 5. the page tree, the first page, the plug-in pages
     buildTree();
     fillPluginPages();
+    // The pixel layout grows with the desktop's font until every text fits.
+    growToFitText(this);
+    m_pageRect = GroupBox_MP3_Players->geometry();
 }
 
 TfrmOptions::~TfrmOptions() = default;
@@ -194,7 +195,7 @@ void TfrmOptions::showPage(QWidget *page)
 {
     for (QWidget *p : std::as_const(m_pages))
         p->hide();
-    page->setGeometry(kPageRect);
+    page->setGeometry(m_pageRect);
     page->show();
 }
 

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "mainwindow/active_label.h"
+#include "options/options_controls.h"
+
 #include <QDialog>
 #include <QFrame>
 #include <QIcon>
@@ -30,7 +33,7 @@ class ShortcutFolders;
 
 // A colour swatch of the Options dialog (0x00BBGGRR); a mouse button released
 // over it asks for a new colour.
-class ColourSample : public QFrame {
+class ColourSample : public ActiveLabel {
 public:
     explicit ColourSample(QWidget *parent = nullptr);
     uint32_t colour() const { return m_colour; }
@@ -198,6 +201,8 @@ public:
     QPushButton *cmdAbout = nullptr;
 
 private:
+    // Where a page shows: right of the tree, as grown with the font.
+    QRect m_pageRect = options_controls::kPageRect;
     struct KeyedControls;
     KeyedControls keyedControls() const;
     void createControls();

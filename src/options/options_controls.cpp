@@ -100,8 +100,15 @@ void setPair(CoolComboBox *first, CoolComboBox *second, bool firstTicked)
 
 // ---- ColourSample
 
-ColourSample::ColourSample(QWidget *parent) : QFrame(parent)
+ColourSample::ColourSample(QWidget *parent) : ActiveLabel(parent)
 {
+    // Named by the label beside it; Space or Return opens its colour dialog
+    // as a released mouse button does.
+    makeButton(QString());
+    connect(this, &ActiveLabel::clicked, this, [this] {
+        if (onRelease)
+            onRelease();
+    });
     setFrameStyle(QFrame::Box | QFrame::Plain);
     setAutoFillBackground(true);
     setCursor(Qt::PointingHandCursor);
@@ -114,6 +121,8 @@ void ColourSample::setColour(uint32_t colour)
     QPalette pal = palette();
     pal.setColor(QPalette::Window, winColor(m_colour));
     setPalette(pal);
+    // The focus mark in the opposite colour shows on any sample.
+    setFocusMarkColour(winColor(~m_colour & 0xFFFFFF));
 }
 
 void ColourSample::mouseReleaseEvent(QMouseEvent *event)

@@ -40,6 +40,7 @@ void TfrmOptions::createPlayersPage()
     lblSpecify = label(page, "lblSpecify", "Please specify the location of ", 10, 280, 332);
     txtLocation = place<QLineEdit>(page, "txtLocation", 10, 300, 250, 21);
     cmdBrowse = button(page, "cmdBrowse", "Browse...", 266, 299, 75);
+    lblSpecify->setBuddy(txtLocation);
     connect(lstMP3Players, &QListWidget::currentRowChanged, this, &TfrmOptions::lstMP3PlayersClick);
     connect(lstMP3Players, &QListWidget::itemClicked, this, &TfrmOptions::lstMP3PlayersClick);
     connect(txtLocation, &QLineEdit::textEdited, this, &TfrmOptions::txtLocationChange);
@@ -113,7 +114,7 @@ void TfrmOptions::createInterfacePage()
             *s.sample = place<ColourSample>(box, s.name, x, y, 22, 16);
             ColourSample *sample = *s.sample;
             sample->onRelease = [this, sample] { colourSampleRelease(sample); };
-            label(box, s.labelName, s.caption, x + 27, y, i % 2 ? 128 : 143);
+            label(box, s.labelName, s.caption, x + 27, y, i % 2 ? 128 : 143)->setBuddy(sample);
             ++i;
         }
     };
@@ -134,8 +135,9 @@ void TfrmOptions::createInterfacePage()
     cmdRestoreDefaults = button(page, "cmdRestoreDefaults", "Restore Defaults", 224, 186, 118);
     connect(cmdRestoreDefaults, &QPushButton::clicked, this, &TfrmOptions::cmdRestoreDefaultsClick);
 
-    label(page, "lblBackgroundImage", "Background Image.", 10, 216, 250);
+    QLabel *lblBackgroundImage = label(page, "lblBackgroundImage", "Background Image.", 10, 216, 250);
     txtBackgroundImage = place<QLineEdit>(page, "txtBackgroundImage", 10, 234, 250, 21);
+    lblBackgroundImage->setBuddy(txtBackgroundImage);
     cmdBackgroundImage = button(page, "cmdBackgroundImage", "Browse...", 266, 233, 75);
     connect(cmdBackgroundImage, &QPushButton::clicked, this, &TfrmOptions::cmdBackgroundImageClick);
     rdoTilled = radio(page, "rdoTilled", "Tilled", 10, 260, 100);
@@ -145,8 +147,9 @@ void TfrmOptions::createInterfacePage()
     rdoStrech->setEnabled(false);
     m_backImageType = radioGroup(this, {rdoTilled, rdoCentered, rdoStrech});
 
-    label(page, "lblFontSize", "Playlist Font Size:", 10, 292, 120);
+    QLabel *lblFontSize = label(page, "lblFontSize", "Playlist Font Size:", 10, 292, 120);
     FontSize = place<QLineEdit>(page, "FontSize", 135, 290, 40, 21);
+    lblFontSize->setBuddy(FontSize);
     keepWholeNumber(FontSize, settings::PlsFontSize.intDefault);
     m_pages.append(page);
 }
@@ -200,8 +203,9 @@ void TfrmOptions::createPreferencesPage()
         radio(page, "rdoSystrayTaskbar", "Show in the System Tray and the Taskbar.", 10, 194);
     m_showIn = radioGroup(this, {rdoShowTaskBar, rdoShowSysTray, rdoSystrayTaskbar});
 
-    label(page, "lblTrayIcon", "System Tray Icon:", 10, 222, 110);
+    QLabel *lblTrayIcon = label(page, "lblTrayIcon", "System Tray Icon:", 10, 222, 110);
     IconTrackBar = place<QSlider>(page, "IconTrackBar", 122, 218, 170, 24);
+    lblTrayIcon->setBuddy(IconTrackBar);
     IconTrackBar->setOrientation(Qt::Horizontal);
     IconTrackBar->setRange(0, 9);
     IconTrackBar->setPageStep(1);
@@ -210,8 +214,9 @@ void TfrmOptions::createPreferencesPage()
     connect(IconTrackBar, &QSlider::valueChanged, this, &TfrmOptions::updateTrayPreview);
 
     auto *randomize = groupBox(page, "GroupBoxRandomize", " Randomize Settings ", {8, 248, 336, 50});
-    label(randomize, "lblRandomize", "Randomze my playlist this many times:", 10, 22, 244);
+    QLabel *lblRandomize = label(randomize, "lblRandomize", "Randomze my playlist this many times:", 10, 22, 244);
     RandomizeTimes = place<QLineEdit>(randomize, "RandomizeTimes", 258, 19, 40, 21);
+    lblRandomize->setBuddy(RandomizeTimes);
     keepWholeNumber(RandomizeTimes, settings::RandomizeTimes.intDefault);
 
     cmdDesktopIcon = button(page, "cmdDesktopIcon", "Add Desktop Icon", 10, 310, 155, 25);
@@ -328,6 +333,7 @@ void TfrmOptions::createAutoPlaylisterPage()
     chkEnableAutoPlayliser = checkBox(page, "chkEnableAutoPlayliser", "Enabled.", 10, 140, 200);
     lblDir = label(page, "lblDir", "When new files are detected at the following directory:", 10, 162, 330);
     txtAutoPlaylister = place<QLineEdit>(page, "txtAutoPlaylister", 10, 180, 250, 21);
+    lblDir->setBuddy(txtAutoPlaylister);
     cmdAutoPlaylister = button(page, "cmdAutoPlaylister", "Browse...", 266, 179, 75);
     lblTakeAction = label(page, "lblTakeAction", "Take the following action(s).", 10, 210, 330);
     chkEnqueue = checkBox(page, "chkEnqueue",
@@ -375,17 +381,20 @@ void TfrmOptions::createPluginPages()
 {
     QGroupBox *resource = GroupBoxResourcePlugin =
         groupBox(this, "GroupBoxResourcePlugin", " Plugins ", kPageRect);
-    label(resource, "lblResourcePlugin", "Resource Plugin Name", 10, 20, 330);
+    QLabel *lblResourcePlugin = label(resource, "lblResourcePlugin", "Resource Plugin Name", 10, 20, 330);
     txtResourcePluginName = place<QLineEdit>(resource, "txtResourcePluginName", 10, 38, 332, 21);
+    lblResourcePlugin->setBuddy(txtResourcePluginName);
     txtResourcePluginName->setReadOnly(true);
-    label(resource, "lblResourcePluginInfo", "Resource Plugin Info", 10, 68, 330);
+    QLabel *lblResourcePluginInfo = label(resource, "lblResourcePluginInfo", "Resource Plugin Info", 10, 68, 330);
     MemoRPInfo = place<QPlainTextEdit>(resource, "MemoRPInfo", 10, 86, 332, 290);
+    lblResourcePluginInfo->setBuddy(MemoRPInfo);
     MemoRPInfo->setReadOnly(true);
     m_pages.append(resource);
 
     QGroupBox *exports = GroupBoxPlugins = groupBox(this, "GroupBoxPlugins", " Plugins ", kPageRect);
-    label(exports, "lblExpPluginNames", " Export Plugin Names", 10, 20, 330);
+    QLabel *lblExpPluginNames = label(exports, "lblExpPluginNames", " Export Plugin Names", 10, 20, 330);
     lstPluginNames = place<QListWidget>(exports, "lstPluginNames", 10, 38, 332, 300);
+    lblExpPluginNames->setBuddy(lstPluginNames);
     cmdConfig = button(exports, "cmdConfig", "&Configure", 10, 348, 90, 25);
     cmdAbout = button(exports, "cmdAbout", "&About", 110, 348, 90, 25);
     connect(cmdConfig, &QPushButton::clicked, this, &TfrmOptions::cmdConfigClick);

@@ -8,6 +8,9 @@
 #include "playlist/adding.h"
 #include "playlist/ordering.h"
 
+#include <algorithm>
+#include <optional>
+
 namespace tarvo {
 namespace {
 
@@ -165,21 +168,85 @@ void dropFiles(AppState &state, const QStringList &paths, int rowUnderDrop)
         state.prompts->messageBox(state.lang.text(kUnreadableNamesText) + QString::number(unreadable), kCaption);
 }
 
-void openPaths(AppState &state, const QStringList &paths)
+namespace {
+
+// A dropped name read as UTF-8 by the program it came from may name a folder
+// only once its lost bytes are found again.
+std::optional<QString> folderOf(const QString &path)
+{
+    if (folderExists(path))
+        return path;
+    if (!path.contains(QChar(0xFFFD)))
+        return std::nullopt;
+    const std::optional<QString> found = resolveLossyPath(path);
+    return found && folderExists(*found) ? found : std::nullopt;
+}
+
+// The walk of the dropped folders, owed to the playlist until it is put in
+// as a drop of the files it found.
+class FolderDropJob : public PlaylistWork::Job {
+public:
+    FolderDropJob(AppState &state, QStringList paths, int rowUnderDrop)
+        : m_state(state), m_paths(std::move(paths)), m_types(state.settings.enabledTypes), m_row(rowUnderDrop)
+    {
+    }
+    void run(const std::atomic<bool> &cancelled, std::atomic<int> &done) override
+    {
+        m_files = expandFolders(m_types, m_paths, done, cancelled);
+    }
+    int total() const override { return 0; } // not known before the walk ends
+    void apply() override { dropFiles(m_state, m_files, m_row); }
+
+private:
+    AppState &m_state;
+    const QStringList m_paths;
+    const QStringList m_types;
+    const int m_row;
+    QStringList m_files;
+};
+
+} // namespace
+
+QStringList expandFolders(const QStringList &enabledTypes, const QStringList &paths, std::atomic<int> &found,
+                          const std::atomic<bool> &cancelled)
 {
     QStringList files;
     for (const QString &path : paths) {
-        if (!folderExists(path)) {
+        if (cancelled)
+            break;
+        const std::optional<QString> folder = folderOf(path);
+        if (!folder) {
             files.append(path);
+            ++found;
             continue;
         }
-        walkFiles(path, WalkOptions{true}, [&](const QString &file) {
-            if (passesTypeTest(state.settings.enabledTypes, file))
+        walkFiles(*folder, WalkOptions{true}, [&](const QString &file) {
+            if (passesTypeTest(enabledTypes, file)) {
                 files.append(file);
-            return true;
+                ++found;
+            }
+            return !cancelled;
         });
     }
-    dropFiles(state, files, -1);
+    return files;
+}
+
+void dropPaths(AppState &state, const QStringList &paths, int rowUnderDrop)
+{
+    if (std::none_of(paths.begin(), paths.end(), [](const QString &path) { return folderOf(path).has_value(); })) {
+        dropFiles(state, paths, rowUnderDrop);
+        return;
+    }
+    PlaylistWork &work = state.playlist.work();
+    work.settle();
+    work.start(std::make_shared<FolderDropJob>(state, paths, rowUnderDrop), PlaylistWork::Kind::Load);
+}
+
+void openPaths(AppState &state, const QStringList &paths)
+{
+    std::atomic<int> found{0};
+    const std::atomic<bool> never{false};
+    dropFiles(state, expandFolders(state.settings.enabledTypes, paths, found, never), -1);
 }
 
 } // namespace tarvo

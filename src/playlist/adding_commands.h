@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <atomic>
 #include <vector>
 
 namespace tarvo {
@@ -40,6 +41,17 @@ void dropTreeNode(AppState &state, bool isDriveOrFolder);
 // (resolveLossyPath); those that fit several files are left out, and how
 // many is told once.
 void dropFiles(AppState &state, const QStringList &paths, int rowUnderDrop);
+// The files that paths stand for, in order: each folder's media files under
+// it (type enabled, the folder scanner's order), every other path as it is.
+// found counts the files found so far; the walk ends early once cancelled is
+// set. Reads only the file system: it may run on any thread.
+QStringList expandFolders(const QStringList &enabledTypes, const QStringList &paths, std::atomic<int> &found,
+                          const std::atomic<bool> &cancelled);
+// Files and folders dropped from the desktop: as dropFiles, a folder
+// bringing the media files under it as on the command line. With a folder
+// among them the walk runs on the playlist's worker (the playlist is owed
+// its result, PlaylistWork), its progress the count of files found so far.
+void dropPaths(AppState &state, const QStringList &paths, int rowUnderDrop);
 // Paths given on the command line (or handed over by a later start): a
 // desktop drop over no row, except that a folder brings the media files
 // under it, in the folder scanner's order.

@@ -2,6 +2,7 @@
 
 #include "core/virtual_playlist.h"
 #include "mainwindow/place.h"
+#include "mainwindow/text_room.h"
 #include "platform/native_path.h"
 
 #include <QComboBox>
@@ -15,6 +16,7 @@ namespace tarvo {
 namespace {
 
 constexpr int kLabelGap = 3;
+constexpr int kLabelMargin = 4; // at least this left of a label
 
 QLineEdit *textBox(QWidget *parent, const char *name, int x, int y, int w, int maxLength)
 {
@@ -67,9 +69,7 @@ TID3Form::TID3Form(const VirtualPlaylist &playlist, Prompts *prompts, QWidget *p
 
 void TID3Form::createControls()
 {
-    QFont font(QStringLiteral("MS Sans Serif"));
-    font.setPixelSize(11);
-    setFont(font);
+    setFont(followingFont(QStringLiteral("MS Sans Serif")));
 
     txtFilename = place<QLineEdit>(this, "txtFilename", 8, 8, 362, 20);
     txtFilename->setReadOnly(true);
@@ -95,6 +95,13 @@ void TID3Form::createControls()
     lblYear = place<QLabel>(this, "lblYear", 0, 0, 0, 0);
     lblGenre = place<QLabel>(this, "lblGenre", 0, 0, 0, 0);
     lblComments = place<QLabel>(this, "lblComments", 0, 0, 0, 0);
+    // Screen readers name each field by its label.
+    const std::pair<QLabel *, QWidget *> named[] = {{lblTitle, txtTitle},     {lblArtist, txtArtist},
+                                                    {lblAlbum, txtAlbum},     {lblYear, txtYear},
+                                                    {lblGenre, cmbGenre},     {lblComments, txtComments}};
+    for (const auto &[label, field] : named)
+        label->setBuddy(field);
+    txtFilename->setAccessibleName(QStringLiteral("File"));
 
     cmdBack = place<QPushButton>(this, "cmdBack", 8, 164, 80, 25);
     cmdNext = place<QPushButton>(this, "cmdNext", 92, 164, 80, 25);
@@ -110,16 +117,34 @@ void TID3Form::applyLanguage(const QStringList &id3List, const QStringList &main
     setWindowTitle(textAt(id3List, 0, "Tarvo - ID3 Tag Editor"));
     cmdSave->setText(textAt(id3List, 1, "&Save"));
     cmdExit->setText(textAt(id3List, 2, "&Exit"));
-    setLabel(lblGenre, textAt(id3List, 3, "Genre:"), cmbGenre);
-    setLabel(lblComments, textAt(id3List, 4, "Comments:"), txtComments);
     cmdNext->setText(textAt(id3List, 5, "Next -->"));
     cmdBack->setText(textAt(id3List, 6, "<-- Back"));
-    setLabel(CurrentLabel, textAt(id3List, 7, "Current:"), lblCurrent);
-    setLabel(TotalLabel, textAt(id3List, 8, "Total:"), lblTotal);
-    setLabel(lblArtist, textAt(mainList, 35, "Artist:"), txtArtist);
-    setLabel(lblTitle, textAt(mainList, 36, "Title:"), txtTitle);
-    setLabel(lblAlbum, textAt(mainList, 37, "Album:"), txtAlbum);
-    setLabel(lblYear, textAt(mainList, 38, "Year:"), txtYear);
+    const struct {
+        QLabel *label;
+        QString caption;
+        const QWidget *anchor;
+    } labels[] = {
+        {lblGenre, textAt(id3List, 3, "Genre:"), cmbGenre},
+        {lblComments, textAt(id3List, 4, "Comments:"), txtComments},
+        {CurrentLabel, textAt(id3List, 7, "Current:"), lblCurrent},
+        {TotalLabel, textAt(id3List, 8, "Total:"), lblTotal},
+        {lblArtist, textAt(mainList, 35, "Artist:"), txtArtist},
+        {lblTitle, textAt(mainList, 36, "Title:"), txtTitle},
+        {lblAlbum, textAt(mainList, 37, "Album:"), txtAlbum},
+        {lblYear, textAt(mainList, 38, "Year:"), txtYear},
+    };
+    // The layout grows with the desktop's font and the captions, the labels
+    // keeping room left of the controls they name; they then go beside
+    // their grown controls again.
+    double room = 1.0;
+    for (const auto &l : labels) {
+        setLabel(l.label, l.caption, l.anchor);
+        room = std::max(room, double(kLabelMargin + kLabelGap + l.label->width()) / std::max(1, l.anchor->x()));
+    }
+    scaleLayout(this, room);
+    if (room > 1.0 || growToFitText(this) > 1.0)
+        for (const auto &l : labels)
+            setLabel(l.label, l.caption, l.anchor);
 }
 
 void TID3Form::showEvent(QShowEvent *event)

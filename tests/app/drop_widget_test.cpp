@@ -14,6 +14,8 @@
 #include <QTest>
 #include <QDragEnterEvent>
 #include <QFile>
+#include <QLabel>
+#include <QSet>
 #include <QMimeData>
 #include <QUrl>
 #include <gtest/gtest.h>
@@ -84,6 +86,36 @@ TEST_F(DesktopDrop, NamesThatAreNotUtf8ArriveUnderTheirOwnBytes)
     dropUrls(window.LstMusicList, {url}, QPoint(10, 5));
     EXPECT_EQ(window.state().playlist.list().paths(), QStringList{latin1});
     EXPECT_EQ(window.state().playlist.displayNames(), QStringList{QStringLiteral("café")});
+}
+
+// A dropped folder brings the media files under it, as on the command line;
+// they are looked for on the playlist's worker, and what the user does next
+// finds them in place.
+TEST_F(DesktopDrop, AFolderBringsTheMediaFilesUnderIt)
+{
+    const QString kept = folder.write("music/kept.mp3");
+    const QString album = folder.mkdir("music/album");
+    const QString track = folder.write("music/album/track.wav");
+    folder.write("music/album/cover.txt"); // not a media file
+    folder.mkdir("music/album/disc 2");
+    const QString deeper = folder.write("music/album/disc 2/deeper.mp3");
+    const QString loose = folder.write("music/loose.mp3");
+    TfrmMain &window = *open();
+    dropUris(window.LstMusicList, {kept}, QPoint(10, 5));
+
+    // Onto the first row, with drop position 1: there, in the order dropped.
+    const QRect first = window.LstMusicList->visualRect(window.playlistModel().index(0, 0));
+    dropUris(window.LstMusicList, {album, loose}, first.center());
+    EXPECT_TRUE(window.state().playlist.work().pending());
+    const QStringList paths = window.state().playlist.list().paths(); // waits for the walk
+    ASSERT_EQ(paths.size(), 4);
+    EXPECT_EQ(QSet<QString>(paths.begin(), paths.begin() + 2), QSet<QString>({track, deeper}));
+    EXPECT_EQ(paths.mid(2), QStringList({loose, kept}));
+    EXPECT_EQ(window.state().playlist.column0Caption(), "Media Names   (Total Files 4)");
+
+    // The walk's progress, whose total is not known before it ends.
+    emit window.state().playlist.work().progress(1200, 0);
+    EXPECT_EQ(window.lblMessage->text(), "Looking for media files: 1200 found");
 }
 
 // Files named on the command line, and those a later start hands over, are

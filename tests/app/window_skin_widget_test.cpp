@@ -8,6 +8,8 @@
 #include <QTableWidget>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
+#include <QTreeWidget>
 #include <QMouseEvent>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -109,9 +111,10 @@ TEST_F(WindowSkin, MinimisingTakesTheOtherWindowsAlongUntilRestored)
     EXPECT_TRUE(form->isVisible());
 }
 
-// Both lists are black on white whatever the desktop's colours: here a dark
-// theme, which would otherwise darken them.
-TEST_F(WindowSkin, BothListsAreBlackOnWhiteUnderADarkTheme)
+// The plain Qt parts of the window (both lists, the tree, the search box)
+// are black on white whatever the desktop's colours: here a dark theme,
+// which would otherwise darken some of them and not others.
+TEST_F(WindowSkin, PlainPartsAreBlackOnWhiteUnderADarkTheme)
 {
     const QPalette desktop = QApplication::palette();
     QPalette dark = desktop;
@@ -121,20 +124,28 @@ TEST_F(WindowSkin, BothListsAreBlackOnWhiteUnderADarkTheme)
         dark.setColor(group, QPalette::Window, QColor(45, 45, 45));
         dark.setColor(group, QPalette::Text, QColor(230, 230, 230));
         dark.setColor(group, QPalette::WindowText, QColor(230, 230, 230));
+        dark.setColor(group, QPalette::Highlight, QColor(200, 120, 0));
     }
     QApplication::setPalette(dark);
     auto form = open();
     form->show();
     const struct {
         const char *name;
-        QAbstractItemView *list;
-    } lists[] = {{"virtual playlist", form->LstMusicList}, {"file list", form->LstMusicListAll}};
-    for (const auto &l : lists) {
-        EXPECT_EQ(l.list->palette().color(QPalette::Base).name(), "#ffffff") << l.name;
-        EXPECT_EQ(l.list->palette().color(QPalette::Text).name(), "#000000") << l.name;
-        // What the list shows: its empty area white.
-        const QImage shown = l.list->viewport()->grab().toImage();
-        EXPECT_EQ(QColor(shown.pixel(shown.width() / 2, shown.height() - 5)).name(), "#ffffff") << l.name;
+        QWidget *part;
+        QWidget *area; // where it shows its ground
+    } parts[] = {{"virtual playlist", form->LstMusicList, form->LstMusicList->viewport()},
+                 {"file list", form->LstMusicListAll, form->LstMusicListAll->viewport()},
+                 {"tree", form->MyTree, form->MyTree->viewport()},
+                 {"search box", form->txtSearch, form->txtSearch}};
+    for (const auto &p : parts) {
+        EXPECT_EQ(p.part->palette().color(QPalette::Base).name(), "#ffffff") << p.name;
+        EXPECT_EQ(p.part->palette().color(QPalette::Text).name(), "#000000") << p.name;
+        // One selection colour for all of them.
+        EXPECT_EQ(p.part->palette().color(QPalette::Highlight), form->LstMusicList->palette().color(QPalette::Highlight))
+            << p.name;
+        // What it shows: its empty area white.
+        const QImage shown = p.area->grab().toImage();
+        EXPECT_EQ(QColor(shown.pixel(shown.width() / 2, shown.height() - 5)).name(), "#ffffff") << p.name;
     }
     QApplication::setPalette(desktop);
 }

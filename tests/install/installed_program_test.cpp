@@ -16,6 +16,8 @@
 #include <QImage>
 #include <QMimeDatabase>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTest>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
@@ -563,8 +565,18 @@ TEST(Package, DebianPackageBuildsWithItsDependencies)
     const QString contents = run("dpkg-deb", {"-c", deb}).output;
     for (const char *path : {"./usr/bin/tarvo -> ../lib/tarvo/tarvo", "./usr/lib/tarvo/plugins/resource.tvr",
                              "./usr/share/applications/Tarvo.desktop",
-                             "./usr/share/icons/hicolor/scalable/apps/tarvo.svg"})
+                             "./usr/share/icons/hicolor/scalable/apps/tarvo.svg",
+                             "./usr/share/doc/tarvo/copyright", "./usr/share/doc/tarvo/changelog.gz",
+                             "./usr/share/man/man1/tarvo.1.gz", "./usr/share/man/man1/tarvo-bridge.1.gz"})
         EXPECT_TRUE(contents.contains(path)) << path;
+
+    // Debian's own checks, the pedantic ones included: no error, no warning.
+    if (QStandardPaths::findExecutable("lintian").isEmpty())
+        GTEST_SKIP() << "lintian is not installed (scripts/common.sh installs it)";
+    const Outcome lintian = run("lintian", {"--pedantic", "--fail-on", "error,warning", deb});
+    EXPECT_EQ(lintian.exitCode, 0) << lintian.output.toStdString();
+    EXPECT_FALSE(lintian.output.contains(QRegularExpression("^[EW]: ", QRegularExpression::MultilineOption)))
+        << lintian.output.toStdString();
 }
 
 } // namespace
