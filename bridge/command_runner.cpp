@@ -2,6 +2,7 @@
 
 #include "platform/native_argv.h"
 
+#include <QCoreApplication>
 #include <QProcess>
 
 #include <unistd.h>
@@ -29,8 +30,20 @@ bool CommandRunner::run(const QString &program, const QStringList &arguments)
     // A command that did not hand over and stayed (a player that became the
     // running instance itself) is left alone: deleting the QProcess would
     // kill it.
+    // Its end is watched on the main thread: this one may have no event loop.
+    if (QCoreApplication *app = QCoreApplication::instance())
+        process->moveToThread(app->thread());
     QObject::connect(process, &QProcess::finished, process, &QObject::deleteLater);
     return false;
+}
+
+bool CommandRunner::start(const QString &program, const QStringList &arguments)
+{
+    QProcess process;
+    process.setProgram(program);
+    process.setArguments(arguments);
+    process.setStandardOutputFile(QProcess::nullDevice());
+    return process.startDetached();
 }
 
 } // namespace tarvo::bridge

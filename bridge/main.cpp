@@ -101,8 +101,7 @@ int main(int argc, char **argv)
         return 0; // no players to reach: the program goes on without the bridge
 
     quitOnSignals(app);
-    CommandRunner runner;
-    Bridge bridge(session, parser.value(bus), runner);
+    Bridge bridge(session, parser.value(bus));
     const PlayerLocations locations{parser.value(winamp), parser.value(nad)};
     bridge.setLocations(locations);
     if (parser.isSet(follow))

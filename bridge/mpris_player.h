@@ -26,6 +26,10 @@ public:
     // Play, Pause, Stop, Previous or Next of org.mpris.MediaPlayer2.Player;
     // false when the player did not do it.
     bool control(const QString &method);
+    // Back to the start of the track (a seek back past it stops there).
+    bool seekToStart();
+    // Whether the name is still owned: the player runs.
+    bool isOnBus();
     // Stopped when the player does not say.
     PlaybackStatus playbackStatus();
 

@@ -2,97 +2,231 @@
 
 #include "command_runner.h"
 #include "enqueue_commands.h"
+#include "player_process.h"
+#include "reports.h"
 
 #include "platform/native_path.h"
 
 #include <QFileInfo>
-#include <cstdio>
+#include <QJsonObject>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
 
 namespace tarvo::bridge {
 
-PlayerRemote::PlayerRemote(QDBusConnection bus, QString service, QString executable,
-                           CommandRunner &runner, QObject *parent)
-    : QObject(parent), m_player(std::move(bus), std::move(service)), m_executable(std::move(executable)),
-      m_runner(runner)
+namespace {
+
+QString methodOf(PlayerRequest::Kind kind)
 {
+    switch (kind) {
+    case PlayerRequest::Play: return QStringLiteral("Play");
+    case PlayerRequest::Pause: return QStringLiteral("Pause");
+    case PlayerRequest::Stop: return QStringLiteral("Stop");
+    case PlayerRequest::Previous: return QStringLiteral("Previous");
+    case PlayerRequest::Next: return QStringLiteral("Next");
+    default: return {};
+    }
+}
+
+} // namespace
+
+bool stopEmptiesList(const QString &executable)
+{
+    return QFileInfo(executable).fileName() == QLatin1String("mpv");
+}
+
+// The files on their way to the player, shared with the worker that hands
+// them over, which may outlive the remote by the command it is running.
+struct PlayerRemote::Handover {
+    Handover(MprisPlayer p, QString exe, QString w) : player(std::move(p)), executable(std::move(exe)), window(std::move(w)) {}
+
+    enum class Outcome { Arrived, Gone, CannotTakeFiles };
+
+    struct Item {
+        QString file;
+        std::shared_ptr<std::promise<int64_t>> barrier; // a ping: answered once the files before it are in
+    };
+
+    void work();
+    Outcome handOver(const QStringList &files);
+    bool playerRuns() { return player.service().isEmpty() ? executableRuns(executable) : player.isOnBus(); }
+    void addTracks(const QStringList &files);
+    // Ends the run: every file still queued is dropped. Under the lock.
+    void dropQueued(qsizetype lost, const char *reason);
+
+    MprisPlayer player;
+    const QString executable;
+    const QString window;
+    CommandRunner runner;
+    QDBusObjectPath lastAdded; // the track this worker added last, where the player told it
+
+    std::mutex mutex;
+    std::condition_variable wake;
+    std::deque<Item> queue; // guarded by mutex
+    bool stopped = false;   // guarded by mutex
+    qsizetype arrived = 0;  // files of this run handed over; guarded by mutex
+};
+
+void PlayerRemote::Handover::dropQueued(qsizetype lost, const char *reason)
+{
+    for (Item &item : queue) {
+        if (item.barrier)
+            item.barrier->set_value(0);
+        else
+            ++lost;
+    }
+    queue.clear();
+    if (lost > 0)
+        report({{"window", window},
+                {"unfinished", QJsonObject{{"arrived", arrived}, {"of", arrived + lost}}},
+                {"reason", QString::fromLatin1(reason)}});
+    arrived = 0;
+}
+
+void PlayerRemote::Handover::work()
+{
+    std::unique_lock lock(mutex);
+    for (;;) {
+        wake.wait(lock, [this] { return stopped || !queue.empty(); });
+        if (stopped) {
+            dropQueued(0, "gone");
+            return;
+        }
+        if (queue.front().barrier) {
+            queue.front().barrier->set_value(0);
+            queue.pop_front();
+            continue;
+        }
+        QStringList files;
+        while (!queue.empty() && !queue.front().barrier && files.size() < kFilesPerCommand) {
+            files.append(std::move(queue.front().file));
+            queue.pop_front();
+        }
+        lock.unlock();
+        const Outcome outcome = handOver(files);
+        lock.lock();
+        if (outcome != Outcome::Arrived) {
+            dropQueued(files.size(), outcome == Outcome::Gone ? "gone" : "files");
+            continue;
+        }
+        arrived += files.size();
+        qsizetype waiting = 0;
+        for (const Item &item : queue)
+            waiting += item.barrier ? 0 : 1;
+        report({{"window", window}, {"arrived", arrived}, {"waiting", waiting}});
+        if (waiting == 0)
+            arrived = 0;
+    }
+}
+
+PlayerRemote::Handover::Outcome PlayerRemote::Handover::handOver(const QStringList &files)
+{
+    // Checked before every batch: the player's own command would start a
+    // new player where the old one has quit.
+    if (!playerRuns())
+        return Outcome::Gone;
+    // The player's own command appends at the end of its list whatever its
+    // TrackList shows (some never update it, some show only a part).
+    if (const std::optional<EnqueueCommand> command = enqueueCommand(executable, files)) {
+        if (!runner.run(command->program, command->arguments) && !playerRuns())
+            return Outcome::Gone;
+        return Outcome::Arrived;
+    }
+    if (player.service().isEmpty() || !player.canAddTracks())
+        return Outcome::CannotTakeFiles;
+    addTracks(files);
+    return Outcome::Arrived;
+}
+
+void PlayerRemote::Handover::addTracks(const QStringList &files)
+{
+    // The batch goes after the track this worker added last while the
+    // player still lists it, else after the list's last track; within the
+    // batch the last file goes first, so that the batch ends up in order.
+    const QList<QDBusObjectPath> before = player.tracks().value_or(QList<QDBusObjectPath>());
+    QDBusObjectPath after = before.isEmpty() ? MprisPlayer::noTrack() : before.last();
+    if (!lastAdded.path().isEmpty() && before.contains(lastAdded))
+        after = lastAdded;
+    QStringList uris;
+    for (auto file = files.crbegin(); file != files.crend(); ++file)
+        uris.append(fileUrlText(QFileInfo(*file).absoluteFilePath()));
+    player.addTracks(uris, after);
+    // The batch's last file is the track right after it, where the player
+    // shows the batch where it was put.
+    const QList<QDBusObjectPath> now = player.tracks().value_or(QList<QDBusObjectPath>());
+    const bool atStart = after == MprisPlayer::noTrack();
+    const qsizetype anchor = atStart ? -1 : now.indexOf(after);
+    if (now.size() == before.size() + files.size() && (atStart || anchor >= 0) &&
+        anchor + files.size() < now.size())
+        lastAdded = now[anchor + files.size()];
+}
+
+PlayerRemote::PlayerRemote(QDBusConnection bus, QString service, QString executable, QString window,
+                           QObject *parent)
+    : QObject(parent), m_player(bus, service), m_executable(executable), m_window(window),
+      m_handover(std::make_shared<Handover>(MprisPlayer(bus, service), executable, window))
+{
+    // Detached: a command running when the player leaves is not waited for.
+    std::thread([handover = m_handover] { handover->work(); }).detach();
+}
+
+PlayerRemote::~PlayerRemote()
+{
+    std::lock_guard lock(m_handover->mutex);
+    m_handover->stopped = true;
+    m_handover->wake.notify_all();
 }
 
 void PlayerRemote::enqueue(const QString &path)
 {
-    std::lock_guard lock(m_mutex);
-    m_pending.append(path);
-    if (!m_flushPosted) {
-        m_flushPosted = true;
-        QMetaObject::invokeMethod(this, &PlayerRemote::flush, Qt::QueuedConnection);
-    }
+    std::lock_guard lock(m_handover->mutex);
+    m_handover->queue.push_back({path, nullptr});
+    m_handover->wake.notify_all();
 }
 
 std::future<int64_t> PlayerRemote::submit(const PlayerRequest &request)
 {
     auto promise = std::make_shared<std::promise<int64_t>>();
     std::future<int64_t> result = promise->get_future();
+    if (request.kind == PlayerRequest::Ping) {
+        std::lock_guard lock(m_handover->mutex);
+        m_handover->queue.push_back({QString(), promise});
+        m_handover->wake.notify_all();
+        return result;
+    }
     QMetaObject::invokeMethod(
-        this,
-        [this, request, promise] {
-            flush();
-            promise->set_value(carryOut(request));
-        },
-        Qt::QueuedConnection);
+        this, [this, request, promise] { promise->set_value(carryOut(request)); }, Qt::QueuedConnection);
     return result;
 }
 
-void PlayerRemote::flush()
+bool PlayerRemote::control(PlayerRequest::Kind kind)
 {
-    QStringList files;
-    {
-        std::lock_guard lock(m_mutex);
-        files.swap(m_pending);
-        m_flushPosted = false;
+    if (m_player.service().isEmpty()) {
+        const std::optional<EnqueueCommand> command = controlCommand(m_executable, kind);
+        return command && CommandRunner::start(command->program, command->arguments);
     }
-    if (files.isEmpty())
-        return;
-    if (m_player.canAddTracks())
-        addTracks(files);
-    else
-        runEnqueueCommands(files);
-}
-
-void PlayerRemote::addTracks(const QStringList &files)
-{
-    // Each file goes right after the track that ended the list before this
-    // batch, the last file first: the batch ends up in order without having
-    // to learn the identifier the player gives each new track.
-    const QList<QDBusObjectPath> tracks = m_player.tracks().value_or(QList<QDBusObjectPath>());
-    QStringList uris;
-    for (auto file = files.crbegin(); file != files.crend(); ++file)
-        uris.append(fileUrlText(QFileInfo(*file).absoluteFilePath()));
-    m_player.addTracks(uris, tracks.isEmpty() ? MprisPlayer::noTrack() : tracks.last());
-}
-
-void PlayerRemote::runEnqueueCommands(const QStringList &files)
-{
-    for (qsizetype from = 0; from < files.size(); from += kFilesPerCommand) {
-        const std::optional<EnqueueCommand> command =
-            enqueueCommand(m_executable, files.mid(from, kFilesPerCommand));
-        if (!command) {
-            if (!std::exchange(m_toldNoEnqueue, true))
-                std::fprintf(stderr, "tarvo-bridge: %s cannot be given files to enqueue\n",
-                             qPrintable(m_executable));
-            return;
-        }
-        m_runner.run(command->program, command->arguments);
-    }
+    if (kind == PlayerRequest::Stop && stopEmptiesList(m_executable))
+        return m_player.control(QStringLiteral("Pause")) && m_player.seekToStart();
+    return m_player.control(methodOf(kind));
 }
 
 int64_t PlayerRemote::carryOut(const PlayerRequest &request)
 {
     switch (request.kind) {
-    case PlayerRequest::Play: m_player.control(QStringLiteral("Play")); break;
-    case PlayerRequest::Pause: m_player.control(QStringLiteral("Pause")); break;
-    case PlayerRequest::Stop: m_player.control(QStringLiteral("Stop")); break;
-    case PlayerRequest::Previous: m_player.control(QStringLiteral("Previous")); break;
-    case PlayerRequest::Next: m_player.control(QStringLiteral("Next")); break;
-    case PlayerRequest::Status: return replyFor(request, winampStatusCode(m_player.playbackStatus()));
+    case PlayerRequest::Play:
+    case PlayerRequest::Pause:
+    case PlayerRequest::Stop:
+    case PlayerRequest::Previous:
+    case PlayerRequest::Next:
+        if (!control(request.kind))
+            report({{"window", m_window}, {"cannot", methodOf(request.kind)}});
+        break;
+    case PlayerRequest::Status:
+        if (m_player.service().isEmpty())
+            return replyFor(request, 0);
+        return replyFor(request, winampStatusCode(m_player.playbackStatus()));
     default: break;
     }
     return replyFor(request);
