@@ -31,9 +31,11 @@ class FakeMprisPlayer {
 public:
     enum TrackList { NoTrackList, EditableTrackList, ReadOnlyTrackList };
 
-    FakeMprisPlayer(const QString &name, TrackList trackList) : m_service("org.mpris.MediaPlayer2." + name)
+    // extra: more of its options (--frozen-tracks, --tracks-window N, ...).
+    FakeMprisPlayer(const QString &name, TrackList trackList, const QStringList &extra = {})
+        : m_service("org.mpris.MediaPlayer2." + name)
     {
-        QStringList args{"--name", name};
+        QStringList args = QStringList{"--name", name} + extra;
         if (trackList == EditableTrackList)
             args << "--tracklist";
         else if (trackList == ReadOnlyTrackList)
