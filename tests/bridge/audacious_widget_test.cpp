@@ -9,15 +9,21 @@
 #include "players/player_drivers.h"
 #include "players/players.h"
 #include "scripted_prompts.h"
+#include "pump.h"
 #include "test_folder.h"
 
 #include <QAction>
 #include <QDBusMessage>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QUrl>
 #include <QtEndian>
+
+#include <csignal>
+#include <dirent.h>
 
 using namespace tarvo;
 using namespace tarvo::testing;
@@ -48,10 +54,10 @@ private:
     bool m_had = false;
 };
 
-// A minute of silence: 8 kHz, 8-bit mono WAV.
-QByteArray silentWave()
+// Silence: 8 kHz, 8-bit mono WAV, a minute unless told.
+QByteArray silentWave(quint32 milliseconds = 60000)
 {
-    const quint32 samples = 8000 * 60;
+    const quint32 samples = 8 * milliseconds;
     QByteArray out;
     auto u32 = [&](quint32 v) { char b[4]; qToLittleEndian(v, b); out.append(b, 4); };
     auto u16 = [&](quint16 v) { char b[2]; qToLittleEndian(v, b); out.append(b, 2); };
@@ -100,15 +106,34 @@ public:
     // The length of its list and the position played, through its own interface.
     int length() const { return atheme("Length").toInt(); }
     int position() const { return atheme("Position").toInt(); }
+    // The files of its list, in order.
+    QStringList files() const
+    {
+        QStringList out;
+        for (int i = 0, n = length(); i < n; ++i) {
+            const QString name = atheme("SongFilename", uint(i)).toString();
+            out.append(name.startsWith("file://") ? QUrl(name).toLocalFile() : name);
+        }
+        return out;
+    }
+    // Dies as a killed player does.
+    void kill()
+    {
+        if (m_process) {
+            m_process->process().kill();
+            m_process->process().waitForFinished(5000);
+            m_process.reset();
+        }
+    }
 
 private:
-    QVariant atheme(const char *method) const
+    QVariant atheme(const char *method, std::optional<uint> argument = std::nullopt) const
     {
-        return sessionBus()
-            .call(QDBusMessage::createMethodCall("org.atheme.audacious", "/org/atheme/audacious",
-                                                 "org.atheme.audacious", method))
-            .arguments()
-            .value(0);
+        QDBusMessage call = QDBusMessage::createMethodCall("org.atheme.audacious", "/org/atheme/audacious",
+                                                           "org.atheme.audacious", method);
+        if (argument)
+            call << *argument;
+        return sessionBus().call(call).arguments().value(0);
     }
 
     bool run()
@@ -242,4 +267,82 @@ TEST_F(WithAudacious, PlayStopEnqueueAndTheControlWindowActOnIt)
     // The program's end ends the bridge, and WinAMP's window with it.
     w.reset();
     EXPECT_TRUE(waitForWindow(defaultBusFolder(), kWinampWindowClass, false));
+}
+
+namespace {
+
+// Files whose names a player could take for options or cut at quotes.
+QStringList awkwardFiles(TestFolder &music, int count)
+{
+    QStringList files;
+    const QByteArray wave = silentWave(100);
+    const char *shapes[] = {"-lead %1.wav", "quote \"%1\" it's.wav", "\u00e9t\u00e9 \u266b %1.wav", "plain %1.wav"};
+    for (int i = 0; i < count; ++i)
+        files.append(music.write(QStringLiteral("Album/") + QString::fromUtf8(shapes[i % 4]).arg(i, 5, 10, QLatin1Char('0')),
+                                 wave));
+    return files;
+}
+
+// The bridge of this test's Tarvo: the one whose runtime folder is ours.
+pid_t bridgeOf(const QString &runtime)
+{
+    const QByteArray wanted = "XDG_RUNTIME_DIR=" + QFile::encodeName(runtime);
+    pid_t found = 0;
+    DIR *proc = ::opendir("/proc");
+    while (const dirent *entry = proc ? ::readdir(proc) : nullptr) {
+        const QString dir = QStringLiteral("/proc/") + QString::fromLatin1(entry->d_name);
+        if (QFileInfo(dir + "/exe").symLinkTarget() != QFileInfo(bridgePath()).canonicalFilePath())
+            continue;
+        QFile environ(dir + "/environ");
+        if (environ.open(QIODevice::ReadOnly) && environ.readAll().split('\0').contains(wanted))
+            found = pid_t(QByteArray(entry->d_name).toInt());
+    }
+    if (proc)
+        ::closedir(proc);
+    return found;
+}
+
+} // namespace
+
+TEST_F(WithAudacious, EnqueuedFilesArriveWholeAndInOrderAndAnEnqueueCutShortIsSaid)
+{
+    program.write("tarvo.ini", "[Settings]\r\nWinAMP=" + audacious.executable().toUtf8() + "\r\nSelectedPlayer=0\r\n");
+    auto w = std::make_unique<TfrmMain>(program.path(), prompts);
+    QStringList messages;
+    QObject::connect(&w->state().events, &AppEvents::messageLine, [&](const QString &text) { messages << text; });
+    ASSERT_TRUE(waitForWindow(defaultBusFolder(), kWinampWindowClass));
+
+    // F9 of 200 awkward names: all of them, in order.
+    const QStringList files = awkwardFiles(music, 200);
+    putEntries(w->state(), files);
+    w->mnuEnqueuePlaylist->trigger();
+    EXPECT_TRUE(waitUntil([&] { return audacious.length() == 200; }, 30000)) << audacious.length();
+    EXPECT_EQ(audacious.files(), files);
+    w->cmdStopClick();
+    EXPECT_EQ(audacious.length(), 200); // Stop leaves the list
+
+    // The bridge is killed while it hands over a long list: it is said, and
+    // it comes back.
+    const QStringList many = awkwardFiles(music, 3000);
+    putEntries(w->state(), many);
+    w->mnuEnqueuePlaylist->trigger();
+    ASSERT_TRUE(waitUntil([&] { return audacious.length() > 200; }, 30000));
+    const pid_t bridge = bridgeOf(runtime.path());
+    ASSERT_GT(bridge, 0);
+    ::kill(bridge, SIGKILL);
+    EXPECT_TRUE(pumpUntil([&] { return !messages.filter("The link to audacious was lost").isEmpty(); }, 10000))
+        << messages.join('\n').toStdString();
+    EXPECT_TRUE(pumpUntil([&] { return bridgeOf(runtime.path()) > 0 && bridgeOf(runtime.path()) != bridge; }, 10000));
+    EXPECT_TRUE(waitForWindow(defaultBusFolder(), kWinampWindowClass));
+
+    // The player dies half-way: the rest of the files start no new one.
+    const int before = audacious.length();
+    w->mnuEnqueuePlaylist->trigger();
+    ASSERT_TRUE(waitUntil([&] { return audacious.length() > before; }, 30000));
+    audacious.kill();
+    EXPECT_TRUE(pumpUntil([&] { return !messages.filter("audacious ended before it had every file").isEmpty(); },
+                          15000))
+        << messages.join('\n').toStdString();
+    pumpFor(3000);
+    EXPECT_FALSE(busNameOwned(kAudaciousName)) << "the enqueue started Audacious again";
 }
