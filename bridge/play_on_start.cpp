@@ -1,6 +1,9 @@
 #include "play_on_start.h"
 
+#include "command_runner.h"
+#include "enqueue_commands.h"
 #include "mpris_player.h"
+#include "player_process.h"
 #include "player_presence.h"
 
 #include <QDBusConnectionInterface>
@@ -17,6 +20,7 @@ void PlayOnStart::started(const QString &executable)
 {
     m_executable = executable;
     m_stopped = 0;
+    m_nameless = 0;
     m_since.start();
     if (executable.isEmpty())
         m_poll.stop();
@@ -36,6 +40,11 @@ void PlayOnStart::look()
             service = name;
     if (service.isEmpty()) {
         m_stopped = 0;
+        if (!executableRuns(m_executable) || ++m_nameless < kNamelessLooks)
+            return;
+        m_poll.stop();
+        if (const std::optional<EnqueueCommand> play = controlCommand(m_executable, PlayerRequest::Play))
+            CommandRunner::start(play->program, play->arguments);
         return;
     }
     MprisPlayer player(m_bus, service);
