@@ -37,8 +37,14 @@ void Bridge::follow(Side &side)
 {
     const bool running = side.presence->running();
     const QString &service = side.presence->service();
-    if (running && side.remote && side.service == service)
+    if (running && side.remote) {
+        // Found by its process first, then on the bus (or the other way):
+        // the window stays.
+        if (side.service != service)
+            side.remote->setService(service);
+        side.service = service;
         return;
+    }
     side.window.reset();
     side.remote.reset();
     if (!running)

@@ -2,12 +2,14 @@
 
 #include "command_runner.h"
 #include "enqueue_commands.h"
+#include "mpv_ipc.h"
 #include "player_process.h"
 #include "reports.h"
 
 #include "platform/native_path.h"
 
 #include <QFileInfo>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <condition_variable>
 #include <deque>
@@ -32,10 +34,7 @@ QString methodOf(PlayerRequest::Kind kind)
 
 } // namespace
 
-bool stopEmptiesList(const QString &executable)
-{
-    return QFileInfo(executable).fileName() == QLatin1String("mpv");
-}
+bool stopEmptiesList(const QString &executable) { return MpvControl::isMpv(executable); }
 
 // The files on their way to the player, shared with the worker that hands
 // them over, which may outlive the remote by the command it is running.
@@ -57,6 +56,7 @@ struct PlayerRemote::Handover {
     void dropQueued(qsizetype lost, const char *reason);
 
     MprisPlayer player;
+    std::optional<MprisPlayer> next; // the player under a new name; guarded by mutex
     const QString executable;
     const QString window;
     CommandRunner runner;
@@ -99,6 +99,8 @@ void PlayerRemote::Handover::work()
             queue.pop_front();
             continue;
         }
+        if (next)
+            player = *std::exchange(next, std::nullopt);
         QStringList files;
         while (!queue.empty() && !queue.front().barrier && files.size() < kFilesPerCommand) {
             files.append(std::move(queue.front().file));
@@ -127,6 +129,13 @@ PlayerRemote::Handover::Outcome PlayerRemote::Handover::handOver(const QStringLi
     // new player where the old one has quit.
     if (!playerRuns())
         return Outcome::Gone;
+    if (const MpvControl mpv; MpvControl::isMpv(executable) && mpv.reachable()) {
+        QList<QJsonArray> commands;
+        for (const QString &file : files)
+            commands.append(QJsonArray{QStringLiteral("loadfile"), QFileInfo(file).absoluteFilePath(),
+                                       QStringLiteral("append")});
+        return mpv.run(commands) || playerRuns() ? Outcome::Arrived : Outcome::Gone;
+    }
     // The player's own command appends at the end of its list whatever its
     // TrackList shows (some never update it, some show only a part).
     if (const std::optional<EnqueueCommand> command = enqueueCommand(executable, files)) {
@@ -165,7 +174,7 @@ void PlayerRemote::Handover::addTracks(const QStringList &files)
 
 PlayerRemote::PlayerRemote(QDBusConnection bus, QString service, QString executable, QString window,
                            QObject *parent)
-    : QObject(parent), m_player(bus, service), m_executable(executable), m_window(window),
+    : QObject(parent), m_bus(bus), m_player(bus, service), m_executable(executable), m_window(window),
       m_handover(std::make_shared<Handover>(MprisPlayer(bus, service), executable, window))
 {
     // Detached: a command running when the player leaves is not waited for.
@@ -177,6 +186,13 @@ PlayerRemote::~PlayerRemote()
     std::lock_guard lock(m_handover->mutex);
     m_handover->stopped = true;
     m_handover->wake.notify_all();
+}
+
+void PlayerRemote::setService(const QString &service)
+{
+    m_player = MprisPlayer(m_bus, service);
+    std::lock_guard lock(m_handover->mutex);
+    m_handover->next = MprisPlayer(m_bus, service);
 }
 
 void PlayerRemote::enqueue(const QString &path)
@@ -203,12 +219,32 @@ std::future<int64_t> PlayerRemote::submit(const PlayerRequest &request)
 
 bool PlayerRemote::control(PlayerRequest::Kind kind)
 {
+    if (const MpvControl mpv; MpvControl::isMpv(m_executable) && mpv.reachable()) {
+        const QJsonArray pause{QStringLiteral("set_property"), QStringLiteral("pause"), true};
+        switch (kind) {
+        case PlayerRequest::Play: return mpv.run({{QStringLiteral("set_property"), QStringLiteral("pause"), false}});
+        case PlayerRequest::Pause: return mpv.run({pause});
+        case PlayerRequest::Stop:
+            // A file that is not seekable yet is at its start anyway.
+            if (!mpv.run({pause}))
+                return false;
+            mpv.run({{QStringLiteral("seek"), 0, QStringLiteral("absolute")}});
+            return true;
+        case PlayerRequest::Previous: return mpv.run({{QStringLiteral("playlist-prev")}});
+        case PlayerRequest::Next: return mpv.run({{QStringLiteral("playlist-next")}});
+        default: return false;
+        }
+    }
     if (m_player.service().isEmpty()) {
         const std::optional<EnqueueCommand> command = controlCommand(m_executable, kind);
         return command && CommandRunner::start(command->program, command->arguments);
     }
-    if (kind == PlayerRequest::Stop && stopEmptiesList(m_executable))
-        return m_player.control(QStringLiteral("Pause")) && m_player.seekToStart();
+    if (kind == PlayerRequest::Stop && stopEmptiesList(m_executable)) {
+        if (!m_player.control(QStringLiteral("Pause")))
+            return false;
+        m_player.seekToStart(); // fails only where it is at the start anyway
+        return true;
+    }
     return m_player.control(methodOf(kind));
 }
 

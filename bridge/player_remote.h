@@ -32,6 +32,9 @@ public:
     ~PlayerRemote() override;
 
     const QString &service() const { return m_player.service(); }
+    // The player took an MPRIS name, or gave it up, and runs on: the same
+    // window and the files on their way go on to it under the new name.
+    void setService(const QString &service);
 
     // Any thread: queues a file; it is handed over soon.
     void enqueue(const QString &path);
@@ -44,6 +47,7 @@ private:
     int64_t carryOut(const PlayerRequest &request);
     bool control(PlayerRequest::Kind kind);
 
+    QDBusConnection m_bus;
     MprisPlayer m_player;
     QString m_executable;
     QString m_window;

@@ -103,8 +103,13 @@ private:
 // file cannot be replaced.
 void writeTempPlaylist(const QString &tempPlaylistPath, const QStringList &paths);
 
+// mpv's remote control socket, in the user's private runtime folder (the
+// bridge looks for it there).
+QString mpvControlSocket();
+
 // The arguments that hand a player the temporary playlist: the path alone,
-// after "-playlist" for MPlayer and "-@" for mpg123.
+// after "-playlist" for MPlayer and "-@" for mpg123, after mpv's remote
+// control socket for mpv.
 QStringList playlistArguments(const QString &executable, const QString &tempPlaylistPath);
 
 // Starts the player with the temporary playlist. A failed start (no player
