@@ -1,6 +1,8 @@
 // Enqueueing into a real player's list through the bridge: 1,000 files from
 // WinAMP's driver, over the message bus and tarvo-bridge, into a player on
 // the D-Bus session bus that has TrackList, until the player holds them all.
+// And what the user waits for while a long enqueue goes on: WinAMP's status
+// query, answered while each enqueue command of the player takes a second.
 // Needs a session bus (scripts/bench.sh runs each benchmark under
 // dbus-run-session).
 #include "platform/message_bus.h"
@@ -9,6 +11,7 @@
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
@@ -78,5 +81,46 @@ void BM_BridgeEnqueueThousandFiles(benchmark::State &state)
     player.waitForFinished();
 }
 BENCHMARK(BM_BridgeEnqueueThousandFiles)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_BridgeStatusWhileASlowEnqueueRuns(benchmark::State &state)
+{
+    QDBusConnection session = QDBusConnection::sessionBus();
+    if (!session.isConnected()) {
+        state.SkipWithError("no D-Bus session bus");
+        return;
+    }
+    QTemporaryDir dir;
+    const QString busFolder = dir.path() + "/bus/";
+    // The player's enqueue command: the stand-in under the player's name,
+    // taking a second for each hundred files.
+    const QString executable = dir.path() + "/audacious";
+    QFile::copy(QStringLiteral(TARVO_TEST_PLAYER), executable);
+    QProcess player, bridge;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("TARVO_TEST_ARGS_DELAY_MS", "1000");
+    bridge.setProcessEnvironment(env);
+    player.start(QStringLiteral(TARVO_FAKE_MPRIS_PLAYER), {"--name", "audacious"});
+    bridge.start(QStringLiteral(TARVO_BRIDGE), {"--bus=" + busFolder, "--winamp=" + executable});
+    SocketWindowBus bus(busFolder);
+    if (!waitFor([&] { return bus.windowExists(kWinampWindowClass); })) {
+        state.SkipWithError("the bridge gave the player no window");
+        return;
+    }
+    WinampDriver winamp(bus);
+    for (int i = 0; i < 20000; ++i)
+        winamp.enqueue(QStringLiteral("/home/user/Music/Album %1/%2 - Track title.mp3").arg(i / 12).arg(i % 12));
+    auto link = bus.findWindow(kWinampWindowClass);
+    for (auto _ : state) {
+        if (!link || !link->send(winmsg::User, 0, 104)) {
+            state.SkipWithError("no answer to the status query");
+            break;
+        }
+    }
+    bridge.terminate();
+    player.terminate();
+    bridge.waitForFinished();
+    player.waitForFinished();
+}
+BENCHMARK(BM_BridgeStatusWhileASlowEnqueueRuns)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
