@@ -69,8 +69,6 @@ TEST(WindowProtocol, ANameIsCollectedForEachConnectionAndDroppedWhenItsConnectio
 
 namespace {
 
-QString fileUri(const QString &path) { return QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded); }
-
 // A player's executable of the test's own: the stand-in, copied under the
 // player's name (a copy, so that no other test's stand-in counts as it).
 class PlayerFolder {
@@ -144,18 +142,8 @@ QStringList numberedFiles(int count, const QString &folder = "/music")
     return files;
 }
 
-class BridgedPlayers : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        if (!sessionBus().isConnected())
-            GTEST_SKIP() << "no D-Bus session bus (run under dbus-run-session)";
-    }
-    QString bus() const { return busFolder.path(); }
-
-    BusFolder busFolder;
-    SocketWindowBus windows{busFolder.path()};
-};
+// Players that misbehave, over the same bus.
+class BridgedPlayers : public Bridged {};
 
 } // namespace
 

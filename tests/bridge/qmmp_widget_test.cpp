@@ -68,13 +68,6 @@ protected:
                 out.append(m.captured(1));
         return out;
     }
-    static QStringList titlesOf(const QStringList &files)
-    {
-        QStringList out;
-        for (const QString &file : files)
-            out.append(QFileInfo(file).completeBaseName());
-        return out;
-    }
 
     const QString qmmp = QStandardPaths::findExecutable("qmmp");
     TestFolder home;
@@ -103,13 +96,13 @@ TEST_F(WithQmmp, PlayPlaysStopKeepsTheListAndEnqueuedFilesArriveInOrder)
 
     w->cmdStopClick(); // qmmp --stop
     EXPECT_TRUE(waitUntil([&] { return statusIs("[stopped]"); }, 15000)) << ask({"--status"}).toStdString();
-    EXPECT_EQ(titles(), titlesOf(first)); // Stop leaves the list
+    EXPECT_EQ(titles(), fileNames(first, false)); // Stop leaves the list
 
     const QStringList more = awkwardFiles(music, 200);
     putEntries(w->state(), more);
     w->mnuEnqueuePlaylist->trigger(); // every entry, through qmmp -e, a hundred at a time
     EXPECT_TRUE(waitUntil([&] { return titles().size() == 204; }, 30000)) << titles().size();
-    EXPECT_EQ(titles(), titlesOf(first + first + more));
+    EXPECT_EQ(titles(), fileNames(first + first + more, false));
     EXPECT_TRUE(prompts.asked.isEmpty());
 
     ask({"--quit"});

@@ -43,6 +43,15 @@ inline QStringList awkwardFiles(TestFolder &music, int count)
     return files;
 }
 
+// The files' names as a player lists them: with their extension, or without.
+inline QStringList fileNames(const QStringList &files, bool withExtension = true)
+{
+    QStringList out;
+    for (const QString &file : files)
+        out.append(withExtension ? QFileInfo(file).fileName() : QFileInfo(file).completeBaseName());
+    return out;
+}
+
 // The bridge of this test's Tarvo: the one whose runtime folder is ours.
 inline pid_t bridgeOf(const QString &runtime)
 {

@@ -171,13 +171,6 @@ protected:
         }
         return out;
     }
-    static QStringList namesOf(const QStringList &files)
-    {
-        QStringList out;
-        for (const QString &file : files)
-            out.append(QFileInfo(file).fileName());
-        return out;
-    }
 
     const QString vlc = QStandardPaths::findExecutable("vlc");
     SharedBus bus;
@@ -210,7 +203,7 @@ TEST_F(WithVlc, PlayPlaysStopKeepsTheListAndEnqueuedFilesArriveAtTheEndInOrder)
 
     w->cmdStopClick();
     EXPECT_TRUE(waitUntil([&] { return playbackStatus() == "Stopped"; }, 15000)) << playbackStatus().toStdString();
-    EXPECT_EQ(names(), namesOf(first)); // Stop leaves the list
+    EXPECT_EQ(names(), fileNames(first)); // Stop leaves the list
 
     const QStringList more = awkwardFiles(music, 200);
     for (const QString &file : more)
@@ -218,6 +211,6 @@ TEST_F(WithVlc, PlayPlaysStopKeepsTheListAndEnqueuedFilesArriveAtTheEndInOrder)
     putEntries(w->state(), more);
     w->mnuEnqueuePlaylist->trigger(); // F9 of every entry
     EXPECT_TRUE(waitUntil([&] { return names().size() == 204; }, 60000)) << names().size();
-    EXPECT_EQ(names(), namesOf(first + first + more));
+    EXPECT_EQ(names(), fileNames(first + first + more));
     EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
 }
