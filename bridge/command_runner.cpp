@@ -9,8 +9,10 @@
 
 namespace tarvo::bridge {
 
-bool CommandRunner::run(const QString &program, const QStringList &arguments)
+bool CommandRunner::run(const QString &program, const QStringList &arguments, bool *notStarted)
 {
+    if (notStarted)
+        *notStarted = false;
     auto *process = new QProcess;
     process->setStandardOutputFile(QProcess::nullDevice());
     process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -21,6 +23,8 @@ bool CommandRunner::run(const QString &program, const QStringList &arguments)
     process->start(program, arguments);
     if (!process->waitForStarted(kWaitMs)) {
         delete process;
+        if (notStarted)
+            *notStarted = true;
         return false;
     }
     if (process->waitForFinished(kWaitMs)) {

@@ -12,8 +12,9 @@ namespace tarvo::bridge {
 class CommandRunner {
 public:
     static constexpr int kWaitMs = 10000;
-    // False when it could not be started or did not end within the wait.
-    bool run(const QString &program, const QStringList &arguments);
+    // False when it could not be started or did not end within the wait;
+    // notStarted tells which.
+    bool run(const QString &program, const QStringList &arguments, bool *notStarted = nullptr);
     // Starts it and does not wait (a remote command of switches only).
     static bool start(const QString &program, const QStringList &arguments);
 };

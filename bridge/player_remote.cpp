@@ -139,9 +139,12 @@ PlayerRemote::Handover::Outcome PlayerRemote::Handover::handOver(const QStringLi
     // The player's own command appends at the end of its list whatever its
     // TrackList shows (some never update it, some show only a part).
     if (const std::optional<EnqueueCommand> command = enqueueCommand(executable, files)) {
-        if (!runner.run(command->program, command->arguments) && !playerRuns())
-            return Outcome::Gone;
-        return Outcome::Arrived;
+        bool notStarted = false;
+        if (runner.run(command->program, command->arguments, &notStarted))
+            return Outcome::Arrived;
+        if (notStarted) // rhythmbox-client not installed beside rhythmbox, say
+            return Outcome::CannotTakeFiles;
+        return playerRuns() ? Outcome::Arrived : Outcome::Gone;
     }
     if (player.service().isEmpty() || !player.canAddTracks())
         return Outcome::CannotTakeFiles;

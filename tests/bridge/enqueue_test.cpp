@@ -341,30 +341,36 @@ TEST_F(BridgedPlayers, APlayerStartedWithAListThatStaysStoppedIsToldPlayOnce)
 }
 
 // A running player that has neither MPRIS, nor a remote command of its
-// own, nor a control socket: every command and every file is said to fail.
+// own, nor a control socket (mpv started by the user without mpv-mpris), or
+// whose commands' program is missing (rhythmbox without rhythmbox-client):
+// every command and every file is said to fail, and nothing is started.
 TEST_F(BridgedPlayers, APlayerWithNoWayInIsSaidToTakeNothing)
 {
-    PlayerFolder folder;
-    const QString mpv = folder.player("mpv");
-    BusFolder elsewhere;
-    TestProcess running;
-    ASSERT_TRUE(running.start(mpv, {"--bus", elsewhere.path(), "--class", "mpv"}));
-    BridgeProcess bridge(bus(), {"--nad", mpv}, folder.environment());
-    ASSERT_TRUE(waitForWindow(bus(), kNadWindowClass));
-    Reports reports(bridge.process());
+    for (const char *name : {"mpv", "rhythmbox"}) {
+        PlayerFolder folder;
+        const QString player = folder.player(name);
+        BusFolder elsewhere;
+        TestProcess running;
+        ASSERT_TRUE(running.start(player, {"--bus", elsewhere.path(), "--class", name}));
+        BridgeProcess bridge(bus(), {"--nad", player}, folder.environment());
+        ASSERT_TRUE(waitForWindow(bus(), kNadWindowClass)) << name;
+        Reports reports(bridge.process());
 
-    NadDriver nad(windows);
-    nad.locate();
-    nad.stop();
-    for (const QString &file : numberedFiles(2))
-        nad.enqueue(file);
-    const std::optional<QJsonObject> unfinished = reports.waitFor("unfinished");
-    ASSERT_TRUE(unfinished);
-    EXPECT_EQ(unfinished->value("reason").toString(), "files");
-    QList<QJsonObject> cannot;
-    for (const QJsonObject &line : reports.read())
-        if (line.contains("cannot"))
-            cannot.append(line);
-    EXPECT_EQ(cannot, (QList<QJsonObject>{{{"window", kNadWindowClass}, {"cannot", "Stop"}}}));
-    EXPECT_TRUE(recordedLaunches(folder.launches()).isEmpty());
+        NadDriver nad(windows);
+        nad.locate();
+        nad.stop();
+        for (const QString &file : numberedFiles(2))
+            nad.enqueue(file);
+        const std::optional<QJsonObject> unfinished = reports.waitFor("unfinished");
+        ASSERT_TRUE(unfinished) << name;
+        EXPECT_EQ(unfinished->value("reason").toString(), "files") << name;
+        QList<QJsonObject> cannot;
+        for (const QJsonObject &line : reports.read())
+            if (line.contains("cannot"))
+                cannot.append(line);
+        EXPECT_EQ(cannot, (QList<QJsonObject>{{{"window", kNadWindowClass}, {"cannot", "Stop"}}})) << name;
+        EXPECT_TRUE(recordedLaunches(folder.launches()).isEmpty()) << name;
+        bridge.stop();
+        ASSERT_TRUE(waitForWindow(bus(), kNadWindowClass, false)) << name;
+    }
 }
