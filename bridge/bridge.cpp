@@ -37,7 +37,7 @@ void Bridge::follow(Side &side)
 {
     const bool running = side.presence->running();
     const QString &service = side.presence->service();
-    if (running && side.remote) {
+    if (running && side.remote && side.executable == side.presence->executable()) {
         // Found by its process first, then on the bus (or the other way):
         // the window stays.
         if (side.service != service)
@@ -50,6 +50,7 @@ void Bridge::follow(Side &side)
     if (!running)
         return;
     side.service = service;
+    side.executable = side.presence->executable();
     side.remote = std::make_unique<PlayerRemote>(m_bus, service, side.presence->executable(),
                                                  windowClassOf(side.kind));
     side.window = std::make_unique<StandInWindow>(m_busFolder, side.kind, *side.remote);

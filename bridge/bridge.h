@@ -41,7 +41,8 @@ private:
         WindowKind kind;
         PlayerPresence *presence = nullptr;
         std::unique_ptr<PlayerRemote> remote;
-        QString service; // the remote's
+        QString service;    // the remote's
+        QString executable; // the remote's
         std::unique_ptr<StandInWindow> window;
     };
 

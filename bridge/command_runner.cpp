@@ -5,6 +5,11 @@
 #include <QCoreApplication>
 #include <QProcess>
 
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+
 #include <unistd.h>
 
 namespace tarvo::bridge {
@@ -48,6 +53,58 @@ bool CommandRunner::start(const QString &program, const QStringList &arguments)
     process.setArguments(arguments);
     process.setStandardOutputFile(QProcess::nullDevice());
     return process.startDetached();
+}
+
+struct CommandQueue::State {
+    struct Command {
+        QString name, program;
+        QStringList arguments;
+    };
+    std::function<void(const QString &)> notStarted;
+    std::mutex mutex;
+    std::condition_variable wake;
+    std::deque<Command> queue; // guarded by mutex
+    bool stopped = false;      // guarded by mutex
+
+    void work()
+    {
+        CommandRunner runner;
+        std::unique_lock lock(mutex);
+        for (;;) {
+            wake.wait(lock, [this] { return stopped || !queue.empty(); });
+            if (stopped)
+                return;
+            const Command command = std::move(queue.front());
+            queue.pop_front();
+            lock.unlock();
+            bool failedToStart = false;
+            runner.run(command.program, command.arguments, &failedToStart);
+            if (failedToStart)
+                notStarted(command.name);
+            lock.lock();
+        }
+    }
+};
+
+CommandQueue::CommandQueue(std::function<void(const QString &)> notStarted) : m_state(std::make_shared<State>())
+{
+    m_state->notStarted = std::move(notStarted);
+    // Detached: a command running at the end is not waited for.
+    std::thread([state = m_state] { state->work(); }).detach();
+}
+
+CommandQueue::~CommandQueue()
+{
+    std::lock_guard lock(m_state->mutex);
+    m_state->stopped = true;
+    m_state->wake.notify_all();
+}
+
+void CommandQueue::push(const QString &name, const QString &program, const QStringList &arguments)
+{
+    std::lock_guard lock(m_state->mutex);
+    m_state->queue.push_back({name, program, arguments});
+    m_state->wake.notify_all();
 }
 
 } // namespace tarvo::bridge

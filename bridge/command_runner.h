@@ -2,6 +2,8 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
+#include <memory>
 
 namespace tarvo::bridge {
 
@@ -17,6 +19,26 @@ public:
     bool run(const QString &program, const QStringList &arguments, bool *notStarted = nullptr);
     // Starts it and does not wait (a remote command of switches only).
     static bool start(const QString &program, const QStringList &arguments);
+};
+
+// A player's remote commands, run one after the other on a worker of their
+// own, each waited for, so that Play then Pause reach the player in that
+// order while the caller goes on at once. Commands not run yet when it is
+// destroyed are dropped.
+class CommandQueue {
+public:
+    // notStarted: told (on the worker) the name of a command that could not
+    // be started.
+    explicit CommandQueue(std::function<void(const QString &name)> notStarted);
+    ~CommandQueue();
+    CommandQueue(const CommandQueue &) = delete;
+    CommandQueue &operator=(const CommandQueue &) = delete;
+
+    void push(const QString &name, const QString &program, const QStringList &arguments);
+
+private:
+    struct State;
+    std::shared_ptr<State> m_state;
 };
 
 } // namespace tarvo::bridge

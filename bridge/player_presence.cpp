@@ -37,6 +37,7 @@ void PlayerPresence::setExecutable(const QString &executable)
         return;
     m_executable = executable;
     rescan();
+    emit changed(); // another player, even where its state looks the same
 }
 
 void PlayerPresence::nameOwnerChanged(const QString &name, const QString &, const QString &)

@@ -182,6 +182,9 @@ PlayerRemote::PlayerRemote(QDBusConnection bus, QString service, QString executa
 {
     // Detached: a command running when the player leaves is not waited for.
     std::thread([handover = m_handover] { handover->work(); }).detach();
+    m_commands = std::make_unique<CommandQueue>([window](const QString &command) {
+        report({{"window", window}, {"cannot", command}});
+    });
 }
 
 PlayerRemote::~PlayerRemote()
@@ -240,7 +243,10 @@ bool PlayerRemote::control(PlayerRequest::Kind kind)
     }
     if (m_player.service().isEmpty()) {
         const std::optional<EnqueueCommand> command = controlCommand(m_executable, kind);
-        return command && CommandRunner::start(command->program, command->arguments);
+        if (!command)
+            return false;
+        m_commands->push(methodOf(kind), command->program, command->arguments);
+        return true;
     }
     if (kind == PlayerRequest::Stop && stopEmptiesList(m_executable)) {
         if (!m_player.control(QStringLiteral("Pause")))

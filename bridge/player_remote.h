@@ -10,6 +10,8 @@
 
 namespace tarvo::bridge {
 
+class CommandQueue;
+
 // Carries out the requests of one window on one running player. Files to
 // enqueue are gathered from any thread and handed over by a worker of their
 // own, in batches, always at the end of the player's list: through the
@@ -52,6 +54,7 @@ private:
     QString m_executable;
     QString m_window;
     std::shared_ptr<Handover> m_handover;
+    std::unique_ptr<CommandQueue> m_commands; // a player without MPRIS: its own remote commands
 };
 
 // Whether a player's own Stop empties its list (mpv through mpv-mpris):

@@ -304,10 +304,14 @@ TEST_F(BridgedPlayers, APlayerWithoutMprisIsReachedThroughItsOwnCommandsWhileIts
     for (const QString &file : files)
         winamp.enqueue(file);
     ASSERT_TRUE(pingWindow(bus(), kWinampWindowClass));
-    const QList<QStringList> launches = waitForLaunches(folder.launches(), 7);
+    // The commands run in order on a worker of their own, beside the files.
     QList<QStringList> controls, enqueues;
-    for (const QStringList &args : launches)
-        (args.value(0) == "-e" ? enqueues : controls).append(args);
+    waitUntil([&] {
+        controls.clear(), enqueues.clear();
+        for (const QStringList &args : recordedLaunches(folder.launches()))
+            (args.value(0) == "-e" ? enqueues : controls).append(args);
+        return controls.size() == 5;
+    });
     EXPECT_EQ(controls, (QList<QStringList>{{"--play"}, {"--pause"}, {"--stop"}, {"--next"}, {"--previous"}}));
     EXPECT_EQ(folder.launchedFiles(0).filter(QRegularExpression("^/")), files);
     for (const QStringList &args : enqueues)
@@ -364,6 +368,7 @@ TEST_F(BridgedPlayers, APlayerWithNoWayInIsSaidToTakeNothing)
         const std::optional<QJsonObject> unfinished = reports.waitFor("unfinished");
         ASSERT_TRUE(unfinished) << name;
         EXPECT_EQ(unfinished->value("reason").toString(), "files") << name;
+        ASSERT_TRUE(reports.waitFor("cannot")) << name;
         QList<QJsonObject> cannot;
         for (const QJsonObject &line : reports.read())
             if (line.contains("cannot"))
@@ -373,4 +378,31 @@ TEST_F(BridgedPlayers, APlayerWithNoWayInIsSaidToTakeNothing)
         bridge.stop();
         ASSERT_TRUE(waitForWindow(bus(), kNadWindowClass, false)) << name;
     }
+}
+
+// WinAMP's location moves from one running player to another: the window
+// goes on with the new player, and the old one gets nothing more.
+TEST_F(BridgedPlayers, ANewLocationMovesTheWindowToThatPlayer)
+{
+    FakeMprisPlayer one("fakeplayer", FakeMprisPlayer::EditableTrackList);
+    FakeMprisPlayer two("otherplayer", FakeMprisPlayer::EditableTrackList);
+    ASSERT_TRUE(one.ready() && two.ready());
+    BridgeProcess bridge(bus(), {"--follow-stdin"});
+    bridge.process().write("{\"winamp\": \"/opt/fake/fakeplayer\"}\n");
+    ASSERT_TRUE(waitForWindow(bus(), kWinampWindowClass));
+    WinampDriver winamp(windows);
+    winamp.enqueue("/m/one.mp3");
+    ASSERT_TRUE(pingWindow(bus(), kWinampWindowClass));
+
+    bridge.process().write("{\"winamp\": \"/opt/fake/otherplayer\"}\n");
+    // Files sent before the bridge read the line went to the first player.
+    EXPECT_TRUE(waitUntil([&] {
+        winamp.enqueue("/m/probe.mp3");
+        return pingWindow(bus(), kWinampWindowClass) && !two.trackUris().isEmpty();
+    }));
+    const QStringList before = one.trackUris();
+    winamp.enqueue("/m/two.mp3");
+    ASSERT_TRUE(pingWindow(bus(), kWinampWindowClass));
+    EXPECT_EQ(one.trackUris(), before);
+    EXPECT_EQ(two.trackUris().value(two.trackUris().size() - 1), fileUri("/m/two.mp3"));
 }
