@@ -3,6 +3,7 @@
 #include "platform/native_argv.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QProcess>
 
 #include <condition_variable>
@@ -14,7 +15,8 @@
 
 namespace tarvo::bridge {
 
-bool CommandRunner::run(const QString &program, const QStringList &arguments, bool *notStarted)
+bool CommandRunner::run(const QString &program, const QStringList &arguments, bool *notStarted,
+                        const std::function<bool()> &playerStays)
 {
     if (notStarted)
         *notStarted = false;
@@ -32,9 +34,21 @@ bool CommandRunner::run(const QString &program, const QStringList &arguments, bo
             *notStarted = true;
         return false;
     }
-    if (process->waitForFinished(kWaitMs)) {
-        delete process;
-        return true;
+    QElapsedTimer waited;
+    waited.start();
+    for (;;) {
+        if (process->waitForFinished(kLookMs)) {
+            delete process;
+            return true;
+        }
+        if (playerStays && !playerStays()) {
+            process->kill();
+            process->waitForFinished(kWaitMs);
+            delete process;
+            return false;
+        }
+        if (waited.elapsed() >= kWaitMs)
+            break;
     }
     // A command that did not hand over and stayed (a player that became the
     // running instance itself) is left alone: deleting the QProcess would

@@ -14,9 +14,13 @@ namespace tarvo::bridge {
 class CommandRunner {
 public:
     static constexpr int kWaitMs = 10000;
+    static constexpr int kLookMs = 100; // how often playerStays is asked
     // False when it could not be started or did not end within the wait;
-    // notStarted tells which.
-    bool run(const QString &program, const QStringList &arguments, bool *notStarted = nullptr);
+    // notStarted tells which. While it runs, playerStays is asked now and
+    // then: once the player it hands files to has gone, the command would
+    // become a new player itself, and it is ended.
+    bool run(const QString &program, const QStringList &arguments, bool *notStarted = nullptr,
+             const std::function<bool()> &playerStays = {});
     // Starts it and does not wait (a remote command of switches only).
     static bool start(const QString &program, const QStringList &arguments);
 };

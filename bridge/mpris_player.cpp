@@ -34,15 +34,15 @@ bool MprisPlayer::seekToStart()
     return m_bus.call(call, QDBus::Block, kCallTimeoutMs).type() == QDBusMessage::ReplyMessage;
 }
 
-bool MprisPlayer::isOnBus()
+QString MprisPlayer::owner()
 {
     QDBusMessage call = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"),
                                                        QStringLiteral("/org/freedesktop/DBus"),
                                                        QStringLiteral("org.freedesktop.DBus"),
-                                                       QStringLiteral("NameHasOwner"));
+                                                       QStringLiteral("GetNameOwner"));
     call << m_service;
     const QDBusMessage reply = m_bus.call(call, QDBus::Block, kCallTimeoutMs);
-    return reply.type() == QDBusMessage::ReplyMessage && reply.arguments().value(0).toBool();
+    return reply.type() == QDBusMessage::ReplyMessage ? reply.arguments().value(0).toString() : QString();
 }
 
 std::optional<QVariant> MprisPlayer::property(const QString &interface, const QString &name)

@@ -28,8 +28,9 @@ public:
     bool control(const QString &method);
     // Back to the start of the track (a seek back past it stops there).
     bool seekToStart();
-    // Whether the name is still owned: the player runs.
-    bool isOnBus();
+    // The connection that owns the name now; empty for none. A player
+    // started anew under the same name has another.
+    QString owner();
     // Stopped when the player does not say.
     PlaybackStatus playbackStatus();
 

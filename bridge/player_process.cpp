@@ -12,36 +12,49 @@
 
 namespace tarvo::bridge {
 
-bool executableRuns(const QString &executable)
+namespace {
+
+QByteArray programOf(const QByteArray &procDir)
 {
-    if (executable.isEmpty())
-        return false;
-    const QString canonical = QFileInfo(executable).canonicalFilePath();
-    if (canonical.isEmpty())
-        return false;
-    const QByteArray wanted = nativePath(canonical);
-    DIR *proc = ::opendir("/proc");
+    char target[PATH_MAX];
+    const ssize_t n = ::readlink((procDir + "/exe").constData(), target, sizeof target - 1);
+    return n > 0 ? QByteArray(target, n) : QByteArray();
+}
+
+QByteArray wantedProgram(const QString &executable)
+{
+    const QString canonical = executable.isEmpty() ? QString() : QFileInfo(executable).canonicalFilePath();
+    return canonical.isEmpty() ? QByteArray() : nativePath(canonical);
+}
+
+} // namespace
+
+QList<qint64> processesOf(const QString &executable)
+{
+    QList<qint64> found;
+    const QByteArray wanted = wantedProgram(executable);
+    DIR *proc = wanted.isEmpty() ? nullptr : ::opendir("/proc");
     if (!proc)
-        return false;
-    bool found = false;
+        return found;
     const uid_t me = ::getuid();
-    while (!found) {
-        const dirent *entry = ::readdir(proc);
-        if (!entry)
-            break;
+    while (const dirent *entry = ::readdir(proc)) {
         if (entry->d_name[0] < '0' || entry->d_name[0] > '9')
             continue;
         const QByteArray dir = QByteArray("/proc/") + entry->d_name;
         struct stat st;
-        if (::stat(dir.constData(), &st) != 0 || st.st_uid != me)
-            continue;
-        char target[PATH_MAX];
-        const ssize_t n = ::readlink((dir + "/exe").constData(), target, sizeof target - 1);
-        if (n > 0 && QByteArray(target, n) == wanted)
-            found = true;
+        if (::stat(dir.constData(), &st) == 0 && st.st_uid == me && programOf(dir) == wanted)
+            found.append(QByteArray(entry->d_name).toLongLong());
     }
     ::closedir(proc);
     return found;
+}
+
+bool executableRuns(const QString &executable) { return !processesOf(executable).isEmpty(); }
+
+bool processRuns(qint64 pid, const QString &executable)
+{
+    const QByteArray wanted = wantedProgram(executable);
+    return !wanted.isEmpty() && programOf("/proc/" + QByteArray::number(pid)) == wanted;
 }
 
 } // namespace tarvo::bridge

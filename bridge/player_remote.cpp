@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -42,6 +43,7 @@ struct PlayerRemote::Handover {
     Handover(MprisPlayer p, QString exe, QString w) : player(std::move(p)), executable(std::move(exe)), window(std::move(w)) {}
 
     enum class Outcome { Arrived, Gone, CannotTakeFiles };
+    static constexpr std::chrono::milliseconds kGatherWait{20};
 
     struct Item {
         QString file;
@@ -50,7 +52,23 @@ struct PlayerRemote::Handover {
 
     void work();
     Outcome handOver(const QStringList &files);
-    bool playerRuns() { return player.service().isEmpty() ? executableRuns(executable) : player.isOnBus(); }
+    // The player this run of files is for: the connection that owns its
+    // name, or its processes. A player started anew (by our own command,
+    // when the old one quit) is not it.
+    void identifyPlayer()
+    {
+        owner = player.service().isEmpty() ? QString() : player.owner();
+        processes = player.service().isEmpty() ? processesOf(executable) : QList<qint64>();
+    }
+    bool playerRuns()
+    {
+        if (!player.service().isEmpty())
+            return !owner.isEmpty() && player.owner() == owner;
+        for (qint64 pid : processes)
+            if (processRuns(pid, executable))
+                return true;
+        return false;
+    }
     void addTracks(const QStringList &files);
     // Ends the run: every file still queued is dropped. Under the lock.
     void dropQueued(qsizetype lost, const char *reason);
@@ -61,6 +79,8 @@ struct PlayerRemote::Handover {
     const QString window;
     CommandRunner runner;
     QDBusObjectPath lastAdded; // the track this worker added last, where the player told it
+    QString owner;             // see identifyPlayer()
+    QList<qint64> processes;
 
     std::mutex mutex;
     std::condition_variable wake;
@@ -99,14 +119,26 @@ void PlayerRemote::Handover::work()
             queue.pop_front();
             continue;
         }
-        if (next)
+        // The files come one message at a time: gather them while they keep
+        // coming, so that one enqueue is one run and batches are full.
+        for (size_t seen = 0; queue.size() != seen && queue.size() < size_t(kFilesPerCommand) && !stopped;) {
+            seen = queue.size();
+            wake.wait_for(lock, kGatherWait, [&] { return stopped || queue.size() != seen; });
+        }
+        if (stopped)
+            continue;
+        const bool newPlayer = next.has_value();
+        if (newPlayer)
             player = *std::exchange(next, std::nullopt);
+        const bool newRun = arrived == 0;
         QStringList files;
         while (!queue.empty() && !queue.front().barrier && files.size() < kFilesPerCommand) {
             files.append(std::move(queue.front().file));
             queue.pop_front();
         }
         lock.unlock();
+        if (newRun || newPlayer)
+            identifyPlayer();
         const Outcome outcome = handOver(files);
         lock.lock();
         if (outcome != Outcome::Arrived) {
@@ -140,7 +172,7 @@ PlayerRemote::Handover::Outcome PlayerRemote::Handover::handOver(const QStringLi
     // TrackList shows (some never update it, some show only a part).
     if (const std::optional<EnqueueCommand> command = enqueueCommand(executable, files)) {
         bool notStarted = false;
-        if (runner.run(command->program, command->arguments, &notStarted))
+        if (runner.run(command->program, command->arguments, &notStarted, [this] { return playerRuns(); }))
             return Outcome::Arrived;
         if (notStarted) // rhythmbox-client not installed beside rhythmbox, say
             return Outcome::CannotTakeFiles;

@@ -140,6 +140,7 @@ constexpr Row kDefaults[] = {
     {122, "%1 can not be given files to enqueue: %2 of %3 files arrived."},
     {123, "%1 can not carry out this command: %2."},
     {124, "The link to %1 was lost while files were handed over (%2 had arrived); Tarvo starts it again."},
+    {125, "%1 stopped taking files: %2 of %3 files were handed over."},
 };
 
 } // namespace

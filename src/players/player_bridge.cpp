@@ -14,7 +14,6 @@ namespace tarvo {
 namespace {
 
 // The messages of the bridge's reports, among the language texts.
-constexpr int kEndedBeforeEveryFile = 121;
 constexpr int kCannotTakeFiles = 122;
 constexpr int kCannotCarryOut = 123;
 constexpr int kBridgeLostInFlight = 124;
@@ -48,7 +47,7 @@ QString PlayerBridge::messageFor(const AppState &state, const BridgeSettings &se
     if (report.contains(QLatin1String("unfinished"))) {
         const QJsonObject counts = report.value(QLatin1String("unfinished")).toObject();
         const bool gone = report.value(QLatin1String("reason")).toString() == QLatin1String("gone");
-        return state.lang.text(gone ? kEndedBeforeEveryFile : kCannotTakeFiles)
+        return state.lang.text(gone ? kEndedBeforeEveryFileText : kCannotTakeFiles)
             .arg(player)
             .arg(counts.value(QLatin1String("arrived")).toInteger())
             .arg(counts.value(QLatin1String("of")).toInteger());

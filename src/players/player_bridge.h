@@ -24,6 +24,13 @@ struct BridgeSettings {
     friend bool operator==(const BridgeSettings &, const BridgeSettings &) = default;
 };
 
+// The language text that says a player ended before it had every file
+// ("%1 ended before it had every file: %2 of %3 files arrived.").
+inline constexpr int kEndedBeforeEveryFileText = 121;
+// The player's window went while files were handed to it, the player's end
+// or its bridge's ("%1 stopped taking files: %2 of %3 files were handed over.").
+inline constexpr int kStoppedTakingFilesText = 125;
+
 // The settings as the settings load leaves them.
 BridgeSettings bridgeSettingsOf(const AppState &state);
 

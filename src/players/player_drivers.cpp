@@ -39,20 +39,21 @@ void WindowDriver::next()
     command(m_ids.next);
 }
 
-void WinampDriver::enqueue(const QString &path)
+bool WinampDriver::enqueue(const QString &path)
 {
     if (!locate())
-        return;
+        return false;
+    bool sent = true;
     for (const char byte : nativePath(path))
-        m_window->post(winmsg::User, int64_t(static_cast<signed char>(byte)), kEnqueueCharacter);
-    m_window->post(winmsg::User, 0, kEnqueueCharacter);
+        sent = m_window->post(winmsg::User, int64_t(static_cast<signed char>(byte)), kEnqueueCharacter) && sent;
+    return m_window->post(winmsg::User, 0, kEnqueueCharacter) && sent;
 }
 
-void NadDriver::enqueue(const QString &path)
+bool NadDriver::enqueue(const QString &path)
 {
     if (!locate())
-        return;
-    m_window->send(winmsg::CopyData, 0, kCopyDataPath, nativePath(path));
+        return false;
+    return m_window->send(winmsg::CopyData, 0, kCopyDataPath, nativePath(path)).has_value();
 }
 
 void sonique_class::run(const QStringList &arguments)

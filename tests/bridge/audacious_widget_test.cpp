@@ -20,10 +20,13 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QRegularExpression>
 #include <QUrl>
 #include <QtEndian>
 
+#include <atomic>
 #include <csignal>
+#include <thread>
 #include <dirent.h>
 
 using namespace tarvo;
@@ -100,6 +103,7 @@ public:
         }
         return out;
     }
+    qint64 processId() const { return m_process ? m_process->process().processId() : 0; }
     // Dies as a killed player does.
     void kill()
     {
@@ -270,28 +274,48 @@ TEST_F(WithAudacious, EnqueuedFilesArriveWholeAndInOrderAndAnEnqueueCutShortIsSa
     w->cmdStopClick();
     EXPECT_EQ(audacious.length(), 200); // Stop leaves the list
 
-    // The bridge is killed while it hands over a long list: it is said, and
-    // it comes back.
-    const QStringList many = awkwardFiles(music, 3000);
-    putEntries(w->state(), many);
-    w->mnuEnqueuePlaylist->trigger();
-    ASSERT_TRUE(waitUntil([&] { return audacious.length() > 200; }, 30000));
+    // The bridge is killed while it hands over a long list (beside F9, which
+    // holds the window while it hands the names over): it is said, and it
+    // comes back.
+    putEntries(w->state(), awkwardFiles(music, 3000));
     const pid_t bridge = bridgeOf(runtime.path());
     ASSERT_GT(bridge, 0);
-    ::kill(bridge, SIGKILL);
-    EXPECT_TRUE(pumpUntil([&] { return !messages.filter("The link to audacious was lost").isEmpty(); }, 10000))
+    std::thread bridgeKiller([&] {
+        waitUntil([&] { return audacious.length() > 200; }, 60000);
+        ::kill(bridge, SIGKILL);
+    });
+    w->mnuEnqueuePlaylist->trigger();
+    bridgeKiller.join();
+    // Said by the bridge's end, or by F9 whose window went half-way.
+    const QRegularExpression linkLost("^(The link to audacious was lost|audacious stopped taking files)");
+    EXPECT_TRUE(pumpUntil([&] { return !messages.filter(linkLost).isEmpty(); }, 10000))
         << messages.join('\n').toStdString();
+    messages.clear();
     EXPECT_TRUE(pumpUntil([&] { return bridgeOf(runtime.path()) > 0 && bridgeOf(runtime.path()) != bridge; }, 10000));
     EXPECT_TRUE(waitForWindow(defaultBusFolder(), kWinampWindowClass));
 
-    // The player dies half-way: the rest of the files start no new one.
-    const int before = audacious.length();
+    // The player dies half-way: the rest of the files start no new one. (The
+    // killed bridge's last command may still be adding files: first they
+    // come to rest.)
+    int before = -1;
+    waitUntil([&] { return std::exchange(before, audacious.length()) == before && (pumpFor(300), true); }, 30000);
+    before = audacious.length();
+    putEntries(w->state(), awkwardFiles(music, 15000));
+    // The player is killed beside F9 once the first files have arrived.
+    const qint64 pid = audacious.processId();
+    std::atomic<int> atKill = -1;
+    std::thread killer([&] {
+        waitUntil([&] { return audacious.length() > before; }, 60000);
+        atKill = audacious.length();
+        ::kill(pid_t(pid), SIGKILL);
+    });
     w->mnuEnqueuePlaylist->trigger();
-    ASSERT_TRUE(waitUntil([&] { return audacious.length() > before; }, 30000));
+    killer.join();
     audacious.kill();
-    EXPECT_TRUE(pumpUntil([&] { return !messages.filter("audacious ended before it had every file").isEmpty(); },
-                          15000))
-        << messages.join('\n').toStdString();
+    const QRegularExpression playerGone("^audacious (ended before it had every file|stopped taking files)");
+    EXPECT_TRUE(pumpUntil([&] { return !messages.filter(playerGone).isEmpty(); }, 15000))
+        << messages.join('\n').toStdString() << "\nbefore " << before << ", at the kill " << atKill.load() << " of "
+        << w->state().playlist.count() << "; asked: " << prompts.asked.size();
     pumpFor(3000);
     EXPECT_FALSE(busNameOwned(kAudaciousName)) << "the enqueue started Audacious again";
 }

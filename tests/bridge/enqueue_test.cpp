@@ -225,7 +225,8 @@ TEST_F(BridgedPlayers, APlayerThatLeavesMidEnqueueIsNeverStartedAgainAndTheRestI
     EXPECT_LT(launched, 10);
     EXPECT_EQ(unfinished->value("window").toString(), kNadWindowClass);
     EXPECT_EQ(unfinished->value("reason").toString(), "gone");
-    EXPECT_EQ(unfinished->value("unfinished").toObject().value("arrived").toInt(),
+    // The command that ran when the player left is ended: its files count as lost.
+    EXPECT_LE(unfinished->value("unfinished").toObject().value("arrived").toInt(),
               folder.launchedFiles(1).size());
     EXPECT_EQ(unfinished->value("unfinished").toObject().value("of").toInt(), 1000);
     QTest::qWait(600); // a further command would have started by now
