@@ -8,14 +8,13 @@
 
 namespace tarvo::bridge {
 
-Bridge::Bridge(QDBusConnection bus, QString busFolder, CommandRunner &runner, QObject *parent)
-    : QObject(parent), m_bus(std::move(bus)), m_busFolder(std::move(busFolder)), m_runner(runner),
+Bridge::Bridge(QDBusConnection bus, QString busFolder, QObject *parent)
+    : QObject(parent), m_bus(std::move(bus)), m_busFolder(std::move(busFolder)),
       m_sides{Side{WindowKind::Winamp}, Side{WindowKind::Nad}}
 {
     for (Side &side : m_sides) {
         side.presence = new PlayerPresence(m_bus, this);
-        connect(side.presence, &PlayerPresence::serviceChanged, this,
-                [this, &side](const QString &service) { follow(side, service); });
+        connect(side.presence, &PlayerPresence::changed, this, [this, &side] { follow(side); });
     }
     m_retry.setInterval(1000);
     connect(&m_retry, &QTimer::timeout, this, &Bridge::openWindows);
@@ -34,13 +33,26 @@ void Bridge::setLocations(const PlayerLocations &locations)
     m_sides[1].presence->setExecutable(locations.nad);
 }
 
-void Bridge::follow(Side &side, const QString &service)
+void Bridge::follow(Side &side)
 {
+    const bool running = side.presence->running();
+    const QString &service = side.presence->service();
+    if (running && side.remote && side.executable == side.presence->executable()) {
+        // Found by its process first, then on the bus (or the other way):
+        // the window stays.
+        if (side.service != service)
+            side.remote->setService(service);
+        side.service = service;
+        return;
+    }
     side.window.reset();
     side.remote.reset();
-    if (service.isEmpty())
+    if (!running)
         return;
-    side.remote = std::make_unique<PlayerRemote>(m_bus, service, side.presence->executable(), m_runner);
+    side.service = service;
+    side.executable = side.presence->executable();
+    side.remote = std::make_unique<PlayerRemote>(m_bus, service, side.presence->executable(),
+                                                 windowClassOf(side.kind));
     side.window = std::make_unique<StandInWindow>(m_busFolder, side.kind, *side.remote);
     openWindows();
 }

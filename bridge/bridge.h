@@ -13,7 +13,6 @@
 
 namespace tarvo::bridge {
 
-class CommandRunner;
 class PlayerPresence;
 
 // The players the windows stand for: the executables the program has as
@@ -26,12 +25,12 @@ struct PlayerLocations {
 };
 
 // Keeps WinAMP's and NAD's windows on the message bus exactly while the
-// player at their location is on the session bus, and connects each window
-// to that player.
+// player at their location runs (on the session bus, or as a process of
+// this user), and connects each window to that player.
 class Bridge : public QObject {
     Q_OBJECT
 public:
-    Bridge(QDBusConnection bus, QString busFolder, CommandRunner &runner, QObject *parent = nullptr);
+    Bridge(QDBusConnection bus, QString busFolder, QObject *parent = nullptr);
     ~Bridge() override;
 
     void setLocations(const PlayerLocations &locations);
@@ -42,15 +41,16 @@ private:
         WindowKind kind;
         PlayerPresence *presence = nullptr;
         std::unique_ptr<PlayerRemote> remote;
+        QString service;    // the remote's
+        QString executable; // the remote's
         std::unique_ptr<StandInWindow> window;
     };
 
-    void follow(Side &side, const QString &service);
+    void follow(Side &side);
     void openWindows();
 
     QDBusConnection m_bus;
     QString m_busFolder;
-    CommandRunner &m_runner;
     std::array<Side, 2> m_sides;
     // Retries a window whose class another peer still holds.
     QTimer m_retry;

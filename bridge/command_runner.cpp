@@ -2,14 +2,24 @@
 
 #include "platform/native_argv.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QProcess>
+
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
 
 #include <unistd.h>
 
 namespace tarvo::bridge {
 
-bool CommandRunner::run(const QString &program, const QStringList &arguments)
+bool CommandRunner::run(const QString &program, const QStringList &arguments, bool *notStarted,
+                        const std::function<bool()> &playerStays)
 {
+    if (notStarted)
+        *notStarted = false;
     auto *process = new QProcess;
     process->setStandardOutputFile(QProcess::nullDevice());
     process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -20,17 +30,95 @@ bool CommandRunner::run(const QString &program, const QStringList &arguments)
     process->start(program, arguments);
     if (!process->waitForStarted(kWaitMs)) {
         delete process;
+        if (notStarted)
+            *notStarted = true;
         return false;
     }
-    if (process->waitForFinished(kWaitMs)) {
-        delete process;
-        return true;
+    QElapsedTimer waited;
+    waited.start();
+    for (;;) {
+        if (process->waitForFinished(kLookMs)) {
+            delete process;
+            return true;
+        }
+        if (playerStays && !playerStays()) {
+            process->kill();
+            process->waitForFinished(kWaitMs);
+            delete process;
+            return false;
+        }
+        if (waited.elapsed() >= kWaitMs)
+            break;
     }
     // A command that did not hand over and stayed (a player that became the
     // running instance itself) is left alone: deleting the QProcess would
     // kill it.
+    // Its end is watched on the main thread: this one may have no event loop.
+    if (QCoreApplication *app = QCoreApplication::instance())
+        process->moveToThread(app->thread());
     QObject::connect(process, &QProcess::finished, process, &QObject::deleteLater);
     return false;
+}
+
+bool CommandRunner::start(const QString &program, const QStringList &arguments)
+{
+    QProcess process;
+    process.setProgram(program);
+    process.setArguments(arguments);
+    process.setStandardOutputFile(QProcess::nullDevice());
+    return process.startDetached();
+}
+
+struct CommandQueue::State {
+    struct Command {
+        QString name, program;
+        QStringList arguments;
+    };
+    std::function<void(const QString &)> notStarted;
+    std::mutex mutex;
+    std::condition_variable wake;
+    std::deque<Command> queue; // guarded by mutex
+    bool stopped = false;      // guarded by mutex
+
+    void work()
+    {
+        CommandRunner runner;
+        std::unique_lock lock(mutex);
+        for (;;) {
+            wake.wait(lock, [this] { return stopped || !queue.empty(); });
+            if (stopped)
+                return;
+            const Command command = std::move(queue.front());
+            queue.pop_front();
+            lock.unlock();
+            bool failedToStart = false;
+            runner.run(command.program, command.arguments, &failedToStart);
+            if (failedToStart)
+                notStarted(command.name);
+            lock.lock();
+        }
+    }
+};
+
+CommandQueue::CommandQueue(std::function<void(const QString &)> notStarted) : m_state(std::make_shared<State>())
+{
+    m_state->notStarted = std::move(notStarted);
+    // Detached: a command running at the end is not waited for.
+    std::thread([state = m_state] { state->work(); }).detach();
+}
+
+CommandQueue::~CommandQueue()
+{
+    std::lock_guard lock(m_state->mutex);
+    m_state->stopped = true;
+    m_state->wake.notify_all();
+}
+
+void CommandQueue::push(const QString &name, const QString &program, const QStringList &arguments)
+{
+    std::lock_guard lock(m_state->mutex);
+    m_state->queue.push_back({name, program, arguments});
+    m_state->wake.notify_all();
 }
 
 } // namespace tarvo::bridge

@@ -26,7 +26,46 @@ const Entry kTable[] = {
     {"rhythmbox", "rhythmbox-client", {"--enqueue"}},
 };
 
+// Their own remote commands: play, pause, stop, previous, next.
+struct Controls {
+    const char *executable;
+    const char *program; // as above
+    const char *play, *pause, *stop, *previous, *next;
+};
+const Controls kControls[] = {
+    {"audacious", nullptr, "-p", "-u", "-s", "-r", "-f"},
+    {"qmmp", nullptr, "--play", "--pause", "--stop", "--previous", "--next"},
+    {"strawberry", nullptr, "-p", "-u", "-s", "-r", "-f"},
+    {"clementine", nullptr, "-p", "-u", "-s", "-r", "-f"},
+    {"deadbeef", nullptr, "--play", "--pause", "--stop", "--prev", "--next"},
+    {"rhythmbox", "rhythmbox-client", "--play", "--pause", "--stop", "--previous", "--next"},
+};
+
+QString programOf(const QFileInfo &player, const char *program)
+{
+    return program ? player.dir().filePath(QString::fromLatin1(program)) : player.filePath();
+}
+
 } // namespace
+
+std::optional<EnqueueCommand> controlCommand(const QString &executable, PlayerRequest::Kind kind)
+{
+    const QFileInfo player(executable);
+    for (const Controls &entry : kControls) {
+        if (player.fileName() != QLatin1String(entry.executable))
+            continue;
+        const char *option = kind == PlayerRequest::Play       ? entry.play
+                             : kind == PlayerRequest::Pause    ? entry.pause
+                             : kind == PlayerRequest::Stop     ? entry.stop
+                             : kind == PlayerRequest::Previous ? entry.previous
+                             : kind == PlayerRequest::Next     ? entry.next
+                                                               : nullptr;
+        if (!option)
+            return std::nullopt;
+        return EnqueueCommand{programOf(player, entry.program), {QString::fromLatin1(option)}};
+    }
+    return std::nullopt;
+}
 
 std::optional<EnqueueCommand> enqueueCommand(const QString &executable, const QStringList &files)
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "window_protocol.h"
+
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -23,5 +25,9 @@ inline constexpr int kFilesPerCommand = 100;
 // when the table does not know the player. Every file is one argument and
 // absolute, so that no file name can be taken for an option.
 std::optional<EnqueueCommand> enqueueCommand(const QString &executable, const QStringList &files);
+
+// The player's own command line for Play, Pause, Stop, Previous or Next
+// ("audacious -s"), or nullopt when the table knows none.
+std::optional<EnqueueCommand> controlCommand(const QString &executable, PlayerRequest::Kind kind);
 
 } // namespace tarvo::bridge

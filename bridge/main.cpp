@@ -6,10 +6,13 @@
 // Each window exists while the player whose executable is given is on the
 // session bus. With --follow-stdin the locations can change while it runs,
 // one JSON object per line ({"winamp": "...", "nad": "..."}), and the bridge
-// ends when its input closes (Tarvo holds the other end). Without a session
-// bus it ends at once, quietly.
+// ends when its input closes (Tarvo holds the other end); {"started": "..."}
+// tells it that the player there was just started with a list to play.
+// What became of enqueued files and commands is told on standard output
+// (reports.h). Without a session bus it ends at once, quietly.
 #include "bridge.h"
-#include "command_runner.h"
+#include "line_reader.h"
+#include "play_on_start.h"
 #include "platform/message_bus.h"
 
 #include <QCommandLineParser>
@@ -48,12 +51,15 @@ void quitOnSignals(QCoreApplication &app)
     ::sigaction(SIGINT, &action, nullptr);
 }
 
-// Reads location lines from standard input; its end ends the bridge.
-void followInput(QCoreApplication &app, Bridge &bridge, PlayerLocations current)
+// Reads location lines from standard input; its end ends the bridge. A line
+// {"started": EXECUTABLE} says that the program started that player with a
+// list to play.
+void followInput(QCoreApplication &app, Bridge &bridge, PlayOnStart &playOnStart, PlayerLocations current)
 {
     auto *notifier = new QSocketNotifier(STDIN_FILENO, QSocketNotifier::Read, &app);
-    auto buffer = std::make_shared<QByteArray>();
-    QObject::connect(notifier, &QSocketNotifier::activated, &app, [&app, &bridge, notifier, buffer, current]() mutable {
+    auto reader = std::make_shared<LineReader>();
+    QObject::connect(notifier, &QSocketNotifier::activated, &app,
+                     [&app, &bridge, &playOnStart, notifier, reader, current]() mutable {
         char chunk[4096];
         const ssize_t n = ::read(STDIN_FILENO, chunk, sizeof chunk);
         if (n <= 0) {
@@ -63,10 +69,12 @@ void followInput(QCoreApplication &app, Bridge &bridge, PlayerLocations current)
             }
             return;
         }
-        buffer->append(chunk, n);
-        for (qsizetype end; (end = buffer->indexOf('\n')) >= 0;) {
-            const QJsonObject line = QJsonDocument::fromJson(buffer->left(end)).object();
-            buffer->remove(0, end + 1);
+        for (const QByteArray &text : reader->feed(QByteArrayView(chunk, n))) {
+            const QJsonObject line = QJsonDocument::fromJson(text).object();
+            if (line.contains(QLatin1String("started"))) {
+                playOnStart.started(line.value(QLatin1String("started")).toString());
+                continue;
+            }
             if (line.contains(QLatin1String("winamp")))
                 current.winamp = line.value(QLatin1String("winamp")).toString();
             if (line.contains(QLatin1String("nad")))
@@ -101,11 +109,11 @@ int main(int argc, char **argv)
         return 0; // no players to reach: the program goes on without the bridge
 
     quitOnSignals(app);
-    CommandRunner runner;
-    Bridge bridge(session, parser.value(bus), runner);
+    Bridge bridge(session, parser.value(bus));
+    PlayOnStart playOnStart(session);
     const PlayerLocations locations{parser.value(winamp), parser.value(nad)};
     bridge.setLocations(locations);
     if (parser.isSet(follow))
-        followInput(app, bridge, locations);
+        followInput(app, bridge, playOnStart, locations);
     return app.exec();
 }

@@ -27,6 +27,24 @@ bool MprisPlayer::control(const QString &method)
     return m_bus.call(call, QDBus::Block, kCallTimeoutMs).type() == QDBusMessage::ReplyMessage;
 }
 
+bool MprisPlayer::seekToStart()
+{
+    QDBusMessage call = QDBusMessage::createMethodCall(m_service, kObject, kPlayer, QStringLiteral("Seek"));
+    call << qlonglong(-(qlonglong(1) << 50));
+    return m_bus.call(call, QDBus::Block, kCallTimeoutMs).type() == QDBusMessage::ReplyMessage;
+}
+
+QString MprisPlayer::owner()
+{
+    QDBusMessage call = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"),
+                                                       QStringLiteral("/org/freedesktop/DBus"),
+                                                       QStringLiteral("org.freedesktop.DBus"),
+                                                       QStringLiteral("GetNameOwner"));
+    call << m_service;
+    const QDBusMessage reply = m_bus.call(call, QDBus::Block, kCallTimeoutMs);
+    return reply.type() == QDBusMessage::ReplyMessage ? reply.arguments().value(0).toString() : QString();
+}
+
 std::optional<QVariant> MprisPlayer::property(const QString &interface, const QString &name)
 {
     QDBusMessage call = QDBusMessage::createMethodCall(

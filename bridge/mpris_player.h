@@ -27,6 +27,11 @@ public:
     // Play, Pause, Stop, Previous or Next of org.mpris.MediaPlayer2.Player;
     // false when the player did not do it.
     bool control(const QString &method);
+    // Back to the start of the track (a seek back past it stops there).
+    bool seekToStart();
+    // The connection that owns the name now; empty for none. A player
+    // started anew under the same name has another.
+    QString owner();
     // Stopped when the player does not say.
     PlaybackStatus playbackStatus();
 

@@ -1,5 +1,7 @@
 #include "player_presence.h"
 
+#include "player_process.h"
+
 #include <QDBusConnectionInterface>
 #include <QFileInfo>
 #include <algorithm>
@@ -25,6 +27,8 @@ PlayerPresence::PlayerPresence(QDBusConnection bus, QObject *parent) : QObject(p
     m_bus.connect(QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
                   QStringLiteral("org.freedesktop.DBus"), QStringLiteral("NameOwnerChanged"), this,
                   SLOT(nameOwnerChanged(QString, QString, QString)));
+    m_poll.setInterval(1000);
+    connect(&m_poll, &QTimer::timeout, this, &PlayerPresence::rescan);
 }
 
 void PlayerPresence::setExecutable(const QString &executable)
@@ -33,6 +37,7 @@ void PlayerPresence::setExecutable(const QString &executable)
         return;
     m_executable = executable;
     rescan();
+    emit changed(); // another player, even where its state looks the same
 }
 
 void PlayerPresence::nameOwnerChanged(const QString &name, const QString &, const QString &)
@@ -56,10 +61,16 @@ void PlayerPresence::rescan()
         else if (!names.isEmpty())
             found = names.first();
     }
-    if (found == m_service)
+    const bool runs = found.isEmpty() && executableRuns(m_executable);
+    if (m_executable.isEmpty() || !found.isEmpty())
+        m_poll.stop();
+    else if (!m_poll.isActive())
+        m_poll.start();
+    if (found == m_service && runs == m_processRuns)
         return;
     m_service = found;
-    emit serviceChanged(m_service);
+    m_processRuns = runs;
+    emit changed();
 }
 
 } // namespace tarvo::bridge

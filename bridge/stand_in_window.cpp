@@ -31,12 +31,14 @@ bool StandInWindow::open(QString *error)
 void StandInWindow::serve()
 {
     while (!m_stop)
-        m_window.processEvents(50, [this](const BusPacket &packet) { return handle(packet); });
+        m_window.processEvents(
+            50, [this](int link, const BusPacket &packet) { return handle(link, packet); },
+            [this](int link) { m_protocol.linkClosed(link); });
 }
 
-std::optional<int64_t> StandInWindow::handle(const BusPacket &packet)
+std::optional<int64_t> StandInWindow::handle(int link, const BusPacket &packet)
 {
-    const PlayerRequest request = m_protocol.take(packet);
+    const PlayerRequest request = m_protocol.take(packet, link);
     if (request.kind == PlayerRequest::None)
         return replyFor(request);
     if (request.kind == PlayerRequest::Enqueue) {

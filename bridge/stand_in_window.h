@@ -30,7 +30,7 @@ public:
 
 private:
     void serve();
-    std::optional<int64_t> handle(const BusPacket &packet);
+    std::optional<int64_t> handle(int link, const BusPacket &packet);
 
     BusWindow m_window;
     WindowProtocol m_protocol;

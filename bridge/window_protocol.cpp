@@ -50,7 +50,7 @@ QString windowClassOf(WindowKind kind)
     return kind == WindowKind::Winamp ? QStringLiteral("Winamp v1.x") : QStringLiteral("NadMainWindow");
 }
 
-PlayerRequest WindowProtocol::take(const BusPacket &packet)
+PlayerRequest WindowProtocol::take(const BusPacket &packet, int link)
 {
     if (packet.msg == winmsg::Null)
         return {PlayerRequest::Ping, {}};
@@ -64,13 +64,14 @@ PlayerRequest WindowProtocol::take(const BusPacket &packet)
             return {};
         if (packet.wparam != 0) {
             // The byte arrives widened as a signed 8-bit value.
-            m_name.append(char(packet.wparam & 0xFF));
-            if (m_name.size() > kLongestName)
-                m_name.clear();
+            QByteArray &name = m_names[link];
+            name.append(char(packet.wparam & 0xFF));
+            if (name.size() > kLongestName)
+                name.clear();
             return {};
         }
-        const QByteArray name = std::exchange(m_name, QByteArray());
-        return enqueue(name);
+        const auto name = m_names.extract(link);
+        return name ? enqueue(name.mapped()) : PlayerRequest{};
     }
     if (m_kind == WindowKind::Nad && packet.msg == winmsg::CopyData && packet.lparam == kNadFileRecord)
         return enqueue(packet.data);

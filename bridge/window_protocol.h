@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <map>
 #include <optional>
 
 namespace tarvo::bridge {
@@ -25,16 +26,21 @@ struct PlayerRequest {
 
 // Reads the messages one window receives as its player would. WinAMP's file
 // names come one character per posted message and are collected here until
-// the 0 that ends them; NAD's come whole in a copy-data record.
+// the 0 that ends them, apart for each connection, so that a sender that
+// leaves half-way never glues its part onto another's name; NAD's come
+// whole in a copy-data record.
 class WindowProtocol {
 public:
     explicit WindowProtocol(WindowKind kind) : m_kind(kind) {}
 
-    PlayerRequest take(const BusPacket &packet);
+    // link: the connection the packet came on.
+    PlayerRequest take(const BusPacket &packet, int link = 0);
+    // The connection ended: what it had sent of a name is dropped.
+    void linkClosed(int link) { m_names.erase(link); }
 
 private:
     WindowKind m_kind;
-    QByteArray m_name;
+    std::map<int, QByteArray> m_names;
 };
 
 // What the window answers to a sent message once its request is done: the

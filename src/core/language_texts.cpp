@@ -135,6 +135,12 @@ constexpr Row kDefaults[] = {
     {120, "Tarvo can not watch every sub-directory of the Auto Playlister's directory: the system's limit of "
           "watched directories (fs.inotify.max_user_watches) was reached.  New files in the others are found "
           "every 30 seconds."},
+    // What became of files and commands handed to a player ("%1" the player).
+    {121, "%1 ended before it had every file: %2 of %3 files arrived."},
+    {122, "%1 can not be given files to enqueue: %2 of %3 files arrived."},
+    {123, "%1 can not carry out this command: %2."},
+    {124, "The link to %1 was lost while files were handed over (%2 had arrived); Tarvo starts it again."},
+    {125, "%1 stopped taking files: %2 of %3 files were handed over."},
 };
 
 } // namespace

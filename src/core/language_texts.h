@@ -10,10 +10,10 @@ namespace tarvo {
 // the plug-in's wording or the built-in English defaults.
 class LanguageTexts {
 public:
-    // Positions 0..119 of a language plug-in's main list, and 120 beyond
-    // them: a text of this program's own that plug-ins made for 120 items
-    // leave at its built-in wording.
-    static constexpr int kCount = 121;
+    // Positions 0..119 of a language plug-in's main list, and 120 on beyond
+    // them: texts of this program's own that plug-ins made for 120 items
+    // leave at their built-in wording.
+    static constexpr int kCount = 126;
 
     // Text n as loaded (empty when never set or out of range).
     QString text(int n) const;

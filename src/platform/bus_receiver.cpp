@@ -69,7 +69,7 @@ void BusWindow::acceptPending()
     }
 }
 
-bool BusWindow::drain(int fd, const Handler &handler)
+bool BusWindow::drain(int fd, const LinkHandler &handler)
 {
     if (m_buffer.isEmpty())
         m_buffer = QByteArray(kBusHeaderSize + kBusMaxData, Qt::Uninitialized);
@@ -91,7 +91,7 @@ bool BusWindow::drain(int fd, const Handler &handler)
         const auto packet = decodeBusPacket(QByteArrayView(m_buffer.constData(), n));
         if (!packet)
             continue;
-        const std::optional<int64_t> result = handler(*packet);
+        const std::optional<int64_t> result = handler(fd, *packet);
         if (packet->kind == BusPacket::Sent && result) {
             const QByteArray reply = encodeBusReply(*result);
             ::send(fd, reply.constData(), size_t(reply.size()), MSG_NOSIGNAL | MSG_DONTWAIT);
@@ -100,6 +100,11 @@ bool BusWindow::drain(int fd, const Handler &handler)
 }
 
 void BusWindow::processEvents(int timeoutMs, const Handler &handler)
+{
+    processEvents(timeoutMs, [&handler](int, const BusPacket &packet) { return handler(packet); }, [](int) {});
+}
+
+void BusWindow::processEvents(int timeoutMs, const LinkHandler &handler, const std::function<void(int)> &closed)
 {
     if (!m_socket.isListening())
         return;
@@ -118,10 +123,12 @@ void BusWindow::processEvents(int timeoutMs, const Handler &handler)
     // one sender queued is handled before what it sends on a later link.
     std::vector<int> open;
     for (int fd : m_clients) {
-        if (drain(fd, handler))
+        if (drain(fd, handler)) {
             open.push_back(fd);
-        else
+        } else {
+            closed(fd);
             ::close(fd);
+        }
     }
     m_clients = std::move(open);
 }

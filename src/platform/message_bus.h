@@ -109,6 +109,9 @@ public:
     // Gives the result of a sent message (ignored for posted ones); nullopt
     // sends no reply, and the sender then times out.
     using Handler = std::function<std::optional<int64_t>(const BusPacket &)>;
+    // The same, told which connection the packet came on; a connection's
+    // number is told to closed() when it ends, before it can be reused.
+    using LinkHandler = std::function<std::optional<int64_t>(int link, const BusPacket &)>;
 
     BusWindow(QString folder, QString windowClass);
     ~BusWindow();
@@ -124,13 +127,14 @@ public:
     // new connections, and every queued packet of each connection in the
     // order the connections arrived.
     void processEvents(int timeoutMs, const Handler &handler);
+    void processEvents(int timeoutMs, const LinkHandler &handler, const std::function<void(int link)> &closed);
 
     // Connections dropped because they belonged to another user.
     int rejectedConnections() const { return m_rejected; }
 
 private:
     void acceptPending();
-    bool drain(int fd, const Handler &handler);
+    bool drain(int fd, const LinkHandler &handler);
 
     QString m_folder;
     QString m_class;

@@ -52,8 +52,13 @@ class QtAttachedProcess : public AttachedProcess {
 public:
     QtAttachedProcess()
     {
-        m_process.setStandardOutputFile(QProcess::nullDevice());
         m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        QObject::connect(&m_process, &QProcess::readyReadStandardOutput, [this] { readLines(); });
+        QObject::connect(&m_process, &QProcess::finished, [this](int code, QProcess::ExitStatus status) {
+            readLines();
+            if (m_watch.ended)
+                m_watch.ended(status != QProcess::NormalExit || code != 0);
+        });
     }
     ~QtAttachedProcess() override { end(); }
 
@@ -71,6 +76,7 @@ public:
     }
     void end() override
     {
+        m_watch = {};
         if (m_process.state() == QProcess::NotRunning)
             return;
         m_process.closeWriteChannel();
@@ -84,7 +90,22 @@ public:
     }
 
 private:
+    // Whole lines only; one without an end that grows past any use is dropped.
+    void readLines()
+    {
+        m_partial += m_process.readAllStandardOutput();
+        qsizetype from = 0;
+        for (qsizetype end; (end = m_partial.indexOf('\n', from)) >= 0; from = end + 1)
+            if (m_watch.line)
+                m_watch.line(m_partial.sliced(from, end - from));
+        m_partial.remove(0, from);
+        if (m_partial.size() > kLongestLine)
+            m_partial.clear();
+    }
+
+    static constexpr qsizetype kLongestLine = 1 << 20;
     QProcess m_process;
+    QByteArray m_partial;
 };
 
 } // namespace

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 namespace tarvo {
@@ -16,8 +17,20 @@ public:
     // False when the program has ended.
     virtual bool write(const QByteArray &bytes) = 0;
     // Closes its input, which a program that follows it takes as the end;
-    // one that goes on is terminated.
+    // one that goes on is terminated. Its watch is told nothing more.
     virtual void end() = 0;
+
+    // What it says on its standard output, line by line, and that it ended
+    // by itself (failed: by a signal or with another code than 0); both on
+    // the owner's thread, until end().
+    struct Watch {
+        std::function<void(const QByteArray &line)> line;
+        std::function<void(bool failed)> ended;
+    };
+    virtual void watch(Watch watch) { m_watch = std::move(watch); }
+
+protected:
+    Watch m_watch;
 };
 
 // Starts another program. Arguments reach the program one by one, exactly as

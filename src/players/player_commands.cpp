@@ -11,6 +11,7 @@
 #include "playlist/adding.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <algorithm>
 #include <random>
 
@@ -39,14 +40,29 @@ uint32_t defaultRandom()
     return generator();
 }
 
+// Hands the paths over one by one; where the player's window goes half-way
+// (the player or its bridge ended), the rest is not tried and the message
+// line says how many were handed over.
+void enqueueAll(AppState &state, WindowDriver &driver, int player, const QStringList &paths)
+{
+    qsizetype sent = 0;
+    while (sent < paths.size() && driver.enqueue(paths[sent]))
+        ++sent;
+    if (sent == paths.size())
+        return;
+    QString name = QFileInfo(playerLocation(state, player)).fileName();
+    if (name.isEmpty())
+        name = player == kWinampPlayer ? QStringLiteral("WinAMP") : QStringLiteral("NAD");
+    emit state.events.messageLine(state.lang.text(kStoppedTakingFilesText).arg(name).arg(sent).arg(paths.size()));
+}
+
 // Hands the paths to whichever of WinAMP, Sonique and NAD is selected and
 // running, in that order of preference; false when none is.
 bool enqueueInSelectedPlayer(AppState &state, Players &players, const QStringList &paths)
 {
     const PlayerSelection &selection = players.selection;
     if (selection.isHighlighted(state, kWinampPlayer) && players.winamp.locate()) {
-        for (const QString &path : paths)
-            players.winamp.enqueue(path);
+        enqueueAll(state, players.winamp, kWinampPlayer, paths);
         return true;
     }
     if (selection.isHighlighted(state, kSoniquePlayer) &&
@@ -58,8 +74,7 @@ bool enqueueInSelectedPlayer(AppState &state, Players &players, const QStringLis
         return true;
     }
     if (selection.isHighlighted(state, kNadPlayer) && players.nad.locate()) {
-        for (const QString &path : paths)
-            players.nad.enqueue(path);
+        enqueueAll(state, players.nad, kNadPlayer, paths);
         return true;
     }
     return false;

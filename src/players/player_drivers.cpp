@@ -3,6 +3,7 @@
 #include "formats/m3u.h"
 #include "platform/errors.h"
 #include "platform/native_path.h"
+#include "platform/private_folder.h"
 #include "platform/process_launcher.h"
 
 #include <QFileInfo>
@@ -38,20 +39,21 @@ void WindowDriver::next()
     command(m_ids.next);
 }
 
-void WinampDriver::enqueue(const QString &path)
+bool WinampDriver::enqueue(const QString &path)
 {
     if (!locate())
-        return;
+        return false;
+    bool sent = true;
     for (const char byte : nativePath(path))
-        m_window->post(winmsg::User, int64_t(static_cast<signed char>(byte)), kEnqueueCharacter);
-    m_window->post(winmsg::User, 0, kEnqueueCharacter);
+        sent = m_window->post(winmsg::User, int64_t(static_cast<signed char>(byte)), kEnqueueCharacter) && sent;
+    return m_window->post(winmsg::User, 0, kEnqueueCharacter) && sent;
 }
 
-void NadDriver::enqueue(const QString &path)
+bool NadDriver::enqueue(const QString &path)
 {
     if (!locate())
-        return;
-    m_window->send(winmsg::CopyData, 0, kCopyDataPath, nativePath(path));
+        return false;
+    return m_window->send(winmsg::CopyData, 0, kCopyDataPath, nativePath(path)).has_value();
 }
 
 void sonique_class::run(const QStringList &arguments)
@@ -66,8 +68,14 @@ void writeTempPlaylist(const QString &tempPlaylistPath, const QStringList &paths
         throw TarvoError(QStringLiteral("Unable to write to %1").arg(tempPlaylistPath));
 }
 
+QString mpvControlSocket() { return userRuntimeFolder(QStringLiteral("tarvo")) + QStringLiteral("mpv.socket"); }
+
 QStringList playlistArguments(const QString &executable, const QString &tempPlaylistPath)
 {
+    // mpv gets a remote control, so that the bridge can append to its list
+    // and stop it without emptying the list.
+    if (QFileInfo(executable).fileName() == QLatin1String("mpv"))
+        return {QStringLiteral("--input-ipc-server=") + mpvControlSocket(), tempPlaylistPath};
     // Players that take a lone file for a media file and read a list only
     // after their own switch.
     static const struct {
@@ -84,7 +92,12 @@ QStringList playlistArguments(const QString &executable, const QString &tempPlay
 void launchWithTempPlaylist(ProcessLauncher &launcher, const QString &executable,
                             const QString &tempPlaylistPath)
 {
-    launcher.startDetached(executable, playlistArguments(executable, tempPlaylistPath));
+    QStringList arguments = playlistArguments(executable, tempPlaylistPath);
+    // A control socket only in a folder no other user can reach.
+    if (arguments.size() > 1 && arguments[0].startsWith(QLatin1String("--input-ipc-server=")) &&
+        !preparePrivateFolder(userRuntimeFolder(QStringLiteral("tarvo"))))
+        arguments.removeFirst();
+    launcher.startDetached(executable, arguments);
 }
 
 } // namespace tarvo

@@ -43,7 +43,8 @@ public:
     void stop() { command(m_ids.stop); }
     void previous();
     void next();
-    virtual void enqueue(const QString &path) = 0;
+    // False when the file could not be handed over (no window, or it went).
+    virtual bool enqueue(const QString &path) = 0;
 
 protected:
     // A command message to the remembered window, waited for.
@@ -62,7 +63,7 @@ public:
         : WindowDriver(bus, kWinampWindowClass, {40045, 40046, 40047, 40044, 40048}) {}
     // One posted user message per byte of the path (the byte as a signed
     // 8-bit value, second parameter 100), then one carrying 0.
-    void enqueue(const QString &path) override;
+    bool enqueue(const QString &path) override;
 };
 
 // NAD ("NadMainWindow").
@@ -71,7 +72,7 @@ public:
     explicit NadDriver(WindowBus &bus)
         : WindowDriver(bus, kNadWindowClass, {40010, 40012, 40011, 40014, 40013}) {}
     // One copy-data message, identifier 1, the path's bytes without a zero.
-    void enqueue(const QString &path) override;
+    bool enqueue(const QString &path) override;
 };
 
 // Sonique, driven by starting its executable again with a switch. Every
@@ -103,8 +104,13 @@ private:
 // file cannot be replaced.
 void writeTempPlaylist(const QString &tempPlaylistPath, const QStringList &paths);
 
+// mpv's remote control socket, in the user's private runtime folder (the
+// bridge looks for it there).
+QString mpvControlSocket();
+
 // The arguments that hand a player the temporary playlist: the path alone,
-// after "-playlist" for MPlayer and "-@" for mpg123.
+// after "-playlist" for MPlayer and "-@" for mpg123, after mpv's remote
+// control socket for mpv.
 QStringList playlistArguments(const QString &executable, const QString &tempPlaylistPath);
 
 // Starts the player with the temporary playlist. A failed start (no player

@@ -37,6 +37,8 @@ void Players::playWithTempPlaylist(const QString &tempPlaylist, QStringList path
         finishPlaying(); // after the commands before it
         writeTempPlaylist(tempPlaylist, paths);
         launchWithTempPlaylist(m_launcher, executable, tempPlaylist);
+        if (!paths.isEmpty())
+            bridge.playerStarted(executable);
         return;
     }
     m_writer.start([this, tempPlaylist, paths = std::move(paths), executable] {
@@ -48,6 +50,8 @@ void Players::playWithTempPlaylist(const QString &tempPlaylist, QStringList path
             return;
         }
         launchWithTempPlaylist(m_launcher, executable, tempPlaylist);
+        QMetaObject::invokeMethod(this, [this, executable] { bridge.playerStarted(executable); },
+                                  Qt::QueuedConnection);
     });
 }
 

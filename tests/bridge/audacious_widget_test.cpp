@@ -5,19 +5,29 @@
 #include "app/main_form.h"
 #include "app_fixture.h"
 #include "bridge_fixture.h"
+#include "real_player.h"
 #include "players/player_control.h"
 #include "players/player_drivers.h"
 #include "players/players.h"
 #include "scripted_prompts.h"
+#include "pump.h"
 #include "test_folder.h"
 
 #include <QAction>
 #include <QDBusMessage>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QRegularExpression>
+#include <QUrl>
 #include <QtEndian>
+
+#include <atomic>
+#include <csignal>
+#include <thread>
+#include <dirent.h>
 
 using namespace tarvo;
 using namespace tarvo::testing;
@@ -47,23 +57,6 @@ private:
     QByteArray m_saved;
     bool m_had = false;
 };
-
-// A minute of silence: 8 kHz, 8-bit mono WAV.
-QByteArray silentWave()
-{
-    const quint32 samples = 8000 * 60;
-    QByteArray out;
-    auto u32 = [&](quint32 v) { char b[4]; qToLittleEndian(v, b); out.append(b, 4); };
-    auto u16 = [&](quint16 v) { char b[2]; qToLittleEndian(v, b); out.append(b, 2); };
-    out += "RIFF";
-    u32(36 + samples);
-    out += "WAVEfmt ";
-    u32(16), u16(1), u16(1), u32(8000), u32(8000), u16(1), u16(8);
-    out += "data";
-    u32(samples);
-    out.append(QByteArray(int(samples), char(0x80)));
-    return out;
-}
 
 // Headless Audacious with a home of its own, on the test's session bus.
 class Audacious {
@@ -100,15 +93,35 @@ public:
     // The length of its list and the position played, through its own interface.
     int length() const { return atheme("Length").toInt(); }
     int position() const { return atheme("Position").toInt(); }
+    // The files of its list, in order.
+    QStringList files() const
+    {
+        QStringList out;
+        for (int i = 0, n = length(); i < n; ++i) {
+            const QString name = atheme("SongFilename", uint(i)).toString();
+            out.append(name.startsWith("file://") ? QUrl(name).toLocalFile() : name);
+        }
+        return out;
+    }
+    qint64 processId() const { return m_process ? m_process->process().processId() : 0; }
+    // Dies as a killed player does.
+    void kill()
+    {
+        if (m_process) {
+            m_process->process().kill();
+            m_process->process().waitForFinished(5000);
+            m_process.reset();
+        }
+    }
 
 private:
-    QVariant atheme(const char *method) const
+    QVariant atheme(const char *method, std::optional<uint> argument = std::nullopt) const
     {
-        return sessionBus()
-            .call(QDBusMessage::createMethodCall("org.atheme.audacious", "/org/atheme/audacious",
-                                                 "org.atheme.audacious", method))
-            .arguments()
-            .value(0);
+        QDBusMessage call = QDBusMessage::createMethodCall("org.atheme.audacious", "/org/atheme/audacious",
+                                                           "org.atheme.audacious", method);
+        if (argument)
+            call << *argument;
+        return sessionBus().call(call).arguments().value(0);
     }
 
     bool run()
@@ -242,4 +255,67 @@ TEST_F(WithAudacious, PlayStopEnqueueAndTheControlWindowActOnIt)
     // The program's end ends the bridge, and WinAMP's window with it.
     w.reset();
     EXPECT_TRUE(waitForWindow(defaultBusFolder(), kWinampWindowClass, false));
+}
+
+TEST_F(WithAudacious, EnqueuedFilesArriveWholeAndInOrderAndAnEnqueueCutShortIsSaid)
+{
+    program.write("tarvo.ini", "[Settings]\r\nWinAMP=" + audacious.executable().toUtf8() + "\r\nSelectedPlayer=0\r\n");
+    auto w = std::make_unique<TfrmMain>(program.path(), prompts);
+    QStringList messages;
+    QObject::connect(&w->state().events, &AppEvents::messageLine, [&](const QString &text) { messages << text; });
+    ASSERT_TRUE(waitForWindow(defaultBusFolder(), kWinampWindowClass));
+
+    // F9 of 200 awkward names: all of them, in order.
+    const QStringList files = awkwardFiles(music, 200);
+    putEntries(w->state(), files);
+    w->mnuEnqueuePlaylist->trigger();
+    EXPECT_TRUE(waitUntil([&] { return audacious.length() == 200; }, 30000)) << audacious.length();
+    EXPECT_EQ(audacious.files(), files);
+    w->cmdStopClick();
+    EXPECT_EQ(audacious.length(), 200); // Stop leaves the list
+
+    // The bridge is killed while it hands over a long list (beside F9, which
+    // holds the window while it hands the names over): it is said, and it
+    // comes back.
+    putEntries(w->state(), awkwardFiles(music, 3000));
+    const pid_t bridge = bridgeOf(runtime.path());
+    ASSERT_GT(bridge, 0);
+    std::thread bridgeKiller([&] {
+        waitUntil([&] { return audacious.length() > 200; }, 60000);
+        ::kill(bridge, SIGKILL);
+    });
+    w->mnuEnqueuePlaylist->trigger();
+    bridgeKiller.join();
+    // Said by the bridge's end, or by F9 whose window went half-way.
+    const QRegularExpression linkLost("^(The link to audacious was lost|audacious stopped taking files)");
+    EXPECT_TRUE(pumpUntil([&] { return !messages.filter(linkLost).isEmpty(); }, 10000))
+        << messages.join('\n').toStdString();
+    messages.clear();
+    EXPECT_TRUE(pumpUntil([&] { return bridgeOf(runtime.path()) > 0 && bridgeOf(runtime.path()) != bridge; }, 10000));
+    EXPECT_TRUE(waitForWindow(defaultBusFolder(), kWinampWindowClass));
+
+    // The player dies half-way: the rest of the files start no new one. (The
+    // killed bridge's last command may still be adding files: first they
+    // come to rest.)
+    int before = -1;
+    waitUntil([&] { return std::exchange(before, audacious.length()) == before && (pumpFor(300), true); }, 30000);
+    before = audacious.length();
+    putEntries(w->state(), awkwardFiles(music, 15000));
+    // The player is killed beside F9 once the first files have arrived.
+    const qint64 pid = audacious.processId();
+    std::atomic<int> atKill = -1;
+    std::thread killer([&] {
+        waitUntil([&] { return audacious.length() > before; }, 60000);
+        atKill = audacious.length();
+        ::kill(pid_t(pid), SIGKILL);
+    });
+    w->mnuEnqueuePlaylist->trigger();
+    killer.join();
+    audacious.kill();
+    const QRegularExpression playerGone("^audacious (ended before it had every file|stopped taking files)");
+    EXPECT_TRUE(pumpUntil([&] { return !messages.filter(playerGone).isEmpty(); }, 15000))
+        << messages.join('\n').toStdString() << "\nbefore " << before << ", at the kill " << atKill.load() << " of "
+        << w->state().playlist.count() << "; asked: " << prompts.asked.size();
+    pumpFor(3000);
+    EXPECT_FALSE(busNameOwned(kAudaciousName)) << "the enqueue started Audacious again";
 }

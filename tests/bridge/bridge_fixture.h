@@ -12,6 +12,7 @@
 #include <QDBusReply>
 #include <QProcess>
 #include <QStringList>
+#include <QUrl>
 #include <gtest/gtest.h>
 
 namespace tarvo::testing {
@@ -31,9 +32,11 @@ class FakeMprisPlayer {
 public:
     enum TrackList { NoTrackList, EditableTrackList, ReadOnlyTrackList };
 
-    FakeMprisPlayer(const QString &name, TrackList trackList) : m_service("org.mpris.MediaPlayer2." + name)
+    // extra: more of its options (--frozen-tracks, --tracks-window N, ...).
+    FakeMprisPlayer(const QString &name, TrackList trackList, const QStringList &extra = {})
+        : m_service("org.mpris.MediaPlayer2." + name)
     {
-        QStringList args{"--name", name};
+        QStringList args = QStringList{"--name", name} + extra;
         if (trackList == EditableTrackList)
             args << "--tracklist";
         else if (trackList == ReadOnlyTrackList)
@@ -86,6 +89,22 @@ inline bool waitForWindow(const QString &busFolder, const QString &windowClass, 
     SocketWindowBus bus(busFolder, 1000);
     return waitUntil([&] { return bus.windowExists(windowClass) == present; });
 }
+
+// Tests that drive the bridge over a bus folder of their own.
+class Bridged : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!sessionBus().isConnected())
+            GTEST_SKIP() << "no D-Bus session bus (run under dbus-run-session)";
+    }
+    QString bus() const { return busFolder.path(); }
+
+    BusFolder busFolder;
+    SocketWindowBus windows{busFolder.path()};
+};
+
+inline QString fileUri(const QString &path) { return QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded); }
 
 // A sent ping comes back once the window has carried out everything it was
 // sent before.

@@ -139,25 +139,6 @@ TEST(PlayerPresence, AnExecutableOwnsItsMprisNameAndItsInstances)
 
 // ---- the bridge between the drivers and players on the session bus
 
-namespace {
-
-class Bridged : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        if (!sessionBus().isConnected())
-            GTEST_SKIP() << "no D-Bus session bus (run under dbus-run-session)";
-    }
-    QString bus() const { return busFolder.path(); }
-
-    BusFolder busFolder;
-    SocketWindowBus windows{busFolder.path()};
-};
-
-QString fileUri(const QString &path) { return QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded); }
-
-} // namespace
-
 TEST_F(Bridged, EveryCommandAndEnqueueOfBothDriversReachesThePlayer)
 {
     FakeMprisPlayer player("fakeplayer", FakeMprisPlayer::EditableTrackList);

@@ -1,10 +1,15 @@
 // tarvo-fake-mpris-player: a player on the D-Bus session bus, for tests.
 //
 //   tarvo-fake-mpris-player --name NAME [--tracklist | --read-only-tracklist]
+//                           [--frozen-tracks] [--tracks-window N] [--tracks N] [--playing]
 //
 // owns org.mpris.MediaPlayer2.NAME and serves /org/mpris/MediaPlayer2 with
 // the MPRIS 2 root and Player interfaces, and TrackList when asked (its
-// CanEditTracks false with --read-only-tracklist). Prints "ready" once it
+// CanEditTracks false with --read-only-tracklist). Its list starts with N
+// tracks (--tracks). Tracks shows the list as it was at the start, as VLC
+// does, with --frozen-tracks, and only its first N entries with
+// --tracks-window N; AddTrack always puts a track where it is asked to.
+// --playing starts it playing. Prints "ready" once it
 // owns the name. What it was asked is told by org.tarvo.FakePlayer on the
 // same object: Calls() (one text per call, in order), TrackUris(),
 // TrackCount() and Clear().
@@ -17,6 +22,7 @@
 #include <QVariantMap>
 
 #include <cstdio>
+#include <optional>
 
 namespace {
 
@@ -29,6 +35,16 @@ public:
     QStringList uris;
     int made = 0;
     bool editable = true;
+    std::optional<QList<QDBusObjectPath>> frozen; // what Tracks shows with --frozen-tracks
+    qsizetype window = -1;                        // --tracks-window
+
+    QDBusObjectPath add(const QString &uri, qsizetype at)
+    {
+        const QDBusObjectPath id(QStringLiteral("/org/tarvo/track/%1").arg(++made));
+        ids.insert(at, id);
+        uris.insert(at, uri);
+        return id;
+    }
 
     void call(const QString &what) { calls.append(what); }
 };
@@ -96,7 +112,11 @@ class TrackListAdaptor : public QDBusAbstractAdaptor {
     Q_PROPERTY(bool CanEditTracks READ canEditTracks)
 public:
     explicit TrackListAdaptor(FakePlayer *p) : QDBusAbstractAdaptor(p), m_p(p) {}
-    QList<QDBusObjectPath> tracks() const { return m_p->ids; }
+    QList<QDBusObjectPath> tracks() const
+    {
+        const QList<QDBusObjectPath> shown = m_p->frozen ? *m_p->frozen : m_p->ids;
+        return m_p->window >= 0 ? shown.mid(0, m_p->window) : shown;
+    }
     bool canEditTracks() const { return m_p->editable; }
 public slots:
     void AddTrack(const QString &uri, const QDBusObjectPath &after, bool)
@@ -105,9 +125,7 @@ public slots:
         if (!m_p->editable)
             return;
         // NoTrack (or an unknown track) puts it first, as the interface says.
-        const qsizetype at = m_p->ids.indexOf(after) + 1;
-        m_p->ids.insert(at, QDBusObjectPath(QStringLiteral("/org/tarvo/track/%1").arg(++m_p->made)));
-        m_p->uris.insert(at, uri);
+        m_p->add(uri, m_p->ids.indexOf(after) + 1);
     }
     void RemoveTrack(const QDBusObjectPath &) { m_p->call(QStringLiteral("RemoveTrack")); }
     void GoTo(const QDBusObjectPath &) { m_p->call(QStringLiteral("GoTo")); }
@@ -144,6 +162,8 @@ int main(int argc, char **argv)
     qDBusRegisterMetaType<QList<QDBusObjectPath>>();
     QString name;
     bool trackList = false;
+    bool frozen = false;
+    int preload = 0;
     FakePlayer player;
     const QStringList args = app.arguments();
     for (int i = 1; i < args.size(); ++i) {
@@ -153,7 +173,19 @@ int main(int argc, char **argv)
             trackList = true;
         else if (args[i] == QLatin1String("--read-only-tracklist"))
             trackList = true, player.editable = false;
+        else if (args[i] == QLatin1String("--frozen-tracks"))
+            frozen = true;
+        else if (args[i] == QLatin1String("--tracks-window") && i + 1 < args.size())
+            player.window = args[++i].toInt();
+        else if (args[i] == QLatin1String("--tracks") && i + 1 < args.size())
+            preload = args[++i].toInt();
+        else if (args[i] == QLatin1String("--playing"))
+            player.status = QStringLiteral("Playing");
     }
+    for (int i = 0; i < preload; ++i)
+        player.add(QStringLiteral("file:///loaded/%1.mp3").arg(i), i);
+    if (frozen)
+        player.frozen = player.ids;
     new RootAdaptor(&player, trackList);
     new PlayerAdaptor(&player);
     if (trackList)

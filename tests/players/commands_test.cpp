@@ -327,3 +327,45 @@ TEST_F(Commands, EnqueueWithoutASuitableRunningPlayerSaysSo)
     EXPECT_EQ(prompts.messages(), (QStringList{playlistText, selectedText, selectedText, selectedText}));
     EXPECT_TRUE(launcher.starts.isEmpty());
 }
+
+namespace {
+
+// A bus on which WinAMP's window takes a number of posted messages and is
+// gone after them, as when the player or its bridge ends half-way.
+class ClosingBus : public WindowBus {
+public:
+    explicit ClosingBus(int posts) : m_left(std::make_shared<int>(posts)) {}
+    std::unique_ptr<WindowLink> findWindow(const QString &windowClass) override
+    {
+        if (windowClass != kWinampWindowClass || *m_left <= 0)
+            return nullptr;
+        return std::make_unique<Link>(m_left);
+    }
+
+private:
+    struct Link : WindowLink {
+        explicit Link(std::shared_ptr<int> left) : left(std::move(left)) {}
+        bool post(uint32_t, int64_t, int64_t, QByteArrayView) override { return (*left)-- > 0; }
+        std::optional<int64_t> send(uint32_t, int64_t, int64_t, QByteArrayView) override { return 0; }
+        std::shared_ptr<int> left;
+    };
+    std::shared_ptr<int> m_left;
+};
+
+} // namespace
+
+TEST_F(Commands, AnEnqueueWhoseWindowGoesHalfWaySaysHowManyFilesWentAndTriesNoMore)
+{
+    ClosingBus closing(2 * 7 + 3); // two files of six characters, then half of the third
+    Players cut{closing, launcher};
+    cut.selection.bindNames(kShippedPlayers);
+    installPlayer(kWinampPlayer, program.write("players/audacious", "#"));
+    ASSERT_TRUE(cut.selection.selectByLabel(state, kWinampPlayer));
+    QStringList messages;
+    QObject::connect(&state.events, &AppEvents::messageLine, [&](const QString &text) { messages << text; });
+    setPlaylist({"/a.mp3", "/b.mp3", "/c.mp3", "/d.mp3", "/e.mp3"}, {});
+
+    enqueuePlaylist(state, cut);
+    EXPECT_EQ(messages, QStringList{"audacious stopped taking files: 2 of 5 files were handed over."});
+    EXPECT_TRUE(prompts.asked.isEmpty());
+}

@@ -191,6 +191,7 @@ TEST(Launcher, MPlayerAndMpg123GetTheSwitchThatMakesTheFileAList)
         {"/usr/bin/mplayer", {"-playlist", temp}},
         {"/usr/bin/mpg123", {"-@", temp}},
         {"/usr/bin/audacious", {temp}},
+        {"/usr/bin/mpv", {"--input-ipc-server=" + mpvControlSocket(), temp}},
         {"/opt/mplayer/mplayer-gui", {temp}},
         {"", {temp}},
     };

@@ -2,6 +2,9 @@
 
 #include "player_fixture.h"
 
+#include "pump.h"
+
+#include <QElapsedTimer>
 #include <QJsonDocument>
 #include <QJsonObject>
 
@@ -93,4 +96,76 @@ TEST(BridgeLocationsLine, OneLineOfJsonWhateverThePaths)
     const QJsonObject back = QJsonDocument::fromJson(line).object();
     EXPECT_EQ(back.value("winamp").toString(), s.winamp);
     EXPECT_EQ(back.value("nad").toString(), s.nad);
+}
+
+// What the bridge reports reaches the message line in the language's words,
+// with the player's name.
+TEST_F(Bridge, ReportsBecomeMessagesAboutThePlayer)
+{
+    const BridgeSettings where = settings("/usr/bin/audacious", "/usr/bin/mpv");
+    struct Case {
+        QByteArray line;
+        QString message;
+    } cases[] = {
+        {R"({"window":"Winamp v1.x","unfinished":{"arrived":2741,"of":20000},"reason":"gone"})",
+         "audacious ended before it had every file: 2741 of 20000 files arrived."},
+        {R"({"window":"NadMainWindow","unfinished":{"arrived":0,"of":3},"reason":"files"})",
+         "mpv can not be given files to enqueue: 0 of 3 files arrived."},
+        {R"({"window":"NadMainWindow","cannot":"Next"})", "mpv can not carry out this command: Next."},
+        {R"({"window":"Winamp v1.x","arrived":100,"waiting":900})", ""},
+        {"not a report", ""},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(PlayerBridge::messageFor(state, where, c.line), c.message) << c.line.toStdString();
+}
+
+// A bridge that dies is started again, after a pause that grows, and what
+// it was handing over is reported; one that ended by itself with 0 stays
+// ended until the settings change.
+TEST_F(Bridge, ADeadBridgeIsStartedAgainAndItsEnqueueInFlightReported)
+{
+    QStringList messages;
+    QObject::connect(&state.events, &AppEvents::messageLine, [&](const QString &text) { messages << text; });
+    loadSettings("[Settings]\r\nWinAMP=/usr/bin/audacious\r\n");
+    PlayerBridge bridge(launcher, "/run/bus/");
+    bridge.apply(state);
+    ASSERT_EQ(launcher.kept.size(), 1);
+
+    last().watch.line(R"({"window":"Winamp v1.x","arrived":300,"waiting":1700})");
+    last().running = false;
+    last().watch.ended(true); // killed
+    EXPECT_EQ(messages, QStringList{"The link to audacious was lost while files were handed over (300 had "
+                                    "arrived); Tarvo starts it again."});
+    EXPECT_EQ(launcher.kept.size(), 1); // not at once
+    ASSERT_TRUE(pumpUntil([&] { return launcher.kept.size() == 2; }, 5000));
+    EXPECT_EQ(last().start.arguments, launcher.kept.first()->start.arguments);
+    EXPECT_TRUE(bridge.isRunning());
+
+    // Dying again waits longer; a finished enqueue is not reported.
+    QElapsedTimer again;
+    last().watch.line(R"({"window":"Winamp v1.x","arrived":2000,"waiting":0})");
+    last().running = false;
+    last().watch.ended(true);
+    again.start();
+    ASSERT_TRUE(pumpUntil([&] { return launcher.kept.size() == 3; }, 5000));
+    EXPECT_GE(again.elapsed(), PlayerBridge::kFirstRestartMs * 2 - 50);
+    EXPECT_EQ(messages.size(), 1);
+
+    // Ended by itself: no session bus.
+    last().running = false;
+    last().watch.ended(false);
+    pumpFor(PlayerBridge::kFirstRestartMs * 5);
+    EXPECT_EQ(launcher.kept.size(), 3);
+}
+
+TEST_F(Bridge, APlayerStartedWithAListIsToldToTheBridge)
+{
+    PlayerBridge &bridge = players.bridge;
+    bridge.apply(settings("/usr/bin/audacious"));
+    ASSERT_EQ(launcher.kept.size(), 1);
+    players.playWithTempPlaylist(state.paths.tempPlaylist, {"/m/a.mp3"}, "/usr/bin/strawberry");
+    players.playWithTempPlaylist(state.paths.tempPlaylist, {}, "/usr/bin/strawberry"); // Stop: not told
+    ASSERT_EQ(last().written.size(), 1);
+    EXPECT_EQ(QJsonDocument::fromJson(last().written[0]).object(),
+              (QJsonObject{{"started", "/usr/bin/strawberry"}}));
 }

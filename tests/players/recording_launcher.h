@@ -22,6 +22,7 @@ public:
         QList<QByteArray> written;
         bool running = true;
         bool ended = false;
+        AttachedProcess::Watch watch; // what the owner wants told
     };
     QList<Start> starts;
     QList<std::shared_ptr<Kept>> kept;
@@ -59,7 +60,9 @@ private:
         {
             m_record->running = false;
             m_record->ended = true;
+            m_record->watch = {};
         }
+        void watch(Watch watch) override { m_record->watch = std::move(watch); }
 
     private:
         std::shared_ptr<Kept> m_record;

@@ -11,7 +11,8 @@
 // Whatever its arguments, when TARVO_TEST_ARGS_LOG names a file, the
 // command line (without the program name) is first appended to it as one
 // JSON array, so the program also stands in for a player started with a
-// playlist or a switch.
+// playlist or a switch; TARVO_TEST_ARGS_DELAY_MS then makes such a start
+// take that long, as a player handing files to its running instance does.
 #include "platform/message_bus.h"
 
 #include <QByteArray>
@@ -71,8 +72,12 @@ int main(int argc, char **argv)
         else if (arg == "--silent")
             silent = true;
     }
-    if (bus.isEmpty() || windowClass.isEmpty())
-        return 0; // only started with a playlist or a switch
+    if (bus.isEmpty() || windowClass.isEmpty()) {
+        // only started with a playlist or a switch
+        if (const char *delay = std::getenv("TARVO_TEST_ARGS_DELAY_MS"))
+            ::usleep(useconds_t(std::atoi(delay)) * 1000);
+        return 0;
+    }
 
     tarvo::BusWindow window(bus, windowClass);
     QString error;

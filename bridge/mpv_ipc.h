@@ -1,0 +1,43 @@
+#pragma once
+
+#include "platform/timeouts.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QList>
+#include <QString>
+#include <optional>
+
+namespace tarvo::bridge {
+
+// mpv's JSON remote control, on the socket the program starts mpv with
+// (--input-ipc-server) in the user's private runtime folder. Through it
+// files are appended to mpv's list (loadfile ... append) and Stop keeps the
+// list, which mpv's own stop empties.
+class MpvControl {
+public:
+    static constexpr int kWaitMs = timeouts::kPlayerCallMs;
+
+    // The socket the program gives mpv; the program's side agrees.
+    static QString socketPath();
+    static bool isMpv(const QString &executable);
+
+    explicit MpvControl(QString socket = socketPath()) : m_socket(std::move(socket)) {}
+
+    // Whether an mpv listens there.
+    bool reachable() const;
+    // Sends the commands in order and waits for mpv's answer to each; false
+    // when mpv is not there or refused one.
+    bool run(const QList<QJsonArray> &commands) const;
+    // The data of mpv's answer to one command; nullopt when it failed.
+    std::optional<QJsonValue> ask(const QJsonArray &command) const;
+
+private:
+    // mpv's answers, in order; fewer when it failed or went away.
+    QList<QJsonObject> answers(const QList<QJsonArray> &commands) const;
+
+    QString m_socket;
+};
+
+} // namespace tarvo::bridge

@@ -1,0 +1,110 @@
+// qmmp from Debian, headless, as WinAMP's player: it has no MPRIS name on
+// the bus, so the bridge reaches it while its process runs, through its own
+// remote commands. It plays to its null output.
+#include "app/main_form.h"
+#include "app_fixture.h"
+#include "bridge_fixture.h"
+#include "players/player_drivers.h"
+#include "pump.h"
+#include "real_player.h"
+#include "scoped_env.h"
+#include "scripted_prompts.h"
+#include "test_folder.h"
+
+#include <QAction>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <list>
+
+using namespace tarvo;
+using namespace tarvo::testing;
+
+namespace {
+
+class WithQmmp : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!sessionBus().isConnected())
+            GTEST_SKIP() << "no D-Bus session bus (run under dbus-run-session)";
+        if (qmmp.isEmpty())
+            GTEST_SKIP() << "qmmp is not installed (Debian package qmmp)";
+        // Every qmmp started here (by Play, by the bridge, by the test) shares
+        // one home, which chooses the null output.
+        for (const char *name : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"})
+            m_vars.emplace_back(name, QFile::encodeName(home.path()));
+        m_vars.emplace_back("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
+        m_vars.emplace_back("QT_QPA_PLATFORM", "offscreen");
+        home.write(".qmmp/qmmprc", "[Output]\ncurrent_plugin=null\n");
+        program.installResourcePlugin();
+        ASSERT_TRUE(QFile::link(bridgePath(), program.path() + "tarvo-bridge"));
+    }
+    void TearDown() override
+    {
+        if (!qmmp.isEmpty())
+            ask({"--quit"});
+    }
+
+    // What a qmmp started with the arguments says: it asks the running one,
+    // and never becomes one itself.
+    QString ask(const QStringList &arguments) const
+    {
+        QProcess p;
+        p.start(qmmp, QStringList{"--no-start"} + arguments);
+        p.waitForFinished(10000);
+        return QString::fromUtf8(p.readAllStandardOutput());
+    }
+    bool statusIs(const char *state) const { return ask({"--status"}).startsWith(QLatin1String(state)); }
+    // The titles of its first list, in order (a file's name without ".wav").
+    QStringList titles() const
+    {
+        static const QRegularExpression line(R"(^\d+\. (.*?)( - \d+:\d\d)?( \[\*\])?$)");
+        QStringList out;
+        for (const QString &text : ask({"--pl-dump", "1"}).split('\n'))
+            if (const QRegularExpressionMatch m = line.match(text); m.hasMatch())
+                out.append(m.captured(1));
+        return out;
+    }
+
+    const QString qmmp = QStandardPaths::findExecutable("qmmp");
+    TestFolder home;
+    QTemporaryDir runtime;
+    std::list<ScopedEnv> m_vars;
+    TestFolder program;
+    TestFolder music;
+    ScriptedPrompts prompts;
+};
+
+} // namespace
+
+TEST_F(WithQmmp, PlayPlaysStopKeepsTheListAndEnqueuedFilesArriveInOrder)
+{
+    program.write("tarvo.ini", "[Settings]\r\nWinAMP=" + QFile::encodeName(qmmp) + "\r\nSelectedPlayer=0\r\n");
+    auto w = std::make_unique<TfrmMain>(program.path(), prompts);
+    pumpFor(300);
+    EXPECT_FALSE(SocketWindowBus(defaultBusFolder()).windowExists(kWinampWindowClass)); // not running yet
+
+    const QStringList first = awkwardFiles(music, 2);
+    putEntries(w->state(), first);
+    w->cmdPlayClick(); // qmmp is started with the list, and told to play it
+    ASSERT_TRUE(waitForWindow(defaultBusFolder(), kWinampWindowClass))
+        << "the bridge took no running qmmp for WinAMP";
+    EXPECT_TRUE(waitUntil([&] { return statusIs("[playing]"); }, 15000)) << ask({"--status"}).toStdString();
+
+    w->cmdStopClick(); // qmmp --stop
+    EXPECT_TRUE(waitUntil([&] { return statusIs("[stopped]"); }, 15000)) << ask({"--status"}).toStdString();
+    EXPECT_EQ(titles(), fileNames(first, false)); // Stop leaves the list
+
+    const QStringList more = awkwardFiles(music, 200);
+    putEntries(w->state(), more);
+    w->mnuEnqueuePlaylist->trigger(); // every entry, through qmmp -e, a hundred at a time
+    EXPECT_TRUE(waitUntil([&] { return titles().size() == 204; }, 30000)) << titles().size();
+    EXPECT_EQ(titles(), fileNames(first + first + more, false));
+    EXPECT_TRUE(prompts.asked.isEmpty());
+
+    ask({"--quit"});
+    EXPECT_TRUE(waitForWindow(defaultBusFolder(), kWinampWindowClass, false));
+}
