@@ -467,7 +467,7 @@ TEST(InstalledProgram, FloodOfIdleConnectionsNeitherSpinsNorLosesTheInstance)
     int seen = -1;
     QElapsedTimer connecting;
     connecting.start();
-    while (refusedUnchanged < 10 && connecting.elapsed() < 20000) {
+    while (!(refusedUnchanged >= 10 && int(flood.size()) + own >= 64) && connecting.elapsed() < 20000) {
         const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0);
         if (::connect(fd, reinterpret_cast<sockaddr *>(&addr), sizeof addr) == 0) {
             flood.push_back(fd);
