@@ -7,8 +7,10 @@
 #include <QSocketNotifier>
 #include <QTimer>
 
+#include <algorithm>
 #include <cerrno>
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -23,6 +25,20 @@ constexpr int kListenBacklog = 16;
 // (the message bus's receiver does the same): the queued one would wake
 // the notifier at once, round and round, and the window with it.
 constexpr int kAcceptBackoffMs = 100;
+
+// The lowest descriptor number the channel leaves to the rest of the
+// program: connections stop being taken once accept hands out one at or
+// above it. A process out of descriptors cannot even start a thread (the
+// event loop of every new thread needs one, and Qt aborts without it), so
+// idle connections must never take the last quarter.
+int reservedDescriptorsFrom()
+{
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY || limit.rlim_cur > (1u << 20))
+        return 1 << 20;
+    const int count = int(limit.rlim_cur);
+    return count - std::max(16, count / 4);
+}
 
 // Waits for fd to become ready for events; false on time-out or error.
 bool waitFor(int fd, short events, SocketClock::time_point deadline)
@@ -159,6 +175,7 @@ bool SocketInstanceChannel::listen()
     // live instance's: only one left by an instance that ended is replaced.
     if (!m_socket.listen(socketPath(), SOCK_STREAM, kListenBacklog, m_timeoutMs))
         return false;
+    m_reservedFrom = reservedDescriptorsFrom();
     m_listenNotifier = new QSocketNotifier(qintptr(m_socket.fd()), QSocketNotifier::Read, this);
     connect(m_listenNotifier, &QSocketNotifier::activated, this, [this] { acceptPending(); });
     return true;
@@ -166,13 +183,13 @@ bool SocketInstanceChannel::listen()
 
 void SocketInstanceChannel::acceptPending()
 {
-    for (;;) {
+    while (!m_holdingReserve) {
         const int fd = acceptFromThisUser(m_socket.fd(), m_rejected);
         if (fd < 0) {
             if (isOutOfResources(errno)) {
                 m_listenNotifier->setEnabled(false);
                 QTimer::singleShot(kAcceptBackoffMs, this, [this] {
-                    if (m_listenNotifier)
+                    if (m_listenNotifier && !m_holdingReserve)
                         m_listenNotifier->setEnabled(true);
                 });
             }
@@ -187,6 +204,11 @@ void SocketInstanceChannel::acceptPending()
         connect(connection->deadline, &QTimer::timeout, this, [this, fd] { dropConnection(fd); });
         connection->deadline->start(m_timeoutMs);
         m_connections.insert(fd, connection);
+        if (fd >= m_reservedFrom) {
+            // Later connections wait in the queue until one of these ends.
+            m_holdingReserve = true;
+            m_listenNotifier->setEnabled(false);
+        }
     }
 }
 
@@ -242,6 +264,10 @@ void SocketInstanceChannel::dropConnection(int fd)
     connection->deadline->stop();
     connection->deadline->deleteLater();
     ::close(fd);
+    if (m_holdingReserve) {
+        m_holdingReserve = false;
+        m_listenNotifier->setEnabled(true);
+    }
 }
 
 } // namespace tarvo

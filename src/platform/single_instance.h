@@ -57,7 +57,9 @@ QString defaultInstanceFolder();
 // the other runs as the same user. A later start whose instance is busy
 // (its queue of connections full) waits for room within the time-out and
 // never takes it for gone; the instance's socket file is removed only by the
-// instance that bound it, and only while it is still that socket.
+// instance that bound it, and only while it is still that socket. Connections
+// never take the last quarter of the instance's descriptors: beyond that they
+// wait in the queue.
 class SocketInstanceChannel : public QObject, public InstanceChannel {
 public:
     static constexpr int kTimeoutMs = timeouts::kHandOverMs;
@@ -93,6 +95,8 @@ private:
     QHash<int, std::shared_ptr<Connection>> m_connections;
     Receiver m_receiver;
     int m_rejected = 0;
+    int m_reservedFrom = 0;
+    bool m_holdingReserve = false;
 };
 
 } // namespace tarvo

@@ -459,26 +459,33 @@ TEST(InstalledProgram, FloodOfIdleConnectionsNeitherSpinsNorLosesTheInstance)
 
     sockaddr_un addr;
     ASSERT_TRUE(unixSocketAddress(socket, addr));
-    // Connections until the instance holds every descriptor it may and
-    // more wait in its queue.
+    // Connections until the instance takes no more and more wait in its
+    // queue: at least one for every descriptor it has.
     const QString descriptors = QStringLiteral("/proc/%1/fd").arg(instance->processId());
-    const auto inUse = [&] { return QDir(descriptors).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot).size(); };
+    const auto inUse = [&] { return int(QDir(descriptors).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot).size()); };
+    const int own = inUse();
     std::vector<int> flood;
-    bool queueFull = false;
+    int refusedUnchanged = 0;
+    int seen = -1;
     QElapsedTimer connecting;
     connecting.start();
-    while (!(queueFull && inUse() >= 63) && connecting.elapsed() < 20000) {
+    while (!(refusedUnchanged >= 10 && int(flood.size()) + own >= 64) && connecting.elapsed() < 20000) {
         const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0);
         if (::connect(fd, reinterpret_cast<sockaddr *>(&addr), sizeof addr) == 0) {
             flood.push_back(fd);
-            queueFull = false;
+            refusedUnchanged = 0;
         } else {
             ::close(fd);
-            queueFull = true;
-            QTest::qWait(10);
+            const int now = inUse();
+            refusedUnchanged = now == seen ? refusedUnchanged + 1 : 0;
+            seen = now;
+            QTest::qWait(50);
         }
     }
-    ASSERT_GE(inUse(), 63) << flood.size() << " connections";
+    ASSERT_GE(int(flood.size()) + own, 64) << flood.size() << " connections";
+    // Descriptors stay free for the rest of the program: out of them it
+    // could not even start a thread.
+    EXPECT_LE(inUse(), 56);
     // Time the instance spent on the processor meanwhile, in clock ticks.
     const auto ticks = [&] {
         QFile stat(QStringLiteral("/proc/%1/stat").arg(instance->processId()));
