@@ -94,24 +94,47 @@ off_t currentSize(int fd)
 
 } // namespace
 
-TagReadStatus readTagFile(const QString &path, Id3Tag &tag)
+QString shownTagText(const QString &id3v1, const QString &other, int width)
+{
+    const QString slot = id3EditorText(other, width);
+    return !slot.isEmpty() && trimTagText(id3v1) == slot ? other : id3v1;
+}
+
+TagReadStatus readTagFile(const QString &path, Id3Tag &tag, TagSources *sources)
 {
     tag = Id3Tag::noTag();
+    if (sources)
+        *sources = TagSources();
     const QByteArray native = nativePath(path);
     struct stat st;
     Fd fd(openRegular(native, O_RDONLY, st));
     if (!fd.valid())
         return TagReadStatus::Absent;
+    Id3Tag id3v1;
+    bool hasId3v1 = false;
     if (st.st_size >= kId3TagSize) {
         char data[kId3TagSize];
         if (!readAt(fd.get(), data, sizeof data, st.st_size - kId3TagSize))
             return TagReadStatus::Failed;
-        if (decodeId3v1(data, tag))
-            return TagReadStatus::Found;
+        hasId3v1 = decodeId3v1(data, id3v1);
     }
-    // Most files of today carry no ID3v1 tag but another one.
-    return readOtherTag(fd.get(), native.constData(), tag) ? TagReadStatus::Found
-                                                          : TagReadStatus::Absent;
+    const OtherTag other = readOtherTags(fd.get(), native.constData());
+    if (sources)
+        *sources = TagSources{hasId3v1, other.carried};
+    if (hasId3v1 && other.any) {
+        tag = id3v1;
+        tag.title = shownTagText(id3v1.title, other.tag.title, kId3TextWidth);
+        tag.artist = shownTagText(id3v1.artist, other.tag.artist, kId3TextWidth);
+        tag.album = shownTagText(id3v1.album, other.tag.album, kId3TextWidth);
+        tag.year = shownTagText(id3v1.year, other.tag.year, kId3YearWidth);
+        tag.comment = shownTagText(id3v1.comment, other.tag.comment, kId3TextWidth);
+        return TagReadStatus::Found;
+    }
+    if (hasId3v1 || other.any) {
+        tag = hasId3v1 ? id3v1 : other.tag;
+        return TagReadStatus::Found;
+    }
+    return TagReadStatus::Absent;
 }
 
 TagWriteStatus writeTagFile(const QString &path, const QByteArray &tagBytes)

@@ -240,7 +240,7 @@ TEST_F(TagsWindowTest, TheHoverLineFollowsTheMouseUnlessADragHasItsAnchor)
 }
 
 // Files tagged only with ID3v2, built byte by byte and written by ffmpeg: the
-// panel and the hover line show the tag in full, the editor as ID3v1 holds it.
+// panel, the hover line and the editor show the tag in full.
 TEST_F(TagsWindowTest, FilesWithOnlyAnId3v2TagShowItInThePanelAndTheEditor)
 {
     using enum tarvo::testing::Id3v2Text;
@@ -283,7 +283,7 @@ TEST_F(TagsWindowTest, FilesWithOnlyAnId3v2TagShowItInThePanelAndTheEditor)
             editor->cmdExit->click();
         });
         form->mnuID3->trigger();
-        EXPECT_EQ(shown, (QStringList{"?sselmeer ??", "Band", album.left(30), "2004"}));
+        EXPECT_EQ(shown, (QStringList{title, "Band", album, "2004"}));
     }
     EXPECT_TRUE(prompts.asked.isEmpty());
 }

@@ -134,16 +134,44 @@ TEST_F(OtherTagsTest, AnXmModuleGivesItsTitleFromTheHeader)
     }
 }
 
-TEST_F(OtherTagsTest, AnId3v1TagWinsOverEveryOtherTag)
+// With an ID3v1 tag beside another tag, a field shows the other tag's text
+// where the ID3v1 text is only that text as its slot holds it (cut, "?" for
+// what ISO-8859-1 lacks), and the ID3v1 text where it says something of its
+// own; the genre is the ID3v1 byte.
+TEST_F(OtherTagsTest, BesideAnId3v1TagTheOtherTagShowsWhereTheId3v1TextIsItsCopy)
 {
-    const QByteArray v2 = id3v2Tag(3, {id3v2TextFrame(3, "TIT2", Id3v2Text::Utf16, kLong),
-                                       id3v2TextFrame(3, "TPE1", Id3v2Text::Utf16, kWide)});
-    const QByteArray v1 = RawTag{"Old", "Band", "", "1990", "", 3, ' '}.bytes();
-    const QByteArray ape = apeTag({{"Title", "Ape"}});
-    const Id3Tag fromV1{"Old" + QString(27, ' '), "Band" + QString(26, ' '), QString(30, ' '), "1990",
-                        QString(30, ' '), 3};
-    expectRead(folder.write("v2.mp3", v2 + mpegFrames(5) + v1), fromV1);
-    expectRead(folder.write("ape.mp3", mpegFrames(5) + ape + v1), fromV1);
+    const QString japanese = QString::fromUtf8("\xE6\x9D\xB1\xE4\xBA\xAC\xE3\x81\xAE\xE5\xA4\x9C"); // 東京の夜
+    const QString symphony = "Symphony No. 9 in D minor, Op. 125";
+    const QByteArray v2 = id3v2Tag(3, {id3v2TextFrame(3, "TIT2", Id3v2Text::Utf16, symphony),
+                                       id3v2TextFrame(3, "TPE1", Id3v2Text::Utf16, japanese),
+                                       id3v2TextFrame(3, "TALB", Id3v2Text::Utf16, "Live"),
+                                       id3v2TextFrame(3, "TYER", Id3v2Text::Latin1, "1824"),
+                                       id3v2TextFrame(3, "TCON", Id3v2Text::Latin1, "Classical")});
+    struct Case {
+        const char *name;
+        RawTag id3v1;
+        Id3Tag expected;
+    };
+    const Case cases[] = {
+        {"the ID3v1 copies: cut, question marks, the same text, blanks",
+         {"Symphony No. 9 in D minor, Op.", "????", "Live", "1824", "", 32, ' '},
+         {symphony, japanese, "Live", "1824", QString(30, ' '), 32}},
+        {"ID3v1 texts of their own win, an empty one too",
+         {"Old Title", "", "Other", "1990", "Fine", 3, ' '},
+         {"Old Title" + QString(21, ' '), QString(30, ' '), "Other" + QString(25, ' '), "1990", "Fine" + QString(26, ' '), 3}},
+        {"a cut that is not the other text's beginning",
+         {"Symphony No. 9 in D minor, Op!", "???", "Liv", "", "", 255},
+         {"Symphony No. 9 in D minor, Op!", "???", "Liv", "", "", 255}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        expectRead(folder.write("both.mp3", v2 + mpegFrames(5) + c.id3v1.bytes()), c.expected);
+        expectRead(folder.write("ape.mp3", mpegFrames(5) +
+                                               apeTag({{"Title", symphony}, {"Artist", japanese}, {"Album", "Live"},
+                                                       {"Year", "1824"}}) +
+                                               c.id3v1.bytes()),
+                   c.expected);
+    }
 }
 
 TEST_F(OtherTagsTest, GenreNamesMapToTheTable)

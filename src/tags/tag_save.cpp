@@ -1,0 +1,282 @@
+#include "tags/tag_save.h"
+
+#include "platform/native_path.h"
+#include "tags/other_tags.h"
+#include "tags/tag_types.h"
+#include "tags/taglib_files.h"
+
+#include <aifffile.h>
+#include <apefile.h>
+#include <apetag.h>
+#include <id3v1genres.h>
+#include <id3v2header.h>
+#include <id3v2tag.h>
+#include <infotag.h>
+#include <mpcfile.h>
+#include <mpegfile.h>
+#include <tfilestream.h>
+#include <trueaudiofile.h>
+#include <wavfile.h>
+#include <wavpackfile.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace tarvo {
+namespace {
+
+class Fd {
+public:
+    explicit Fd(int fd = -1) : m_fd(fd) {}
+    ~Fd()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    Fd(const Fd &) = delete;
+    Fd &operator=(const Fd &) = delete;
+    int get() const { return m_fd; }
+    bool close()
+    {
+        const int fd = m_fd;
+        m_fd = -1;
+        return ::close(fd) == 0;
+    }
+
+private:
+    int m_fd;
+};
+
+// The copy is removed unless it was renamed over the file.
+class Scratch {
+public:
+    explicit Scratch(QByteArray name) : m_name(std::move(name)) {}
+    ~Scratch()
+    {
+        if (!m_kept)
+            ::unlink(m_name.constData());
+    }
+    const QByteArray &name() const { return m_name; }
+    void keep() { m_kept = true; }
+
+private:
+    QByteArray m_name;
+    bool m_kept = false;
+};
+
+bool copyAll(int from, int to, off_t size)
+{
+    off_t in = 0, out = 0;
+    while (in < size) {
+        const ssize_t n = ::copy_file_range(from, &in, to, &out, size_t(size - in), 0);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n > 0)
+            continue;
+        if (n == 0)
+            return false; // the file became shorter
+        if (errno != EXDEV && errno != ENOSYS && errno != EINVAL && errno != EOPNOTSUPP)
+            return false;
+        // Where the kernel cannot copy between these files, by hand.
+        char buffer[1 << 16];
+        while (in < size) {
+            const ssize_t got = ::pread(from, buffer, sizeof buffer, in);
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got <= 0)
+                return false;
+            for (ssize_t done = 0; done < got;) {
+                const ssize_t put = ::pwrite(to, buffer + done, size_t(got - done), out);
+                if (put < 0 && errno == EINTR)
+                    continue;
+                if (put <= 0)
+                    return false;
+                done += put;
+                out += put;
+            }
+            in += got;
+        }
+    }
+    return true;
+}
+
+TagLib::String utf8(const QString &text)
+{
+    return TagLib::String(text.toStdString(), TagLib::String::UTF8);
+}
+
+// The genre as other players spell it: TagLib's names are the usual ones.
+TagLib::String genreText(int index)
+{
+    if (index < 0 || index >= kId3GenreCount)
+        return TagLib::String();
+    const TagLib::String standard = TagLib::ID3v1::genre(index);
+    return standard.isEmpty() ? utf8(id3GenreName(index)) : standard;
+}
+
+void setFields(TagLib::Tag &target, const Id3Tag &tag, int genreIndex, unsigned changed)
+{
+    if (changed & kTagTitle)
+        target.setTitle(utf8(trimTagText(tag.title)));
+    if (changed & kTagArtist)
+        target.setArtist(utf8(trimTagText(tag.artist)));
+    if (changed & kTagAlbum)
+        target.setAlbum(utf8(trimTagText(tag.album)));
+    if (changed & kTagYear)
+        target.setYear(trimTagText(tag.year).toUInt()); // 0 (not a number) removes the year
+    if (changed & kTagComment)
+        target.setComment(utf8(trimTagText(tag.comment)));
+    if (changed & kTagGenre)
+        target.setGenre(genreText(genreIndex));
+}
+
+// TagLib cannot write ID3v2.2; ID3v2.3 is what such files' readers know best.
+TagLib::ID3v2::Version keptVersion(const TagLib::ID3v2::Tag *tag)
+{
+    return tag && tag->header()->majorVersion() == 4 ? TagLib::ID3v2::v4 : TagLib::ID3v2::v3;
+}
+
+// Sets the fields in the tags the file carries and saves them, and only
+// them: no tag is added beside them, none is stripped.
+bool editAndSave(TagFormat format, TagLib::File &file, const Id3Tag &tag, int genreIndex, unsigned changed)
+{
+    std::vector<TagLib::Tag *> targets;
+    switch (format) {
+    case TagFormat::Mpeg: {
+        auto &mpeg = static_cast<TagLib::MPEG::File &>(file);
+        const bool id3v2 = mpeg.hasID3v2Tag(), ape = mpeg.hasAPETag();
+        const TagLib::ID3v2::Version version = keptVersion(id3v2 ? mpeg.ID3v2Tag() : nullptr);
+        if (id3v2)
+            setFields(*mpeg.ID3v2Tag(), tag, genreIndex, changed);
+        if (ape)
+            setFields(*mpeg.APETag(), tag, genreIndex, changed);
+        const int tags = (id3v2 ? TagLib::MPEG::File::ID3v2 : 0) | (ape ? TagLib::MPEG::File::APE : 0);
+        return tags != 0 && mpeg.save(tags, TagLib::File::StripNone, version, TagLib::File::DoNotDuplicate);
+    }
+    case TagFormat::Wav: {
+        auto &wav = static_cast<TagLib::RIFF::WAV::File &>(file);
+        const bool id3v2 = wav.hasID3v2Tag(), info = wav.hasInfoTag();
+        if (id3v2)
+            setFields(*wav.ID3v2Tag(), tag, genreIndex, changed);
+        if (info)
+            setFields(*wav.InfoTag(), tag, genreIndex, changed);
+        const int tags = (id3v2 ? TagLib::RIFF::WAV::File::ID3v2 : 0) | (info ? TagLib::RIFF::WAV::File::Info : 0);
+        return tags != 0 && wav.save(TagLib::RIFF::WAV::File::TagTypes(tags), TagLib::File::StripNone,
+                                     keptVersion(id3v2 ? wav.ID3v2Tag() : nullptr));
+    }
+    case TagFormat::Aiff: {
+        auto &aiff = static_cast<TagLib::RIFF::AIFF::File &>(file);
+        const TagLib::ID3v2::Version version =
+            aiff.hasID3v2Tag() ? keptVersion(aiff.tag()) : TagLib::ID3v2::v4;
+        setFields(*aiff.tag(), tag, genreIndex, changed);
+        return aiff.save(version);
+    }
+    case TagFormat::WavPack: static_cast<TagLib::WavPack::File &>(file).APETag(true); break;
+    case TagFormat::MonkeyApe: static_cast<TagLib::APE::File &>(file).APETag(true); break;
+    case TagFormat::Musepack: static_cast<TagLib::MPC::File &>(file).APETag(true); break;
+    case TagFormat::TrueAudio: static_cast<TagLib::TrueAudio::File &>(file).ID3v2Tag(true); break;
+    default: break;
+    }
+    if (!file.tag())
+        return false;
+    setFields(*file.tag(), tag, genreIndex, changed);
+    return file.save();
+}
+
+bool syncFolderOf(const QByteArray &file)
+{
+    const int slash = file.lastIndexOf('/');
+    const QByteArray folder = slash <= 0 ? QByteArray(slash == 0 ? "/" : ".") : file.left(slash);
+    Fd dir(::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    return dir.get() >= 0 && ::fsync(dir.get()) == 0;
+}
+
+bool appendOrReplaceId3v1(int fd, const QByteArray &bytes)
+{
+    struct stat st;
+    if (::fstat(fd, &st) != 0)
+        return false;
+    off_t at = st.st_size;
+    if (st.st_size >= kId3TagSize) {
+        char marker[3];
+        if (::pread(fd, marker, 3, st.st_size - kId3TagSize) == 3 && QByteArray(marker, 3) == "TAG")
+            at -= kId3TagSize;
+    }
+    return ::pwrite(fd, bytes.constData(), size_t(bytes.size()), at) == bytes.size();
+}
+
+} // namespace
+
+TagWriteStatus saveTagEdit(const QString &path, const Id3Tag &tag, int genreIndex, unsigned changed)
+{
+    const QByteArray native = nativePath(path);
+    if (native.isEmpty())
+        return TagWriteStatus::CannotOpen;
+    // A link keeps pointing at the file; the file behind it is replaced.
+    char resolved[PATH_MAX];
+    const QByteArray target = ::realpath(native.constData(), resolved) ? QByteArray(resolved) : native;
+
+    Fd original(::open(target.constData(), O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+    struct stat st;
+    if (original.get() < 0 || ::fstat(original.get(), &st) != 0 || !S_ISREG(st.st_mode))
+        return TagWriteStatus::CannotOpen;
+
+    const QByteArray ext = tagExtensionOf(target.constData());
+    const TagFormat format = tagFormatOf(ext);
+    const bool keepsId3v1 = keepsId3v1Tag(ext);
+    const bool writable = format != TagFormat::None && format != TagFormat::Module && format != TagFormat::Xm;
+    const OtherTag other = readOtherTags(original.get(), target.constData());
+    const bool ownTag = writable && (!keepsId3v1 || other.carried);
+    const QByteArray id3v1 = encodeId3v1(tag, genreIndex);
+    if (!ownTag) {
+        if (!keepsId3v1)
+            return TagWriteStatus::Failed; // nothing in the file could hold the edit
+        original.close();
+        return writeTagFile(path, id3v1);
+    }
+
+    const int slash = target.lastIndexOf('/');
+    QByteArray scratchName = target.left(slash + 1) + '.' + target.mid(slash + 1) + ".tarvo-XXXXXX";
+    Fd copy(::mkostemp(scratchName.data(), O_CLOEXEC));
+    if (copy.get() < 0)
+        return TagWriteStatus::Failed;
+    Scratch scratch(scratchName);
+
+    if (!copyAll(original.get(), copy.get(), st.st_size))
+        return TagWriteStatus::Failed;
+    // The ID3v1 tag is the program's own: TagLib edits the file without it.
+    char marker[3];
+    const bool hadId3v1 = st.st_size >= kId3TagSize &&
+                          ::pread(original.get(), marker, 3, st.st_size - kId3TagSize) == 3 &&
+                          QByteArray(marker, 3) == "TAG";
+    if (keepsId3v1 && hadId3v1 && ::ftruncate(copy.get(), st.st_size - kId3TagSize) != 0)
+        return TagWriteStatus::Failed;
+    {
+        TagLib::FileStream stream(scratchName.constData());
+        if (stream.readOnly())
+            return TagWriteStatus::Failed;
+        const std::unique_ptr<TagLib::File> file = openTagLibFile(format, &stream);
+        if (!file || !file->isValid() || !editAndSave(format, *file, tag, genreIndex, changed))
+            return TagWriteStatus::Failed;
+    }
+    if (keepsId3v1 && !appendOrReplaceId3v1(copy.get(), id3v1))
+        return TagWriteStatus::Failed;
+    // The owner first: changing it clears the set-user and set-group bits.
+    if ((st.st_uid != ::geteuid() || st.st_gid != ::getegid()) &&
+        ::fchown(copy.get(), st.st_uid, st.st_gid) != 0)
+        return TagWriteStatus::Failed;
+    if (::fchmod(copy.get(), st.st_mode & 07777) != 0 || ::fsync(copy.get()) != 0 || !copy.close())
+        return TagWriteStatus::Failed;
+    if (::rename(scratchName.constData(), target.constData()) != 0)
+        return TagWriteStatus::Failed;
+    scratch.keep();
+    syncFolderOf(target);
+    return TagWriteStatus::Written;
+}
+
+} // namespace tarvo

@@ -1,0 +1,190 @@
+#include "tags/taglib_files.h"
+
+#include <aifffile.h>
+#include <apefile.h>
+#include <asffile.h>
+#include <flacfile.h>
+#include <id3v2framefactory.h>
+#include <itfile.h>
+#include <modfile.h>
+#include <mp4file.h>
+#include <mpcfile.h>
+#include <mpegfile.h>
+#include <oggflacfile.h>
+#include <opusfile.h>
+#include <s3mfile.h>
+#include <speexfile.h>
+#include <tfile.h>
+#include <trueaudiofile.h>
+#include <vorbisfile.h>
+#include <wavfile.h>
+#include <wavpackfile.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace tarvo {
+namespace {
+
+// A real tag is met in a few hundred reads (an Ogg comment with a cover
+// spans a page per 4 KB); the bytes allow for covers of tens of megabytes.
+constexpr long kReadBudget = 12000;
+constexpr long kByteBudget = 64L << 20;
+
+class RegionFile : public TagLib::File {
+public:
+    explicit RegionFile(TagLib::IOStream *stream) : TagLib::File(stream) {}
+    TagLib::Tag *tag() const override { return nullptr; }
+    TagLib::AudioProperties *audioProperties() const override { return nullptr; }
+    bool save() override { return false; }
+};
+
+// The codec of an Ogg stream, from its first packet.
+enum class OggCodec { Unknown, Vorbis, Opus, Speex, Flac };
+
+OggCodec oggCodecOf(TagLib::IOStream &stream)
+{
+    stream.seek(0);
+    const TagLib::ByteVector page = stream.readBlock(27 + 255 + 16);
+    if (page.size() < 28 || !page.startsWith("OggS"))
+        return OggCodec::Unknown;
+    const unsigned start = 27 + static_cast<unsigned char>(page[26]);
+    const TagLib::ByteVector packet = page.mid(start, 16);
+    if (packet.startsWith("\x01vorbis"))
+        return OggCodec::Vorbis;
+    if (packet.startsWith("OpusHead"))
+        return OggCodec::Opus;
+    if (packet.startsWith("Speex   "))
+        return OggCodec::Speex;
+    if (packet.startsWith("\x7F" "FLAC") || packet.startsWith("fLaC"))
+        return OggCodec::Flac;
+    return OggCodec::Unknown;
+}
+
+// TagLib finds a FLAC stream's first block by looking through the whole file
+// for its marker: only files that start with it (or with an ID3v2 tag) are
+// handed over.
+bool looksLikeFlac(TagLib::IOStream &stream)
+{
+    stream.seek(0);
+    const TagLib::ByteVector head = stream.readBlock(10);
+    if (head.startsWith("fLaC"))
+        return true;
+    if (head.size() < 10 || !head.startsWith("ID3"))
+        return false;
+    const long size = (long(head[6] & 0x7F) << 21) | (long(head[7] & 0x7F) << 14) |
+                      (long(head[8] & 0x7F) << 7) | long(head[9] & 0x7F);
+    const long after = 10 + size + ((head[5] & 0x10) ? 10 : 0);
+    stream.seek(after);
+    return stream.readBlock(4) == "fLaC";
+}
+
+} // namespace
+
+ReadOnlyFdStream::ReadOnlyFdStream(int fd, const char *name) : m_fd(fd), m_name(name)
+{
+    struct stat st;
+    m_length = ::fstat(fd, &st) == 0 ? long(st.st_size) : 0;
+}
+
+TagLib::ByteVector ReadOnlyFdStream::readBlock(unsigned long length)
+{
+    if (++m_reads > kReadBudget || m_bytes >= kByteBudget)
+        return TagLib::ByteVector();
+    // A corrupt size field must not make TagLib allocate past the file.
+    const unsigned long left =
+        m_position < m_length ? static_cast<unsigned long>(m_length - m_position) : 0;
+    const unsigned long size = std::min({length, left, static_cast<unsigned long>(kByteBudget - m_bytes)});
+    TagLib::ByteVector data(static_cast<unsigned int>(size), '\0');
+    unsigned int got = 0;
+    while (got < data.size()) {
+        const ssize_t n = ::pread(m_fd, data.data() + got, data.size() - got, m_position + got);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        got += static_cast<unsigned int>(n);
+    }
+    data.resize(got);
+    m_position += long(got);
+    m_bytes += long(got);
+    return data;
+}
+
+void ReadOnlyFdStream::seek(long offset, Position from)
+{
+    const long base = from == Beginning ? 0 : from == Current ? m_position : m_length;
+    // Like a file: a seek before the start fails and leaves the position.
+    if (offset >= 0 ? base <= LONG_MAX - offset : base + offset >= 0)
+        m_position = base + offset;
+}
+
+bool ReadOnlyFdStream::readAt(long offset, char *data, unsigned long size) const
+{
+    if (offset < 0 || size > static_cast<unsigned long>(m_length) ||
+        offset > m_length - long(size))
+        return false;
+    unsigned long got = 0;
+    while (got < size) {
+        const ssize_t n = ::pread(m_fd, data + got, size - got, offset + long(got));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        got += static_cast<unsigned long>(n);
+    }
+    return true;
+}
+
+std::unique_ptr<TagLib::File> regionFile(TagLib::IOStream *stream)
+{
+    return std::make_unique<RegionFile>(stream);
+}
+
+std::unique_ptr<TagLib::File> openTagLibFile(TagFormat format, TagLib::IOStream *stream)
+{
+    constexpr bool noProperties = false;
+    auto *frames = TagLib::ID3v2::FrameFactory::instance();
+    switch (format) {
+    case TagFormat::None:
+    case TagFormat::Xm: return nullptr;
+    case TagFormat::Mpeg: return std::make_unique<TagLib::MPEG::File>(stream, frames, noProperties);
+    case TagFormat::Wav: return std::make_unique<TagLib::RIFF::WAV::File>(stream, noProperties);
+    case TagFormat::Aiff: return std::make_unique<TagLib::RIFF::AIFF::File>(stream, noProperties);
+    case TagFormat::Mp4: return std::make_unique<TagLib::MP4::File>(stream, noProperties);
+    case TagFormat::Asf: return std::make_unique<TagLib::ASF::File>(stream, noProperties);
+    case TagFormat::Flac:
+        if (!looksLikeFlac(*stream))
+            return nullptr;
+        return std::make_unique<TagLib::FLAC::File>(stream, frames, noProperties);
+    case TagFormat::Ogg:
+        switch (oggCodecOf(*stream)) {
+        case OggCodec::Vorbis: return std::make_unique<TagLib::Ogg::Vorbis::File>(stream, noProperties);
+        case OggCodec::Opus: return std::make_unique<TagLib::Ogg::Opus::File>(stream, noProperties);
+        case OggCodec::Speex: return std::make_unique<TagLib::Ogg::Speex::File>(stream, noProperties);
+        case OggCodec::Flac: return std::make_unique<TagLib::Ogg::FLAC::File>(stream, noProperties);
+        case OggCodec::Unknown: return nullptr;
+        }
+        return nullptr;
+    case TagFormat::WavPack: return std::make_unique<TagLib::WavPack::File>(stream, noProperties);
+    case TagFormat::MonkeyApe: return std::make_unique<TagLib::APE::File>(stream, noProperties);
+    case TagFormat::Musepack: return std::make_unique<TagLib::MPC::File>(stream, noProperties);
+    case TagFormat::TrueAudio:
+        return std::make_unique<TagLib::TrueAudio::File>(stream, frames, noProperties);
+    case TagFormat::Module: {
+        const QByteArray ext = tagExtensionOf(stream->name());
+        if (ext == "IT")
+            return std::make_unique<TagLib::IT::File>(stream, noProperties);
+        if (ext == "MOD")
+            return std::make_unique<TagLib::Mod::File>(stream, noProperties);
+        return std::make_unique<TagLib::S3M::File>(stream, noProperties);
+    }
+    }
+    return nullptr;
+}
+
+} // namespace tarvo
