@@ -10,8 +10,9 @@ PACKAGES=(build-essential cmake ninja-build ccache pkg-config qt6-base-dev libgl
           libasound2-dev libblkid-dev libtag1-dev zlib1g-dev libgtest-dev libgmock-dev libbenchmark-dev
           fonts-dejavu-core dosfstools fusefat desktop-file-utils appstream shared-mime-info
           dpkg-dev file dbus dbus-daemon audacious xorriso clang libclang-rt-14-dev)
-# The taggers whose files the tag tests read (scripts/test.sh).
-TEST_PACKAGES=(eyed3 id3v2 ffmpeg)
+# The taggers and encoders whose files the tag tests read and edit, and the
+# readers that check the edits (scripts/test.sh).
+TEST_PACKAGES=(eyed3 id3v2 ffmpeg python3-mutagen flac vorbis-tools opus-tools lame)
 # What building TagLib from Debian's source for the tag reader's fuzzer needs.
 TAGLIB_SOURCE_PACKAGES=(dpkg-dev libutfcpp-dev)
 
