@@ -1,6 +1,7 @@
 // The information panel, the hover line and the two commands in the main
 // window, with a stand-in resource plug-in giving the durations.
 #include "tag_fixtures.h"
+#include "media_tools.h"
 #include "tag_tools.h"
 #include "app/main_form.h"
 #include "mainwindow/active_label.h"
@@ -12,6 +13,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -309,6 +311,57 @@ TEST_F(TagsWindowTest, F3OpensTheEditorOnTheFocusedEntry)
     form->mnuID3->trigger();
     EXPECT_EQ(position, 2);
     EXPECT_EQ(title, "Bee");
+}
+
+// An edit made in the editor the F3 command opens reaches what other players
+// read: only the year is changed, and the Japanese title stays whole in the
+// file's own tag and in the panel.
+TEST_F(TagsWindowTest, AnEditInTheEditorIsWhatPlayersRead)
+{
+    using namespace tarvo::testing;
+    if (const QString why = missingMediaTools(); !why.isEmpty())
+        GTEST_SKIP() << why.toStdString();
+    const QString japanese = QString::fromUtf8("\xE5\xA4\x9C\xE6\x98\x8E\xE3\x81\x91\xE3\x81\xAE\xE6\xAD\x8C");
+    const std::pair<const char *, int> files[] = {{"id3v23.mp3", 3}, {"vorbis.flac", 4}, {"song.opus", 4}, {"song.m4a", 4}};
+    folder.mkdir("media");
+    for (const auto &[name, version] : files) {
+        SCOPED_TRACE(name);
+        const QString path = folder.path() + "media/" + name;
+        ASSERT_EQ(makeMedia(path), "");
+        ASSERT_EQ(mutagenTag(path, {{"title", japanese}, {"artist", "Band"}, {"album", "Album"}, {"date", "2001"},
+                                    {"genre", "Rock"}}, version),
+                  "");
+        const QByteArray audio = audioPayload(path);
+        const int row = appendEntry(form->state().playlist, path);
+        select({row}, row);
+
+        QTimer::singleShot(0, [&] {
+            auto *editor = qobject_cast<TID3Form *>(QApplication::activeModalWidget());
+            ASSERT_NE(editor, nullptr);
+            EXPECT_EQ(editor->txtTitle->text(), japanese);
+            editor->txtYear->selectAll();
+            for (QChar c : QString("2024")) {
+                QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+                QApplication::sendEvent(editor->txtYear, &press);
+            }
+            editor->cmdSave->click();
+            editor->cmdExit->click();
+        });
+        form->mnuID3->trigger();
+
+        const QJsonObject read = mutagenRead(path);
+        EXPECT_EQ(read.value("title").toString(), japanese);
+        EXPECT_EQ(read.value("date").toString().left(4), "2024");
+        const QJsonObject probed = ffprobeTags(path);
+        EXPECT_EQ(probed.value("title").toString(), japanese);
+        EXPECT_EQ(probed.value("date").toString().left(4), "2024");
+        EXPECT_EQ(audioPayload(path), audio);
+        EXPECT_EQ(folder.read(QString("media/") + name).right(128).startsWith("TAG"), QString(name).endsWith(".mp3"));
+        form->refreshInfoPanel();
+        EXPECT_EQ(form->lblTitle->text(), "Title: " + japanese);
+        EXPECT_EQ(form->lblYear->text(), "Year: 2024");
+    }
+    EXPECT_TRUE(prompts.asked.isEmpty());
 }
 
 } // namespace

@@ -174,6 +174,51 @@ TEST_F(OtherTagsTest, BesideAnId3v1TagTheOtherTagShowsWhereTheId3v1TextIsItsCopy
     }
 }
 
+// The bytes this process has read so far (the kernel's count).
+qint64 bytesRead()
+{
+    QFile io("/proc/self/io");
+    if (!io.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : io.readAll().split('\n'))
+        if (line.startsWith("rchar:"))
+            return line.mid(6).trimmed().toLongLong();
+    return -1;
+}
+
+// A preallocated or unfinished download of 300 MB of zeros, or one whose
+// first bytes promise a tag or a stream: the reader reads where tags lie and
+// stops within its budget, never through the file.
+TEST_F(OtherTagsTest, AHugeFileIsReadOnlyWhereTagsLie)
+{
+    if (bytesRead() < 0)
+        GTEST_SKIP() << "/proc/self/io cannot be read";
+    constexpr qint64 kSize = 300LL << 20;
+    const QByteArray heads[] = {
+        QByteArray(),
+        QByteArray("ID3\x04\x00\x00\x7F\x7F\x7F\x7F", 10), // a tag of 256 MB
+        "fLaC",
+        QByteArray("OggS\x00\x02", 6) + QByteArray(20, '\0') + QByteArray("\x01\x1E\x01vorbis", 10),
+        QByteArray("\x00\x00\x00\x18" "ftypM4A ", 12),
+        "RIFF\xFF\xFF\xFF\xFFWAVE",
+        "FORM\xFF\xFF\xFF\xFF" "AIFF",
+        "wvpk",
+    };
+    const char *extensions[] = {"mp3", "aac", "flac", "ogg", "opus", "m4a", "mp4", "wav", "aiff",
+                                "wv",  "ape", "wma", "mpc", "tta",  "it",  "mod", "s3m", "xm"};
+    for (const QByteArray &head : heads) {
+        for (const char *ext : extensions) {
+            SCOPED_TRACE(std::string(ext) + " starting with " + head.toHex().toStdString());
+            const QString path = folder.write(QString("huge.") + ext, head);
+            ASSERT_TRUE(QFile::resize(path, kSize));
+            const qint64 before = bytesRead();
+            read(path);
+            EXPECT_LT(bytesRead() - before, 80LL << 20);
+            QFile::remove(path);
+        }
+    }
+}
+
 TEST_F(OtherTagsTest, GenreNamesMapToTheTable)
 {
     const std::pair<const char *, int> cases[] = {
@@ -272,6 +317,57 @@ TEST_F(OtherTagsTest, FilesWrittenByFfmpeg)
     EXPECT_EQ(tag.artist, "Band");
     EXPECT_EQ(tag.album, "Live");
     EXPECT_EQ(tag.year, "1995");
+}
+
+// Files of today's encoders and taggers: lame (which writes ID3v1 beside
+// ID3v2, cutting the long title, "?" for the Japanese), flac and metaflac, oggenc and vorbiscomment,
+// opusenc. The panel's record shows every text in full.
+TEST_F(OtherTagsTest, FilesMadeByTodaysEncodersAndTaggers)
+{
+    for (const auto &[program, package] : {std::pair{"ffmpeg", "ffmpeg"}, std::pair{"lame", "lame"},
+                                           std::pair{"flac", "flac"}, std::pair{"metaflac", "flac"},
+                                           std::pair{"oggenc", "vorbis-tools"}, std::pair{"vorbiscomment", "vorbis-tools"},
+                                           std::pair{"opusenc", "opus-tools"}})
+        if (const QString why = missingTagger(program, package); !why.isEmpty())
+            GTEST_SKIP() << why.toStdString();
+    const QString wav = folder.path() + "tone.wav";
+    ASSERT_EQ(runTagger("ffmpeg", {"-v", "error", "-f", "lavfi", "-i", "sine=duration=1", "-map_metadata", "-1", wav}), "");
+    const QString d = folder.path();
+    // lame transliterates what ISO-8859-1 lacks where it can ("\u0132" as "IJ"):
+    // only "?" replacements make an ID3v1 text the copy of a full one.
+    const QString artist = QString::fromUtf8("Caf\xC3\xA9 \xE6\x9D\xB1\xE4\xBA\xAC");
+    struct Case {
+        const char *file;
+        QList<std::pair<QString, QStringList>> commands;
+    };
+    const Case cases[] = {
+        {"lame.mp3", {{"lame", {"--quiet", "--add-id3v2", "--tt", kLong, "--ta", artist, "--tl", "Album", "--ty", "2001",
+                                "--tg", "Rock", "--tc", "Fine", wav, d + "lame.mp3"}}}},
+        {"meta.flac", {{"flac", {"-s", "-o", d + "meta.flac", wav}},
+                       {"metaflac", {"--set-tag=TITLE=" + kLong, "--set-tag=ARTIST=" + artist, "--set-tag=ALBUM=Album",
+                                     "--set-tag=DATE=2001-02-03", "--set-tag=GENRE=Rock", "--set-tag=COMMENT=Fine",
+                                     d + "meta.flac"}}}},
+        {"comment.ogg", {{"oggenc", {"-Q", "-o", d + "comment.ogg", wav}},
+                         {"vorbiscomment", {"-w", "-t", "TITLE=" + kLong, "-t", "ARTIST=" + artist, "-t", "ALBUM=Album",
+                                            "-t", "DATE=2001", "-t", "GENRE=Rock", "-t", "COMMENT=Fine",
+                                            d + "comment.ogg"}}}},
+        {"enc.opus", {{"opusenc", {"--quiet", "--title", kLong, "--artist", artist, "--album", "Album", "--date", "2001",
+                                   "--genre", "Rock", "--comment", "COMMENT=Fine", wav, d + "enc.opus"}}}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.file);
+        for (const auto &[program, arguments] : c.commands)
+            ASSERT_EQ(runTagger(program, arguments), "");
+        const auto [found, tag] = read(d + c.file);
+        EXPECT_TRUE(found);
+        EXPECT_EQ(tag.title, kLong);
+        EXPECT_EQ(tag.artist, artist);
+        EXPECT_EQ(trimTagText(tag.album), "Album");
+        EXPECT_EQ(tag.year, "2001");
+        EXPECT_EQ(trimTagText(tag.comment), "Fine");
+        EXPECT_EQ(tag.genre, 17);
+    }
+    EXPECT_TRUE(prompts.asked.isEmpty());
 }
 
 } // namespace
