@@ -26,6 +26,7 @@ FUZZERS=(
     id3
     display_name
     tag_reader
+    tag_writer
 )
 if [ -n "${TARVO_FUZZERS:-}" ]; then
     read -ra FUZZERS <<<"$TARVO_FUZZERS"
@@ -56,7 +57,7 @@ run_one() {
 mkdir -p "$BUILD/logs"
 declare -A pid_of
 for name in "${FUZZERS[@]}"; do
-    # fuzz_tag_reader needs TagLib's source, which the build may not get.
+    # fuzz_tag_reader and fuzz_tag_writer need TagLib's source, which the build may not get.
     if [ ! -x "$BUILD/fuzz/fuzz_$name" ]; then
         echo "== fuzz_$name was not built (see the configure warning): skipped"
         continue
