@@ -125,7 +125,7 @@ bool InfoPanel::refresh(const VirtualPlaylist &playlist, InfoPanelLines &lines,
     return true;
 }
 
-std::optional<QString> InfoPanel::hoverSummary(const VirtualPlaylist &playlist, int index) const
+std::optional<QString> InfoPanel::hoverPath(const VirtualPlaylist &playlist, int index) const
 {
     // The entry drawn under the mouse: the list as it stands.
     if (!m_enabled || index < 0 || index >= playlist.shownRowCount())
@@ -133,7 +133,15 @@ std::optional<QString> InfoPanel::hoverSummary(const VirtualPlaylist &playlist, 
     const QString path = playlist.rowPath(index);
     if (path.isNull())
         return std::nullopt;
-    return hoverSummary(path);
+    return path;
+}
+
+std::optional<QString> InfoPanel::hoverSummary(const VirtualPlaylist &playlist, int index) const
+{
+    const std::optional<QString> path = hoverPath(playlist, index);
+    if (!path)
+        return std::nullopt;
+    return hoverSummary(*path);
 }
 
 std::optional<QString> InfoPanel::hoverSummary(const QString &path) const
@@ -141,7 +149,13 @@ std::optional<QString> InfoPanel::hoverSummary(const QString &path) const
     if (!m_enabled)
         return std::nullopt;
     Id3Tag tag;
-    if (!m_reader.read(path, tag))
+    const bool found = m_reader.read(path, tag);
+    return summaryText(found, tag);
+}
+
+QString InfoPanel::summaryText(bool found, const Id3Tag &tag) const
+{
+    if (!found)
         return QString();
     auto part = [this](int text, const QString &value) {
         return QLatin1Char('[') + prefix(text) + QStringLiteral("] ") + trimTagText(value);

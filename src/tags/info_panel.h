@@ -9,6 +9,7 @@ class QFontMetrics;
 namespace tarvo {
 
 class LanguageTexts;
+struct Id3Tag;
 class VirtualPlaylist;
 class id3_class;
 class SelectionLength;
@@ -56,6 +57,10 @@ public:
     // index out of range), an empty text when the file has no tag.
     std::optional<QString> hoverSummary(const VirtualPlaylist &playlist, int index) const;
     std::optional<QString> hoverSummary(const QString &path) const;
+    // The two halves of a hover: the path under the mouse (nullopt as
+    // above) and the line a read gives.
+    std::optional<QString> hoverPath(const VirtualPlaylist &playlist, int index) const;
+    QString summaryText(bool found, const Id3Tag &tag) const;
 
     // The panel with every line showing its prefix alone.
     InfoPanelLines bareLines() const;

@@ -8,6 +8,8 @@
 #include "playlist/playlist_view.h"
 #include "support/main_window_fixture.h"
 #include "support/pump.h"
+#include "tags/hover_reader.h"
+#include "tags/id3_file.h"
 #include "tags/id3_form.h"
 
 #include <QAction>
@@ -19,6 +21,7 @@
 #include <QPushButton>
 #include <QMouseEvent>
 #include <QTableWidget>
+#include <QSemaphore>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -362,6 +365,51 @@ TEST_F(TagsWindowTest, AnEditInTheEditorIsWhatPlayersRead)
         EXPECT_EQ(form->lblYear->text(), "Year: 2024");
     }
     EXPECT_TRUE(prompts.asked.isEmpty());
+}
+
+// A file on a slow file system is read for the hover line in the
+// background: the window goes on answering, and a newer hover wins over a
+// read still waiting for an older one.
+TEST_F(TagsWindowTest, HoversOverSlowFilesAreReadInTheBackgroundAndTheNewestWins)
+{
+    const int slow = add("slow_1.mp3", RawTag{"Slow"}.bytes());
+    const int fast = add("fast_1.mp3", RawTag{"Fast"}.bytes());
+    const int later = add("later_1.mp3", RawTag{"Later"}.bytes());
+    QSemaphore gate;
+    std::atomic<int> slowReads{0};
+    HoverTagReader &reader = form->hoverTagReader();
+    reader.setSlowTest([](const QString &path) { return !path.contains("fast"); });
+    reader.setReader([&](const QString &path, Id3Tag &tag) {
+        if (path.contains("slow")) {
+            ++slowReads;
+            gate.acquire();
+        }
+        return readTagFile(path, tag) == TagReadStatus::Found;
+    });
+    const QString empty;
+    auto line = [](const char *title) {
+        return QString("[Artist:] *---*[Title:] %1*---*[Album:] *---*[Year:] ").arg(title);
+    };
+    struct Step {
+        const char *name;
+        int second; // hovered while the slow read waits
+        const char *shown;
+    };
+    const Step steps[] = {{"a slow file after it", later, "Later"}, {"a fast file after it", fast, "Fast"}};
+    for (const Step &step : steps) {
+        SCOPED_TRACE(step.name);
+        form->setMessage(empty);
+        form->showHoverSummary(slow);
+        ASSERT_TRUE(pumpUntil([&] { return slowReads.load() == 1; }));
+        EXPECT_EQ(form->lblMessage->text(), empty); // still waiting; the window answers
+        form->showHoverSummary(step.second);
+        gate.release();
+        EXPECT_TRUE(pumpUntil([&] { return form->lblMessage->text() == line(step.shown); }));
+        reader.waitForDone();
+        QApplication::processEvents();
+        EXPECT_EQ(form->lblMessage->text(), line(step.shown)) << "the older hover's line came last";
+        slowReads = 0;
+    }
 }
 
 } // namespace
