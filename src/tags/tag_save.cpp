@@ -210,6 +210,22 @@ bool appendOrReplaceId3v1(int fd, const QByteArray &bytes)
     return ::pwrite(fd, bytes.constData(), size_t(bytes.size()), at) == bytes.size();
 }
 
+// TagLib reports success on some damaged files whose edit it cannot read
+// back: the copy must say what was set before it replaces the file.
+bool readsBack(int fd, const char *name, const Id3Tag &tag, unsigned changed)
+{
+    const OtherTag written = readOtherTags(fd, name);
+    const std::pair<QString Id3Tag::*, unsigned> texts[] = {{&Id3Tag::title, kTagTitle},
+                                                            {&Id3Tag::artist, kTagArtist},
+                                                            {&Id3Tag::album, kTagAlbum},
+                                                            {&Id3Tag::comment, kTagComment}};
+    for (const auto &[field, bit] : texts)
+        if ((changed & bit) && trimTagText(written.tag.*field) != trimTagText(tag.*field))
+            return false;
+    const unsigned year = trimTagText(tag.year).toUInt();
+    return !(changed & kTagYear) || written.tag.year == (year ? QString::number(year) : QString());
+}
+
 } // namespace
 
 TagWriteStatus saveTagEdit(const QString &path, const Id3Tag &tag, int genreIndex, unsigned changed)
@@ -240,9 +256,11 @@ TagWriteStatus saveTagEdit(const QString &path, const Id3Tag &tag, int genreInde
         return writeTagFile(path, id3v1);
     }
 
+    // The copy keeps the extension: the readers pick the format by it.
     const int slash = target.lastIndexOf('/');
-    QByteArray scratchName = target.left(slash + 1) + '.' + target.mid(slash + 1) + ".tarvo-XXXXXX";
-    Fd copy(::mkostemp(scratchName.data(), O_CLOEXEC));
+    const QByteArray suffix = ext.isEmpty() ? QByteArray() : '.' + target.mid(target.size() - ext.size());
+    QByteArray scratchName = target.left(slash + 1) + '.' + target.mid(slash + 1) + ".tarvo-XXXXXX" + suffix;
+    Fd copy(::mkostemps(scratchName.data(), int(suffix.size()), O_CLOEXEC));
     if (copy.get() < 0)
         return TagWriteStatus::Failed;
     Scratch scratch(scratchName);
@@ -264,6 +282,8 @@ TagWriteStatus saveTagEdit(const QString &path, const Id3Tag &tag, int genreInde
         if (!file || !file->isValid() || !editAndSave(format, *file, tag, genreIndex, changed))
             return TagWriteStatus::Failed;
     }
+    if (!readsBack(copy.get(), scratchName.constData(), tag, changed))
+        return TagWriteStatus::Failed;
     if (keepsId3v1 && !appendOrReplaceId3v1(copy.get(), id3v1))
         return TagWriteStatus::Failed;
     // The owner first: changing it clears the set-user and set-group bits.

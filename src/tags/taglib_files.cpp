@@ -5,6 +5,7 @@
 #include <asffile.h>
 #include <flacfile.h>
 #include <id3v2framefactory.h>
+#include <infotag.h>
 #include <itfile.h>
 #include <modfile.h>
 #include <mp4file.h>
@@ -19,6 +20,8 @@
 #include <vorbisfile.h>
 #include <wavfile.h>
 #include <wavpackfile.h>
+
+#include <QByteArray>
 
 #include <algorithm>
 #include <cerrno>
@@ -81,6 +84,27 @@ bool looksLikeFlac(TagLib::IOStream &stream)
     const long after = 10 + size + ((head[5] & 0x10) ? 10 : 0);
     stream.seek(after);
     return stream.readBlock(4) == "fLaC";
+}
+
+// RIFF INFO texts have no stated encoding: today's writers (ffmpeg among
+// them) put UTF-8 there, older ones Latin-1. TagLib's default reads and
+// writes Latin-1 only, which would turn a Japanese title into "?".
+class InfoText : public TagLib::RIFF::Info::StringHandler {
+public:
+    TagLib::String parse(const TagLib::ByteVector &data) const override
+    {
+        const TagLib::ByteVector text = data.mid(0, data.find('\0') < 0 ? data.size() : data.find('\0'));
+        const bool utf8 = QByteArray::fromRawData(text.data(), int(text.size())).isValidUtf8();
+        return TagLib::String(text, utf8 ? TagLib::String::UTF8 : TagLib::String::Latin1);
+    }
+    TagLib::ByteVector render(const TagLib::String &text) const override { return text.data(TagLib::String::UTF8); }
+};
+
+void useUtf8InfoTexts()
+{
+    static const InfoText handler;
+    static const bool set = (TagLib::RIFF::Info::Tag::setStringHandler(&handler), true);
+    (void)set;
 }
 
 } // namespace
@@ -147,6 +171,7 @@ std::unique_ptr<TagLib::File> regionFile(TagLib::IOStream *stream)
 
 std::unique_ptr<TagLib::File> openTagLibFile(TagFormat format, TagLib::IOStream *stream)
 {
+    useUtf8InfoTexts();
     constexpr bool noProperties = false;
     auto *frames = TagLib::ID3v2::FrameFactory::instance();
     switch (format) {

@@ -132,6 +132,29 @@ TEST_F(TagSaveTest, EditsReachEveryPlayerAndNothingElseChanges)
     EXPECT_EQ(leftovers(), QStringList());
 }
 
+// A WAVE file with a RIFF INFO list as ffmpeg writes it (UTF-8 texts): read in
+// full, and an edit of the year keeps the Japanese title there.
+TEST_F(TagSaveTest, RiffInfoTextsAreUtf8BothWays)
+{
+    const QString path = folder.path() + "info.wav";
+    ASSERT_EQ(runTagger("ffmpeg", {"-v", "error", "-f", "lavfi", "-i", "sine=duration=1", "-metadata", "title=" + kJapanese,
+                                   "-metadata", "artist=" + kAccented, "-metadata", "date=2001", path}),
+              "");
+    const QByteArray audio = audioPayload(path);
+    Id3Tag tag;
+    ASSERT_TRUE(codec.read(path, tag));
+    EXPECT_EQ(tag.title, kJapanese);
+    EXPECT_EQ(tag.artist, kAccented);
+    tag.year = "2024";
+    ASSERT_TRUE(codec.save(path, tag, -1, kTagYear));
+    const QJsonObject probed = ffprobeTags(path);
+    EXPECT_EQ(probed.value("title").toString(), kJapanese);
+    EXPECT_EQ(probed.value("artist").toString(), kAccented);
+    EXPECT_EQ(probed.value("date").toString(), "2024");
+    EXPECT_EQ(audioPayload(path), audio);
+    EXPECT_TRUE(prompts.asked.isEmpty());
+}
+
 // The replaced file keeps its mode and owner; a link keeps pointing at it.
 TEST_F(TagSaveTest, TheSavedFileKeepsItsModeOwnerAndLinks)
 {
