@@ -316,4 +316,30 @@ BENCHMARK_CAPTURE(BM_RefreshOneSelected, Id3v1, Tagging::Id3v1)->Unit(benchmark:
 BENCHMARK_CAPTURE(BM_RefreshOneSelected, Id3v2Only, Tagging::Id3v2Only)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_RefreshOneSelected, Mixed, Tagging::Mixed)->Unit(benchmark::kMicrosecond);
 
+// The message line over a preallocated or unfinished download: 300 MB of
+// zeros (a sparse file) under each extension the reader knows.
+void BM_Hover300MBOfZeros(benchmark::State &state)
+{
+    static QTemporaryDir dir;
+    static const QStringList paths = [] {
+        QStringList made;
+        for (const char *type : {"mp3", "flac", "ogg", "opus", "m4a", "wv", "aiff", "wav", "wma", "ape", "mp4"}) {
+            const QString path = dir.filePath(QStringLiteral("download.") + type);
+            QFile file(path);
+            if (file.open(QIODevice::WriteOnly) && file.resize(300LL << 20))
+                made.append(path);
+        }
+        return made;
+    }();
+    LanguageTexts texts;
+    texts.setDefaults();
+    id3_class reader;
+    InfoPanel panel(texts, reader, [](const QString &) { return 0; });
+    for (auto _ : state)
+        for (const QString &path : paths)
+            benchmark::DoNotOptimize(panel.hoverSummary(path));
+    state.counters["files"] = double(paths.size());
+}
+BENCHMARK(BM_Hover300MBOfZeros)->Unit(benchmark::kMicrosecond);
+
 } // namespace
