@@ -2,6 +2,7 @@
 
 #include "platform/native_path.h"
 #include "tags/other_tags.h"
+#include "tags/tag_fd.h"
 
 #include <QFile>
 
@@ -14,30 +15,6 @@
 namespace tarvo {
 namespace {
 
-// Closes the descriptor when the scope ends.
-class Fd {
-public:
-    explicit Fd(int fd) : m_fd(fd) {}
-    ~Fd()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    Fd(const Fd &) = delete;
-    Fd &operator=(const Fd &) = delete;
-    int get() const { return m_fd; }
-    bool valid() const { return m_fd >= 0; }
-    // Closes now; false when the close reported an error.
-    bool close()
-    {
-        const int fd = m_fd;
-        m_fd = -1;
-        return ::close(fd) == 0;
-    }
-
-private:
-    int m_fd;
-};
 
 // Opens a regular file only: a FIFO or device in a playlist must neither
 // block the window nor be written to.
@@ -107,7 +84,7 @@ TagReadStatus readTagFile(const QString &path, Id3Tag &tag, TagSources *sources)
         *sources = TagSources();
     const QByteArray native = nativePath(path);
     struct stat st;
-    Fd fd(openRegular(native, O_RDONLY, st));
+    TagFd fd(openRegular(native, O_RDONLY, st));
     if (!fd.valid())
         return TagReadStatus::Absent;
     Id3Tag id3v1;
@@ -142,7 +119,7 @@ TagWriteStatus writeTagFile(const QString &path, const QByteArray &tagBytes)
     if (tagBytes.size() != kId3TagSize)
         return TagWriteStatus::Failed;
     struct stat st;
-    Fd fd(openRegular(nativePath(path), O_RDWR, st));
+    TagFd fd(openRegular(nativePath(path), O_RDWR, st));
     if (!fd.valid())
         return TagWriteStatus::CannotOpen;
 

@@ -2,6 +2,7 @@
 
 #include "platform/native_path.h"
 #include "tags/other_tags.h"
+#include "tags/tag_fd.h"
 #include "tags/tag_types.h"
 #include "tags/taglib_files.h"
 
@@ -29,28 +30,6 @@
 
 namespace tarvo {
 namespace {
-
-class Fd {
-public:
-    explicit Fd(int fd = -1) : m_fd(fd) {}
-    ~Fd()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    Fd(const Fd &) = delete;
-    Fd &operator=(const Fd &) = delete;
-    int get() const { return m_fd; }
-    bool close()
-    {
-        const int fd = m_fd;
-        m_fd = -1;
-        return ::close(fd) == 0;
-    }
-
-private:
-    int m_fd;
-};
 
 // The copy is removed unless it was renamed over the file.
 class Scratch {
@@ -192,7 +171,7 @@ bool syncFolderOf(const QByteArray &file)
 {
     const int slash = file.lastIndexOf('/');
     const QByteArray folder = slash <= 0 ? QByteArray(slash == 0 ? "/" : ".") : file.left(slash);
-    Fd dir(::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    TagFd dir(::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     return dir.get() >= 0 && ::fsync(dir.get()) == 0;
 }
 
@@ -237,7 +216,7 @@ TagWriteStatus saveTagEdit(const QString &path, const Id3Tag &tag, int genreInde
     char resolved[PATH_MAX];
     const QByteArray target = ::realpath(native.constData(), resolved) ? QByteArray(resolved) : native;
 
-    Fd original(::open(target.constData(), O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+    TagFd original(::open(target.constData(), O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
     struct stat st;
     if (original.get() < 0 || ::fstat(original.get(), &st) != 0 || !S_ISREG(st.st_mode))
         return TagWriteStatus::CannotOpen;
@@ -260,7 +239,7 @@ TagWriteStatus saveTagEdit(const QString &path, const Id3Tag &tag, int genreInde
     const int slash = target.lastIndexOf('/');
     const QByteArray suffix = ext.isEmpty() ? QByteArray() : '.' + target.mid(target.size() - ext.size());
     QByteArray scratchName = target.left(slash + 1) + '.' + target.mid(slash + 1) + ".tarvo-XXXXXX" + suffix;
-    Fd copy(::mkostemps(scratchName.data(), int(suffix.size()), O_CLOEXEC));
+    TagFd copy(::mkostemps(scratchName.data(), int(suffix.size()), O_CLOEXEC));
     if (copy.get() < 0)
         return TagWriteStatus::Failed;
     Scratch scratch(scratchName);
