@@ -190,19 +190,25 @@ bool appendOrReplaceId3v1(int fd, const QByteArray &bytes)
 }
 
 // TagLib reports success on some damaged files whose edit it cannot read
-// back: the copy must say what was set before it replaces the file.
-bool readsBack(int fd, const char *name, const Id3Tag &tag, unsigned changed)
+// back, or reads another of their tags afterwards: the copy must hold what
+// was set, and every field not set as it was, before it replaces the file.
+bool readsBack(int fd, const char *name, const Id3Tag &tag, unsigned changed, const Id3Tag &before)
 {
     const OtherTag written = readOtherTags(fd, name);
+    const unsigned year = trimTagText(tag.year).toUInt();
+    const Id3Tag expected{tag.title, tag.artist, tag.album, year ? QString::number(year) : QString(), tag.comment,
+                          kId3GenreNone};
     const std::pair<QString Id3Tag::*, unsigned> texts[] = {{&Id3Tag::title, kTagTitle},
                                                             {&Id3Tag::artist, kTagArtist},
                                                             {&Id3Tag::album, kTagAlbum},
+                                                            {&Id3Tag::year, kTagYear},
                                                             {&Id3Tag::comment, kTagComment}};
-    for (const auto &[field, bit] : texts)
-        if ((changed & bit) && trimTagText(written.tag.*field) != trimTagText(tag.*field))
+    for (const auto &[field, bit] : texts) {
+        const QString &wanted = (changed & bit) ? expected.*field : before.*field;
+        if (trimTagText(written.tag.*field) != trimTagText(wanted))
             return false;
-    const unsigned year = trimTagText(tag.year).toUInt();
-    return !(changed & kTagYear) || written.tag.year == (year ? QString::number(year) : QString());
+    }
+    return (changed & kTagGenre) || written.tag.genre == before.genre;
 }
 
 } // namespace
@@ -261,7 +267,7 @@ TagWriteStatus saveTagEdit(const QString &path, const Id3Tag &tag, int genreInde
         if (!file || !file->isValid() || !editAndSave(format, *file, tag, genreIndex, changed))
             return TagWriteStatus::Failed;
     }
-    if (!readsBack(copy.get(), scratchName.constData(), tag, changed))
+    if (!readsBack(copy.get(), scratchName.constData(), tag, changed, other.tag))
         return TagWriteStatus::Failed;
     if (keepsId3v1 && !appendOrReplaceId3v1(copy.get(), id3v1))
         return TagWriteStatus::Failed;
