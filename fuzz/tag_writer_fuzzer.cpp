@@ -7,6 +7,7 @@
 #include "tags/id3_codec.h"
 #include "tags/id3_file.h"
 #include "tags/tag_save.h"
+#include "tags/tag_types.h"
 
 #include <QByteArray>
 #include <QString>
@@ -92,6 +93,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QByteArray now = readWhole(path);
     if (status != TagWriteStatus::Written) {
         FUZZ_CHECK(now == QByteArray(reinterpret_cast<const char *>(file), qsizetype(fileSize)));
+    } else if (now.size() >= kId3TagSize && now.right(kId3TagSize).startsWith("TAG") &&
+               !keepsId3v1Tag(tagExtensionOf(path.c_str()))) {
+        // Bytes of the file or of its new tag now stand where an ID3v1 tag
+        // would, in a type the program writes none to: read as one, they are
+        // no edit of the program's.
     } else {
         Id3Tag after;
         const bool found = readTagFile(qpath, after) == TagReadStatus::Found;

@@ -37,6 +37,7 @@ namespace {
 // spans a page per 4 KB); the bytes allow for covers of tens of megabytes.
 constexpr long kReadBudget = 12000;
 constexpr long kByteBudget = 64L << 20;
+constexpr long kReadsAtEnd = 64;
 
 class RegionFile : public TagLib::File {
 public:
@@ -117,8 +118,12 @@ ReadOnlyFdStream::ReadOnlyFdStream(int fd, const char *name) : m_fd(fd), m_name(
 
 TagLib::ByteVector ReadOnlyFdStream::readBlock(unsigned long length)
 {
-    if (++m_reads > kReadBudget || m_bytes >= kByteBudget)
+    // A parser that keeps reading at the end follows a count the file made
+    // up: a few such reads end it.
+    if (++m_reads > kReadBudget || m_bytes >= kByteBudget || m_readsAtEnd > kReadsAtEnd)
         return TagLib::ByteVector();
+    if (m_position >= m_length)
+        ++m_readsAtEnd;
     // A corrupt size field must not make TagLib allocate past the file.
     const unsigned long left =
         m_position < m_length ? static_cast<unsigned long>(m_length - m_position) : 0;

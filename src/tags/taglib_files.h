@@ -46,6 +46,7 @@ private:
     long m_position = 0;
     long m_reads = 0;
     long m_bytes = 0;
+    long m_readsAtEnd = 0;
 };
 
 // A file TagLib sees only through the tag classes it is handed to: lets an
