@@ -47,6 +47,9 @@ private:
 void TfrmMain::wireTags()
 {
     id3 = std::make_shared<id3_class>(m_state.prompts);
+    m_panelReader = std::make_shared<HoverTagReader>([](const QString &path, Id3Tag &tag) {
+        return readTagFile(path, tag) == TagReadStatus::Found;
+    });
     m_hoverReader = std::make_shared<HoverTagReader>(
         [reader = id3, ui = thread()](const QString &path, Id3Tag &tag) {
             // On the worker a read error is no tag: no message box off the window's thread.
@@ -125,13 +128,18 @@ void TfrmMain::refreshInfoPanel()
 {
     InfoPanelLines lines{lblTitle->text(),  lblArtist->text(), lblAlbum->text(),
                          lblYear->text(),   lblLength->text(), lblPath->text()};
-    if (m_infoPanel->refresh(m_state.playlist, lines, m_selectionLength.get())) {
+    auto show = [this](const InfoPanelLines &lines) {
         lblTitle->setText(lines.title);
         lblArtist->setText(lines.artist);
         lblAlbum->setText(lines.album);
         lblYear->setText(lines.year);
         lblLength->setText(lines.length);
-    }
+    };
+    // A file on a slow file system is read in the background; a newer
+    // refresh drops what is still being read.
+    const InfoPanel::SlowReads slow{m_panelReader.get(), show};
+    if (m_infoPanel->refresh(m_state.playlist, lines, m_selectionLength.get(), &slow))
+        show(lines);
     lblPath->setText(cutToWidth(lines.path, QFontMetrics(lblPath->font()), kPathLineWidth));
 }
 

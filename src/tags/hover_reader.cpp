@@ -31,10 +31,8 @@ bool onSlowFileSystem(const QString &path)
 }
 
 struct HoverTagReader::Read : BackgroundRun {
-    QString path;
-    bool found = false;
-    Id3Tag tag;
-    Deliver deliver;
+    std::function<void()> work;
+    std::function<void()> done;
 };
 
 HoverTagReader::HoverTagReader(ReadFn read, QObject *parent) : QObject(parent), m_read(std::move(read))
@@ -55,25 +53,36 @@ bool HoverTagReader::request(const QString &path, bool &found, Id3Tag &tag, Deli
         found = m_read(path, tag);
         return true;
     }
+    struct Result {
+        bool found = false;
+        Id3Tag tag;
+    };
+    auto result = std::make_shared<Result>();
+    runInBackground([result, path, reader = m_read] { result->found = reader(path, result->tag); },
+                    [result, deliver = std::move(deliver)] { deliver(result->found, result->tag); });
+    return false;
+}
+
+void HoverTagReader::runInBackground(std::function<void()> work, std::function<void()> done)
+{
+    cancel();
     auto read = std::make_shared<Read>();
-    read->path = path;
-    read->deliver = std::move(deliver);
+    read->work = std::move(work);
+    read->done = std::move(done);
     m_current = read;
-    const ReadFn reader = m_read;
     BackgroundRun::start(
         m_pool, this, read,
-        [read, reader] {
+        [read] {
             // A request that was overtaken before its turn is not read at all.
             if (!read->cancelled)
-                read->found = reader(read->path, read->tag);
+                read->work();
         },
         [this, read] {
             if (read->cancelled || m_current != read)
                 return;
             m_current.reset();
-            read->deliver(read->found, read->tag);
+            read->done();
         });
-    return false;
 }
 
 void HoverTagReader::cancel()

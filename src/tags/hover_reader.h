@@ -14,7 +14,7 @@ namespace tarvo {
 // network share, a FUSE mount, an optical disc.
 bool onSlowFileSystem(const QString &path);
 
-// The tag reads of the hover line. A file on a fast file system is read at
+// The tag reads of the hover line and the panel. A file on a fast file system is read at
 // once (its read is bounded: a few milliseconds); one on a slow file system
 // is read on a worker thread while the window goes on answering, and its
 // result arrives later. A newer request wins: the result of an earlier one
@@ -33,6 +33,11 @@ public:
     // when it is read in the background, and deliver gets it on this
     // object's thread unless a newer request or cancel() came first.
     bool request(const QString &path, bool &found, Id3Tag &tag, Deliver deliver);
+    // The same for any reads about one file (the panel's tag and length):
+    // work runs on the worker, then done on this object's thread, unless a
+    // newer request or cancel() came first.
+    void runInBackground(std::function<void()> work, std::function<void()> done);
+    bool mayBeSlow(const QString &path) const { return m_slow(path); }
     // Drops the read still running, if any.
     void cancel();
     // Waits for the background read (tests).

@@ -412,4 +412,31 @@ TEST_F(TagsWindowTest, HoversOverSlowFilesAreReadInTheBackgroundAndTheNewestWins
     }
 }
 
+// A click on a file on a slow file system shows its folder and bare lines at
+// once and the tag and length when they are read; a newer click wins.
+TEST_F(TagsWindowTest, TheClickedFileOnASlowFileSystemIsReadInTheBackground)
+{
+    const int slow = add("slow_125.mp3", RawTag{"Slow", "Band"}.bytes());
+    const int fast = add("fast_60.mp3", RawTag{"Fast", "Band"}.bytes());
+    HoverTagReader &reader = form->panelTagReader();
+    reader.setSlowTest([](const QString &path) { return path.contains("slow"); });
+    const QString folderLine = "Path: " + folder.path() + "music/";
+
+    select({slow}, slow);
+    form->refreshInfoPanel();
+    EXPECT_EQ(panel(), (QStringList{"Title:", "Artist:", "Album:", "Year:", "Length: ", folderLine}));
+    EXPECT_TRUE(pumpUntil([&] { return form->lblTitle->text() == "Title: Slow"; }));
+    EXPECT_EQ(panel(), (QStringList{"Title: Slow", "Artist: Band", "Album: ", "Year: ", "Length: 02:05", folderLine}));
+
+    select({slow}, slow);
+    form->refreshInfoPanel();
+    select({fast}, fast);
+    form->refreshInfoPanel(); // before the slow read could be shown
+    const QStringList fastLines{"Title: Fast", "Artist: Band", "Album: ", "Year: ", "Length: 01:00", folderLine};
+    EXPECT_EQ(panel(), fastLines);
+    reader.waitForDone();
+    QApplication::processEvents();
+    EXPECT_EQ(panel(), fastLines);
+}
+
 } // namespace
