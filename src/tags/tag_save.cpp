@@ -13,6 +13,7 @@
 #include <id3v2header.h>
 #include <id3v2tag.h>
 #include <infotag.h>
+#include <mp4atom.h>
 #include <mpcfile.h>
 #include <mpegfile.h>
 #include <tfilestream.h>
@@ -167,6 +168,26 @@ bool editAndSave(TagFormat format, TagLib::File &file, const Id3Tag &tag, int ge
     return file.save();
 }
 
+// TagLib moves an MP4 file's chunk offsets one table entry at a time, as many
+// as the table's count says: a made-up count would keep the save going for
+// hours. Such a file is not saved.
+bool offsetTablesFit(TagLib::File &file)
+{
+    TagLib::MP4::Atoms atoms(&file);
+    TagLib::MP4::Atom *moov = atoms.find("moov");
+    if (!moov)
+        return true;
+    for (const auto &[name, entry] : {std::pair{"stco", 4L}, std::pair{"co64", 8L}}) {
+        for (TagLib::MP4::Atom *table : moov->findall(name, true)) {
+            file.seek(table->offset + 12);
+            const long count = long(file.readBlock(4).toUInt());
+            if (table->length < 16 || count > (table->length - 16) / entry)
+                return false;
+        }
+    }
+    return true;
+}
+
 bool syncFolderOf(const QByteArray &file)
 {
     const int slash = file.lastIndexOf('/');
@@ -264,7 +285,8 @@ TagWriteStatus saveTagEdit(const QString &path, const Id3Tag &tag, int genreInde
         if (stream.readOnly())
             return TagWriteStatus::Failed;
         const std::unique_ptr<TagLib::File> file = openTagLibFile(format, &stream);
-        if (!file || !file->isValid() || !editAndSave(format, *file, tag, genreIndex, changed))
+        if (!file || !file->isValid() || (format == TagFormat::Mp4 && !offsetTablesFit(*file)) ||
+            !editAndSave(format, *file, tag, genreIndex, changed))
             return TagWriteStatus::Failed;
     }
     if (!readsBack(copy.get(), scratchName.constData(), tag, changed, other.tag))

@@ -155,6 +155,26 @@ TEST_F(TagSaveTest, RiffInfoTextsAreUtf8BothWays)
     EXPECT_TRUE(prompts.asked.isEmpty());
 }
 
+// An M4A file whose chunk offset table claims two billion entries: TagLib
+// would move them one by one for hours. The save is refused and reported.
+TEST_F(TagSaveTest, AnMp4FileWithAMadeUpOffsetTableIsNotSaved)
+{
+    const QString path = made("table.m4a");
+    QByteArray bytes = folder.read("table.m4a");
+    const qsizetype stco = bytes.indexOf("stco");
+    ASSERT_GT(stco, 0);
+    bytes.replace(stco + 8, 4, QByteArray("\x7F\xFF\xFF\xFF", 4));
+    folder.write("table.m4a", bytes);
+    Id3Tag tag;
+    ASSERT_TRUE(codec.read(path, tag));
+    // A title longer than the free space, so TagLib has to move the audio.
+    tag.title = QString(4000, 'x');
+    EXPECT_FALSE(codec.save(path, tag, -1, kTagTitle));
+    EXPECT_EQ(prompts.messages(), QStringList{"Can't Read from File."});
+    EXPECT_TRUE(folder.read("table.m4a") == bytes);
+    EXPECT_EQ(leftovers(), QStringList());
+}
+
 // The replaced file keeps its mode and owner; a link keeps pointing at it.
 TEST_F(TagSaveTest, TheSavedFileKeepsItsModeOwnerAndLinks)
 {
