@@ -13,6 +13,7 @@
 #include <QString>
 
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <string>
 #include <unistd.h>
@@ -93,11 +94,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QByteArray now = readWhole(path);
     if (status != TagWriteStatus::Written) {
         FUZZ_CHECK(now == QByteArray(reinterpret_cast<const char *>(file), qsizetype(fileSize)));
-    } else if (now.size() >= kId3TagSize && now.right(kId3TagSize).startsWith("TAG") &&
-               !keepsId3v1Tag(tagExtensionOf(path.c_str()))) {
-        // Bytes of the file or of its new tag now stand where an ID3v1 tag
-        // would, in a type the program writes none to: read as one, they are
-        // no edit of the program's.
+    } else if (!keepsId3v1Tag(tagExtensionOf(path.c_str())) &&
+               ((now.size() >= kId3TagSize && now.right(kId3TagSize).startsWith("TAG")) ||
+                (fileSize >= size_t(kId3TagSize) && std::memcmp(file + fileSize - kId3TagSize, "TAG", 3) == 0))) {
+        // Bytes of the file or of its new tag stand where an ID3v1 tag would,
+        // in a type the program writes none to: read as one, they are no
+        // edit of the program's, and TagLib may move them.
     } else {
         Id3Tag after;
         const bool found = readTagFile(qpath, after) == TagReadStatus::Found;

@@ -87,6 +87,114 @@ bool looksLikeFlac(TagLib::IOStream &stream)
     return stream.readBlock(4) == "fLaC";
 }
 
+// TagLib reads a Windows Media header object by object and attribute by
+// attribute, as many as the counts say, on from wherever the last one ended;
+// past the end of the file every read is empty and the loops go on, up to
+// 65,535 attributes each. Its reading is played through here first, over the
+// header's bytes: a file it would take past its end, or through more
+// attributes than any tagger writes, is not handed over.
+bool asfIsSound(TagLib::IOStream &stream)
+{
+    constexpr long kHeaderLimit = 16L << 20;
+    constexpr int kMostAttributes = 1000;
+    stream.seek(0);
+    const TagLib::ByteVector h = stream.readBlock(static_cast<unsigned long>(std::min(stream.length(), kHeaderLimit)));
+    static const TagLib::ByteVector extendedContent("\x40\xA4\xD0\xD2\x07\xE3\xD2\x11\x97\xF0\x00\xA0\xC9\x5E\xA8\x50", 16);
+    static const TagLib::ByteVector contentDescription("\x33\x26\xB2\x75\x8E\x66\xCF\x11\xA6\xD9\x00\xAA\x00\x62\xCE\x6C", 16);
+    static const TagLib::ByteVector headerExtension("\xB5\x03\xBF\x5F\x2E\xA9\xCF\x11\x8E\xE3\x00\xC0\x0C\x20\x53\x65", 16);
+    static const TagLib::ByteVector metadata("\xEA\xCB\xF8\xC5\xAF\x5B\x77\x48\x84\x67\xAA\x8C\x44\xFA\x4C\xCA", 16);
+    static const TagLib::ByteVector metadataLibrary("\x94\x1C\x23\x44\x98\x94\xD1\x49\xA1\x41\x1D\x13\x4E\x45\x70\x54", 16);
+    const long size = long(h.size());
+    long p = 0;
+    int attributes = 0;
+    auto has = [&](long n) { return n >= 0 && p <= size - n; };
+    auto word = [&] { const unsigned v = h.toUShort(static_cast<unsigned>(p), false); p += 2; return v; };
+    auto dword = [&] { const unsigned v = h.toUInt(static_cast<unsigned>(p), false); p += 4; return v; };
+    // One attribute as TagLib reads it (kind 0 extended content, 1 metadata,
+    // 2 metadata library); false where it would read past the bytes.
+    auto attribute = [&](int kind) {
+        unsigned type, length;
+        if (kind == 0) {
+            if (!has(2)) return false;
+            const unsigned nameLength = word();
+            if (!has(long(nameLength) + 4)) return false;
+            p += nameLength;
+            type = word();
+            length = word();
+        } else {
+            if (!has(12)) return false;
+            p += 4;
+            const unsigned nameLength = word();
+            type = word();
+            length = dword();
+            if (!has(long(nameLength))) return false;
+            p += nameLength;
+        }
+        const long value = type == 2 ? (kind == 0 ? 4 : 2) : type == 3 ? 4 : type == 4 ? 8 : type == 5 ? 2
+                         : type <= 1 || type == 6 ? long(length) : 0;
+        if (!has(value) || ++attributes > kMostAttributes) return false;
+        p += value;
+        return true;
+    };
+    auto attributes_of = [&](int kind) {
+        if (!has(2)) return false;
+        for (unsigned count = word(); count > 0; --count)
+            if (!attribute(kind)) return false;
+        return true;
+    };
+    if (!has(30))
+        return true; // TagLib finds no header and stops
+    p = 24;
+    const int objects = static_cast<int>(dword());
+    p += 2;
+    for (int i = 0; i < objects; ++i) {
+        if (!has(24))
+            return p >= stream.length() - 24 || size < kHeaderLimit; // TagLib stops at a short read
+        const TagLib::ByteVector guid = h.mid(static_cast<unsigned>(p), 16);
+        p += 16;
+        const long long objectSize = static_cast<long long>(h.toLongLong(static_cast<unsigned>(p), false));
+        p += 8;
+        if (guid == contentDescription) {
+            if (!has(10)) return false;
+            long texts = 0;
+            for (int n = 0; n < 5; ++n)
+                texts += word();
+            if (!has(texts)) return false;
+            p += texts;
+        } else if (guid == extendedContent) {
+            if (!attributes_of(0)) return false;
+        } else if (guid == headerExtension) {
+            if (!has(22)) return false;
+            p += 18;
+            const long long dataSize = dword();
+            for (long long at = 0; at < dataSize;) {
+                if (!has(24)) return false;
+                const TagLib::ByteVector inner = h.mid(static_cast<unsigned>(p), 16);
+                p += 16;
+                const long long innerSize = static_cast<long long>(h.toLongLong(static_cast<unsigned>(p), false));
+                p += 8;
+                if (innerSize < 0 || innerSize > dataSize - at)
+                    break; // TagLib marks the file invalid and stops
+                if (inner == metadata || inner == metadataLibrary) {
+                    if (!attributes_of(inner == metadata ? 1 : 2)) return false;
+                } else if (innerSize > 24) {
+                    if (!has(long(innerSize - 24))) return false;
+                    p += long(innerSize - 24);
+                }
+                at += innerSize;
+            }
+        } else {
+            // Every other object is read whole, by its size (as a 32-bit count).
+            const unsigned parseSize = static_cast<unsigned>(objectSize);
+            if (parseSize > 24 && parseSize <= static_cast<unsigned long>(stream.length())) {
+                if (!has(long(parseSize) - 24)) return false;
+                p += long(parseSize) - 24;
+            }
+        }
+    }
+    return true;
+}
+
 // RIFF INFO texts have no stated encoding: today's writers (ffmpeg among
 // them) put UTF-8 there, older ones Latin-1. TagLib's default reads and
 // writes Latin-1 only, which would turn a Japanese title into "?".
@@ -186,7 +294,11 @@ std::unique_ptr<TagLib::File> openTagLibFile(TagFormat format, TagLib::IOStream 
     case TagFormat::Wav: return std::make_unique<TagLib::RIFF::WAV::File>(stream, noProperties);
     case TagFormat::Aiff: return std::make_unique<TagLib::RIFF::AIFF::File>(stream, noProperties);
     case TagFormat::Mp4: return std::make_unique<TagLib::MP4::File>(stream, noProperties);
-    case TagFormat::Asf: return std::make_unique<TagLib::ASF::File>(stream, noProperties);
+    case TagFormat::Asf:
+        if (!asfIsSound(*stream))
+            return nullptr;
+        stream->seek(0); // TagLib's reader starts where the stream stands
+        return std::make_unique<TagLib::ASF::File>(stream, noProperties);
     case TagFormat::Flac:
         if (!looksLikeFlac(*stream))
             return nullptr;
