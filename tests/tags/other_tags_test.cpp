@@ -96,13 +96,14 @@ TEST_F(OtherTagsTest, TagsBuiltByteByByte)
 }
 
 // TagLib reads by the type the name gives, never by guessing from the
-// content; Windows Media is left out (its reader stalls on crafted files).
+// content: MPEG bytes named as Windows Media, FLAC or Ogg give nothing.
 TEST_F(OtherTagsTest, OnlyTheListedTypesAreReadAndByTheirExtension)
 {
     const QByteArray bytes = id3v2Tag(3, {id3v2TextFrame(3, "TIT2", Id3v2Text::Latin1, "Song")}) + mpegFrames(10);
     const std::pair<const char *, bool> names[] = {
         {"song.mp3", true}, {"SONG.MP2", true}, {"song.Mp1", true}, {"song.aac", true},
-        {"song.wma", false}, {"song.mid", false}, {"song.avi", false}, {"song", false}, {"mp3.d/song", false},
+        {"song.wma", false}, {"song.flac", false}, {"song.ogg", false}, {"song.mid", false},
+        {"song.avi", false}, {"song", false},      {"mp3.d/song", false},
     };
     for (const auto &[name, read] : names) {
         SCOPED_TRACE(name);
