@@ -248,7 +248,9 @@ void TID3Form::cmdSaveClick()
         const Id3Tag tag{txtTitle->text(),   txtArtist->text(),   txtAlbum->text(),
                          txtYear->text(),    txtComments->text(), kId3GenreNone};
         // Fields left as they were keep their full texts in the file's own tag.
-        m_codec.save(m_playlist.list().pathAt(index), tag, cmbGenre->currentIndex(), changedFields());
+        // What was saved is what later changes are measured against.
+        if (m_codec.save(m_playlist.list().pathAt(index), tag, cmbGenre->currentIndex(), changedFields()))
+            m_loaded = Id3Tag{tag.title, tag.artist, tag.album, tag.year, tag.comment, cmbGenre->currentIndex()};
     }
     cmdSave->setEnabled(false);
 }

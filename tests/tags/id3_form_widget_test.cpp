@@ -207,6 +207,14 @@ TEST_F(TagEditorTest, AFileWithAnId3v2TagOpensInFullAndSavesBothTags)
     EXPECT_EQ(after.right(128), (RawTag{"A Title Much Longer Than Four", "?sselmeer ? ??", "Caf\xE9", "2004",
                                         "Note!", 17, ' '}.bytes()));
 
+    // A change saved and then undone is saved again, into both tags.
+    form->txtComments->setText("Note");
+    form->cmdSave->click();
+    EXPECT_EQ(folder.read("v2.mp3").right(128).mid(97, 5), "Note ");
+    EXPECT_FALSE(folder.read("v2.mp3").contains("Note!")) << "the ID3v2 tag kept the undone change";
+    form->txtComments->setText("Note!");
+    form->cmdSave->click();
+
     // Both tags read back whole: the ID3v1 texts are the full ones cut.
     form->FormShow();
     EXPECT_EQ(form->txtTitle->text(), "A Title Much Longer Than Four Words and more");
