@@ -26,6 +26,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 #include <vector>
 
@@ -188,6 +189,30 @@ bool offsetTablesFit(TagLib::File &file)
     return true;
 }
 
+// The file's extended attributes (access lists, labels, user attributes)
+// go with it to the copy, where the copy's file system takes them.
+void copyAttributes(int from, int to)
+{
+    const ssize_t size = ::flistxattr(from, nullptr, 0);
+    if (size <= 0)
+        return;
+    QByteArray names(size, '\0');
+    const ssize_t got = ::flistxattr(from, names.data(), size_t(names.size()));
+    if (got <= 0)
+        return;
+    for (const QByteArray &name : names.left(got).split('\0')) {
+        if (name.isEmpty())
+            continue;
+        const ssize_t length = ::fgetxattr(from, name.constData(), nullptr, 0);
+        if (length < 0)
+            continue;
+        QByteArray value(length, '\0');
+        const ssize_t read = ::fgetxattr(from, name.constData(), value.data(), size_t(value.size()));
+        if (read >= 0)
+            ::fsetxattr(to, name.constData(), value.constData(), size_t(read), 0);
+    }
+}
+
 bool syncFolderOf(const QByteArray &file)
 {
     const int slash = file.lastIndexOf('/');
@@ -297,6 +322,7 @@ TagWriteStatus saveTagEdit(const QString &path, const Id3Tag &tag, int genreInde
     if ((st.st_uid != ::geteuid() || st.st_gid != ::getegid()) &&
         ::fchown(copy.get(), st.st_uid, st.st_gid) != 0)
         return TagWriteStatus::Failed;
+    copyAttributes(original.get(), copy.get());
     if (::fchmod(copy.get(), st.st_mode & 07777) != 0 || ::fsync(copy.get()) != 0 || !copy.close())
         return TagWriteStatus::Failed;
     if (::rename(scratchName.constData(), target.constData()) != 0)

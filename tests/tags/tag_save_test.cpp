@@ -22,6 +22,7 @@
 #include <sys/ioctl.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 using namespace tarvo;
@@ -175,13 +176,15 @@ TEST_F(TagSaveTest, AnMp4FileWithAMadeUpOffsetTableIsNotSaved)
     EXPECT_EQ(leftovers(), QStringList());
 }
 
-// The replaced file keeps its mode and owner; a link keeps pointing at it.
+// The replaced file keeps its mode, owner and extended attributes; a link
+// keeps pointing at it.
 TEST_F(TagSaveTest, TheSavedFileKeepsItsModeOwnerAndLinks)
 {
     const QString path = made("kept.flac");
     ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0640), 0);
     if (::geteuid() == 0)
         ASSERT_EQ(::chown(QFile::encodeName(path).constData(), 12345, 23456), 0);
+    const bool attributes = ::setxattr(QFile::encodeName(path).constData(), "user.rating", "5", 1, 0) == 0;
     const QString link = folder.path() + "link.flac";
     ASSERT_TRUE(QFile::link(path, link));
     Id3Tag tag;
@@ -197,6 +200,11 @@ TEST_F(TagSaveTest, TheSavedFileKeepsItsModeOwnerAndLinks)
         EXPECT_EQ(st.st_gid, 23456u);
     }
     EXPECT_EQ(mutagenRead(path).value("title").toString(), "Linked");
+    if (attributes) {
+        char value[8] = {};
+        EXPECT_EQ(::getxattr(QFile::encodeName(path).constData(), "user.rating", value, sizeof value), 1);
+        EXPECT_STREQ(value, "5");
+    }
     EXPECT_EQ(leftovers(), QStringList());
 }
 
