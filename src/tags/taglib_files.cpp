@@ -97,6 +97,10 @@ bool asfIsSound(TagLib::IOStream &stream)
 {
     constexpr long kHeaderLimit = 16L << 20;
     constexpr int kMostAttributes = 1000;
+    static const TagLib::ByteVector header("\x30\x26\xB2\x75\x8E\x66\xCF\x11\xA6\xD9\x00\xAA\x00\x62\xCE\x6C", 16);
+    stream.seek(0);
+    if (stream.readBlock(16) != header)
+        return true; // TagLib stops at once
     stream.seek(0);
     const TagLib::ByteVector h = stream.readBlock(static_cast<unsigned long>(std::min(stream.length(), kHeaderLimit)));
     static const TagLib::ByteVector extendedContent("\x40\xA4\xD0\xD2\x07\xE3\xD2\x11\x97\xF0\x00\xA0\xC9\x5E\xA8\x50", 16);
