@@ -169,12 +169,25 @@ bool editAndSave(TagFormat format, TagLib::File &file, const Id3Tag &tag, int ge
     return file.save();
 }
 
-// TagLib moves an MP4 file's chunk offsets one table entry at a time, as many
-// as the table's count says: a made-up count would keep the save going for
-// hours. Such a file is not saved.
-bool offsetTablesFit(TagLib::File &file)
+// TagLib trusts an MP4 file's atom sizes when it saves: it pads with as many
+// bytes as a free atom says (gigabytes, in a damaged file) and moves the
+// chunk offsets one table entry at a time, as many as the table's count says
+// (hours). A file whose atoms do not fit in it, or whose tables claim more
+// entries than they hold, is not saved.
+bool atomsFit(const TagLib::MP4::AtomList &atoms, long fileLength)
+{
+    for (const TagLib::MP4::Atom *atom : atoms)
+        if (atom->offset < 0 || atom->length < 8 || atom->length > fileLength - atom->offset ||
+            !atomsFit(atom->children, fileLength))
+            return false;
+    return true;
+}
+
+bool mp4IsSound(TagLib::File &file)
 {
     TagLib::MP4::Atoms atoms(&file);
+    if (!atomsFit(atoms.atoms, file.length()))
+        return false;
     TagLib::MP4::Atom *moov = atoms.find("moov");
     if (!moov)
         return true;
@@ -310,7 +323,7 @@ TagWriteStatus saveTagEdit(const QString &path, const Id3Tag &tag, int genreInde
         if (stream.readOnly())
             return TagWriteStatus::Failed;
         const std::unique_ptr<TagLib::File> file = openTagLibFile(format, &stream);
-        if (!file || !file->isValid() || (format == TagFormat::Mp4 && !offsetTablesFit(*file)) ||
+        if (!file || !file->isValid() || (format == TagFormat::Mp4 && !mp4IsSound(*file)) ||
             !editAndSave(format, *file, tag, genreIndex, changed))
             return TagWriteStatus::Failed;
     }
