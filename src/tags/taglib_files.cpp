@@ -105,6 +105,7 @@ bool asfIsSound(TagLib::IOStream &stream)
     const TagLib::ByteVector h = stream.readBlock(static_cast<unsigned long>(std::min(stream.length(), kHeaderLimit)));
     static const TagLib::ByteVector extendedContent("\x40\xA4\xD0\xD2\x07\xE3\xD2\x11\x97\xF0\x00\xA0\xC9\x5E\xA8\x50", 16);
     static const TagLib::ByteVector contentDescription("\x33\x26\xB2\x75\x8E\x66\xCF\x11\xA6\xD9\x00\xAA\x00\x62\xCE\x6C", 16);
+    static const TagLib::ByteVector fileProperties("\xA1\xDC\xAB\x8C\x47\xA9\xCF\x11\x8E\xE4\x00\xC0\x0C\x20\x53\x65", 16);
     static const TagLib::ByteVector headerExtension("\xB5\x03\xBF\x5F\x2E\xA9\xCF\x11\x8E\xE3\x00\xC0\x0C\x20\x53\x65", 16);
     static const TagLib::ByteVector metadata("\xEA\xCB\xF8\xC5\xAF\x5B\x77\x48\x84\x67\xAA\x8C\x44\xFA\x4C\xCA", 16);
     static const TagLib::ByteVector metadataLibrary("\x94\x1C\x23\x44\x98\x94\xD1\x49\xA1\x41\x1D\x13\x4E\x45\x70\x54", 16);
@@ -192,6 +193,16 @@ bool asfIsSound(TagLib::IOStream &stream)
             const unsigned parseSize = static_cast<unsigned>(objectSize);
             if (parseSize > 24 && parseSize <= static_cast<unsigned long>(stream.length())) {
                 if (!has(long(parseSize) - 24)) return false;
+                // TagLib turns the play time into milliseconds as an int
+                // even when it is not asked for it: out of range, that is
+                // undefined.
+                if (guid == fileProperties && parseSize - 24 >= 64) {
+                    const double ms =
+                        double(static_cast<long long>(h.toLongLong(static_cast<unsigned>(p + 40), false))) / 10000.0 -
+                        double(static_cast<long long>(h.toLongLong(static_cast<unsigned>(p + 56), false))) + 0.5;
+                    if (!(ms > double(INT_MIN) && ms < double(INT_MAX)))
+                        return false;
+                }
                 p += long(parseSize) - 24;
             }
         }
