@@ -37,6 +37,7 @@ FUZZERS=(
     musepack
     tta
     openmpt
+    tag_writer
 )
 if [ -n "${TARVO_FUZZERS:-}" ]; then
     read -ra FUZZERS <<<"$TARVO_FUZZERS"
@@ -56,19 +57,10 @@ ninja -C "$BUILD" fuzzers
 echo "== codec tables under the sanitizers"
 "$BUILD/fuzz/codec_tests" --gtest_brief=1
 
-# The length readers answer on every click: a second on one input is a
-# slow input found.
-timeout_of() {
-    case $1 in
-        mpeg | flac | ogg | mp4 | asf | adts | wavpack | ape | aiff | musepack | tta | openmpt) echo 1 ;;
-        *) echo 10 ;;
-    esac
-}
-
 run_one() {
     local name=$1
     mkdir -p "$BUILD/corpus/$name" "$BUILD/crashes/$name"
-    "$BUILD/fuzz/fuzz_$name" -max_total_time="$SECONDS_EACH" -max_len=8192 -timeout="$(timeout_of "$name")" \
+    "$BUILD/fuzz/fuzz_$name" -max_total_time="$SECONDS_EACH" -max_len=8192 -timeout=1 \
         -artifact_prefix="$BUILD/crashes/$name/" -print_final_stats=1 "${@:2}" \
         "$BUILD/corpus/$name" "$ROOT/fuzz/corpus/$name" >"$BUILD/logs/$name.log" 2>&1
 }
@@ -76,7 +68,7 @@ run_one() {
 mkdir -p "$BUILD/logs"
 declare -A pid_of
 for name in "${FUZZERS[@]}"; do
-    # fuzz_tag_reader needs TagLib's source, which the build may not get.
+    # fuzz_tag_reader and fuzz_tag_writer need TagLib's source, which the build may not get.
     if [ ! -x "$BUILD/fuzz/fuzz_$name" ]; then
         echo "== fuzz_$name was not built (see the configure warning): skipped"
         continue

@@ -31,14 +31,19 @@ foreach(header ${_taglib_headers})
 endforeach()
 list(REMOVE_DUPLICATES _taglib_include_dirs)
 
-add_executable(fuzz_tag_reader tag_reader_fuzzer.cpp fuzz_file.h
+# fuzz_tag_writer: the editor's save over the same sources, read back.
+set(_tag_sources
   ${CMAKE_SOURCE_DIR}/src/tags/id3_codec.cpp ${CMAKE_SOURCE_DIR}/src/tags/id3_file.cpp
-  ${CMAKE_SOURCE_DIR}/src/tags/other_tags.cpp ${CMAKE_SOURCE_DIR}/src/platform/native_path.cpp
-  ${CMAKE_SOURCE_DIR}/src/platform/windows1252.cpp)
-target_include_directories(fuzz_tag_reader PRIVATE ${CMAKE_SOURCE_DIR}/src ${_taglib_include_dirs})
-target_compile_definitions(fuzz_tag_reader PRIVATE TAGLIB_STATIC)
-target_compile_options(fuzz_tag_reader PRIVATE
-  -fsanitize=fuzzer,${_sanitizers} -fno-sanitize-recover=all -fno-omit-frame-pointer)
-target_link_options(fuzz_tag_reader PRIVATE -fsanitize=fuzzer,${_sanitizers})
-target_link_libraries(fuzz_tag_reader PRIVATE tag Qt6::Core)
-add_dependencies(fuzzers fuzz_tag_reader)
+  ${CMAKE_SOURCE_DIR}/src/tags/other_tags.cpp ${CMAKE_SOURCE_DIR}/src/tags/tag_types.cpp
+  ${CMAKE_SOURCE_DIR}/src/tags/taglib_files.cpp ${CMAKE_SOURCE_DIR}/src/tags/tag_save.cpp
+  ${CMAKE_SOURCE_DIR}/src/platform/native_path.cpp ${CMAKE_SOURCE_DIR}/src/platform/windows1252.cpp)
+foreach(name tag_reader tag_writer)
+  add_executable(fuzz_${name} ${name}_fuzzer.cpp fuzz_file.h ${_tag_sources})
+  target_include_directories(fuzz_${name} PRIVATE ${CMAKE_SOURCE_DIR}/src ${_taglib_include_dirs})
+  target_compile_definitions(fuzz_${name} PRIVATE TAGLIB_STATIC)
+  target_compile_options(fuzz_${name} PRIVATE
+    -fsanitize=fuzzer,${_sanitizers} -fno-sanitize-recover=all -fno-omit-frame-pointer)
+  target_link_options(fuzz_${name} PRIVATE -fsanitize=fuzzer,${_sanitizers})
+  target_link_libraries(fuzz_${name} PRIVATE tag Qt6::Core)
+  add_dependencies(fuzzers fuzz_${name})
+endforeach()

@@ -1,9 +1,10 @@
-// The program's tag reader: the ID3v1 tag at the end of a file and, where
-// there is none, whatever TagLib reads. The first input byte picks the file
+// The program's tag reader: the ID3v1 tag at the end of a file and whatever
+// TagLib reads of the file's own tag. The first input byte picks the file
 // name's extension (TagLib picks the format by it), the rest is the file.
-// An ID3v1 tag must read exactly as its bytes say, any other tag must give a
-// record the panel and the editor can use, and what the editor shows of it
-// must be what saving writes.
+// Beside an ID3v1 tag a field reads as its bytes say or as the other tag's
+// text of which it is the copy; any other tag must give a record the panel
+// and the editor can use, and what the editor shows of it must be what
+// saving writes.
 #include "fuzz_file.h"
 #include "tags/id3_codec.h"
 #include "tags/id3_file.h"
@@ -19,8 +20,10 @@ using namespace tarvo;
 namespace {
 
 // The media types the program lists, and a name without an extension.
-const char *const kExtensions[] = {"mp3", "mp2", "mp1", "aac", "mp4", "wma", "wav", "it",  "mod",
-                                   "xm",  "s3m", "mid", "vqf", "avi", "cda", "m3u", "pls", ""};
+const char *const kExtensions[] = {"mp3", "mp2", "mp1", "aac", "mp4", "wma", "wav", "it",  "mod",  "xm",
+                                   "s3m", "mid", "vqf", "avi", "cda", "m3u", "pls", "",    "flac", "ogg",
+                                   "oga", "opus", "spx", "m4a", "m4b", "wv",  "ape", "mpc", "aiff", "aif",
+                                   "tta", "asf"};
 constexpr size_t kExtensionCount = sizeof kExtensions / sizeof *kExtensions;
 
 // One link per extension to the in-memory file, in a folder of its own.
@@ -84,10 +87,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     FUZZ_CHECK(status != TagReadStatus::Failed);
 
     if (size >= kId3TagSize && std::memcmp(data + size - kId3TagSize, "TAG", 3) == 0) {
-        // An ID3v1 tag is read by its bytes alone, whatever else the file holds.
-        Id3Tag expected;
-        FUZZ_CHECK(decodeId3v1(reinterpret_cast<const char *>(data + size - kId3TagSize), expected));
-        FUZZ_CHECK(status == TagReadStatus::Found && tag == expected);
+        // An ID3v1 field reads as its bytes say, or as the full text it is
+        // the copy of.
+        Id3Tag v1;
+        FUZZ_CHECK(decodeId3v1(reinterpret_cast<const char *>(data + size - kId3TagSize), v1));
+        FUZZ_CHECK(status == TagReadStatus::Found && tag.genre == v1.genre);
+        const std::pair<QString Id3Tag::*, int> fields[] = {{&Id3Tag::title, kId3TextWidth},
+                                                            {&Id3Tag::artist, kId3TextWidth},
+                                                            {&Id3Tag::album, kId3TextWidth},
+                                                            {&Id3Tag::year, kId3YearWidth},
+                                                            {&Id3Tag::comment, kId3TextWidth}};
+        for (const auto &[field, width] : fields)
+            FUZZ_CHECK(tag.*field == v1.*field || trimTagText(v1.*field) == id3EditorText(tag.*field, width));
     } else if (status == TagReadStatus::Absent) {
         FUZZ_CHECK(tag == Id3Tag::noTag());
     } else {

@@ -121,6 +121,7 @@ TfrmMain::~TfrmMain()
     // FormDestroy: the resource plug-in goes with the window, after the
     // worker that asks it for lengths.
     m_selectionLength.reset();
+    m_panelReader.reset();
     LstMusicList->setModel(nullptr);
     m_resourcePlugin.unload();
 }

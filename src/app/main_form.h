@@ -341,6 +341,8 @@ public:
     void showHoverSummary(int index);
     void showHoverSummary(const QString &path);
     class InfoPanel &infoPanel() { return *m_infoPanel; }
+    class HoverTagReader &hoverTagReader() { return *m_hoverReader; }
+    class HoverTagReader &panelTagReader() { return *m_panelReader; }
     std::shared_ptr<class id3_class> id3;   // the tag reader of the panel and hover line
 
     // ======== message bar
@@ -486,6 +488,8 @@ private:
     int m_moveAnchor = -1;
     std::shared_ptr<class InfoPanel> m_infoPanel;
     std::shared_ptr<class SelectionLength> m_selectionLength; // ends before the plug-in is unloaded
+    std::shared_ptr<class HoverTagReader> m_hoverReader;
+    std::shared_ptr<class HoverTagReader> m_panelReader; // asks the plug-in for lengths too
     QString m_lengthMessage; // the message line while lengths are added up
     std::shared_ptr<class ExportPlugins> m_exportPlugins;
     class TfrmOptions *m_options = nullptr; // not owned

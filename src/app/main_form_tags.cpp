@@ -3,6 +3,7 @@
 
 #include "playlist/playlist_view.h"
 #include "pluginhost/language_plugin.h"
+#include "tags/hover_reader.h"
 #include "tags/id3_class.h"
 #include "tags/id3_form.h"
 #include "tags/info_panel.h"
@@ -13,6 +14,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QTableWidget>
+#include <QThread>
 
 namespace tarvo {
 namespace {
@@ -45,6 +47,16 @@ private:
 void TfrmMain::wireTags()
 {
     id3 = std::make_shared<id3_class>(m_state.prompts);
+    m_panelReader = std::make_shared<HoverTagReader>([](const QString &path, Id3Tag &tag) {
+        return readTagFile(path, tag) == TagReadStatus::Found;
+    });
+    m_hoverReader = std::make_shared<HoverTagReader>(
+        [reader = id3, ui = thread()](const QString &path, Id3Tag &tag) {
+            // On the worker a read error is no tag: no message box off the window's thread.
+            if (QThread::currentThread() != ui)
+                return readTagFile(path, tag) == TagReadStatus::Found;
+            return reader->read(path, tag);
+        });
     m_infoPanel = std::make_shared<InfoPanel>(
         m_state.lang, *id3, [this](const QString &path) { return m_resourcePlugin.mediaDuration(path); });
     // The total length of several selected files comes from the background;
@@ -116,26 +128,40 @@ void TfrmMain::refreshInfoPanel()
 {
     InfoPanelLines lines{lblTitle->text(),  lblArtist->text(), lblAlbum->text(),
                          lblYear->text(),   lblLength->text(), lblPath->text()};
-    if (m_infoPanel->refresh(m_state.playlist, lines, m_selectionLength.get())) {
+    auto show = [this](const InfoPanelLines &lines) {
         lblTitle->setText(lines.title);
         lblArtist->setText(lines.artist);
         lblAlbum->setText(lines.album);
         lblYear->setText(lines.year);
         lblLength->setText(lines.length);
-    }
+    };
+    // A file on a slow file system is read in the background; a newer
+    // refresh drops what is still being read.
+    const InfoPanel::SlowReads slow{m_panelReader.get(), show};
+    if (m_infoPanel->refresh(m_state.playlist, lines, m_selectionLength.get(), &slow))
+        show(lines);
     lblPath->setText(cutToWidth(lines.path, QFontMetrics(lblPath->font()), kPathLineWidth));
 }
 
 void TfrmMain::showHoverSummary(int index)
 {
-    if (const auto text = m_infoPanel->hoverSummary(m_state.playlist, index))
-        showLimitedMessage(*text);
+    if (const auto path = m_infoPanel->hoverPath(m_state.playlist, index))
+        showHoverSummary(*path);
 }
 
 void TfrmMain::showHoverSummary(const QString &path)
 {
-    if (const auto text = m_infoPanel->hoverSummary(path))
-        showLimitedMessage(*text);
+    if (!m_infoPanel->id3ReadEnabled())
+        return;
+    // A file on a slow file system is read in the background; a newer hover
+    // drops what is still being read for an older one.
+    bool found = false;
+    Id3Tag tag;
+    const bool now = m_hoverReader->request(path, found, tag, [this](bool found, const Id3Tag &tag) {
+        showLimitedMessage(m_infoPanel->summaryText(found, tag));
+    });
+    if (now)
+        showLimitedMessage(m_infoPanel->summaryText(found, tag));
 }
 
 void TfrmMain::showLimitedMessage(const QString &text)

@@ -2,12 +2,13 @@
 
 #include "platform/prompts.h"
 #include "tags/id3_file.h"
+#include "tags/tag_save.h"
 
 namespace tarvo {
 
-bool id3_class::read(const QString &path, Id3Tag &tag) const
+bool id3_class::read(const QString &path, Id3Tag &tag, TagSources *sources) const
 {
-    switch (readTagFile(path, tag)) {
+    switch (readTagFile(path, tag, sources)) {
     case TagReadStatus::Found: return true;
     case TagReadStatus::Absent: return false;
     case TagReadStatus::Failed: break;
@@ -25,9 +26,14 @@ void id3_class::reportFileError() const
 
 bool id3_2_class::write(const QString &path, const Id3Tag &tag, int genreIndex) const
 {
+    return save(path, tag, genreIndex, kTagAllFields);
+}
+
+bool id3_2_class::save(const QString &path, const Id3Tag &tag, int genreIndex, unsigned changed) const
+{
     // A file that cannot be opened for writing is reported too: a save that
     // changed nothing must not look like one that worked.
-    if (writeTagFile(path, encodeId3v1(tag, genreIndex)) == TagWriteStatus::Written)
+    if (saveTagEdit(path, tag, genreIndex, changed) == TagWriteStatus::Written)
         return true;
     reportFileError();
     return false;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tags/id3_codec.h"
+#include "tags/id3_file.h"
 
 #include <QString>
 #include <QStringList>
@@ -22,12 +23,13 @@ public:
     void setFile(const QString &path) { m_file = path; }
     const QString &file() const { return m_file; }
 
-    // True and the tag when the file has one: its ID3v1 tag or, when it has
-    // none, its ID3v2, APE or other tag (texts in full; the editor fits them
-    // to the ID3v1 slots). False and the no-tag record otherwise (a file that
-    // cannot be opened reads as no tag).
+    // True and the tag when the file has one: its ID3v1 tag, its own tag
+    // (ID3v2, APE, Vorbis comments, MP4 items, ...; texts in full) or both,
+    // field by field as readTagFile shows them. False and the no-tag record
+    // otherwise (a file that cannot be opened reads as no tag). sources, when
+    // given, says which tags the file has.
     bool read(Id3Tag &tag) const { return read(m_file, tag); }
-    bool read(const QString &path, Id3Tag &tag) const;
+    bool read(const QString &path, Id3Tag &tag, TagSources *sources = nullptr) const;
 
 protected:
     // The codec's one error report; the button pressed changes nothing.
@@ -43,9 +45,13 @@ class id3_2_class : public id3_class {
 public:
     using id3_class::id3_class;
 
-    // Writes the tag (genreIndex -1 meaning none, written as 255) over the
-    // file's tag or appends one. Returns false, after reporting, when nothing
-    // was written: the file then keeps all its bytes.
+    // Saves an edit (saveTagEdit): the ID3v1 tag (genreIndex -1 meaning
+    // none, written as 255) over the file's tag or appended, for the types
+    // that keep one, and the fields named in changed in the file's own tag.
+    // Returns false, after reporting, when nothing was written: the file then
+    // keeps all its bytes.
+    bool save(const QString &path, const Id3Tag &tag, int genreIndex, unsigned changed) const;
+    // save with every field changed.
     bool write(const QString &path, const Id3Tag &tag, int genreIndex) const;
 
     const QStringList &genres() const { return id3GenreNames(); }

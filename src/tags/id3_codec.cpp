@@ -62,8 +62,10 @@ bool decodeId3v1(const QByteArray &bytes, Id3Tag &tag)
     return decodeId3v1(bytes.constData(), tag);
 }
 
-QByteArray encodeId3Text(const QString &text, int width)
+QByteArray encodeId3Text(const QString &input, int width)
 {
+    // Composed form first: "e" + combining accent is one Latin-1 character.
+    const QString text = input.normalized(QString::NormalizationForm_C);
     QByteArray out(width, ' ');
     int n = 0;
     for (qsizetype i = 0; i < text.size() && n < width; ++i) {
@@ -157,9 +159,7 @@ QString trimTagText(const QString &text)
 
 QString id3EditorText(const QString &text, int width)
 {
-    // Composed form first: "e" + combining accent is one Latin-1 character.
-    const QString composed = trimTagText(text).normalized(QString::NormalizationForm_C);
-    return trimTagText(QString::fromLatin1(encodeId3Text(composed, width)));
+    return trimTagText(QString::fromLatin1(encodeId3Text(trimTagText(text), width)));
 }
 
 } // namespace tarvo

@@ -38,8 +38,8 @@ struct Id3Tag {
 bool decodeId3v1(const char *data, Id3Tag &tag);
 bool decodeId3v1(const QByteArray &bytes, Id3Tag &tag);
 
-// Encodes a tag: each text blank-padded or cut to its slot, characters
-// outside ISO-8859-1 written as "?". genreIndex -1 (or anything outside
+// Encodes a tag: each text composed (NFC), blank-padded or cut to its slot,
+// characters outside ISO-8859-1 written as "?". genreIndex -1 (or anything outside
 // 0..255) is written as 255.
 QByteArray encodeId3v1(const Id3Tag &tag, int genreIndex);
 

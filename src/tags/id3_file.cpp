@@ -2,6 +2,7 @@
 
 #include "platform/native_path.h"
 #include "tags/other_tags.h"
+#include "tags/tag_fd.h"
 
 #include <QFile>
 
@@ -14,30 +15,6 @@
 namespace tarvo {
 namespace {
 
-// Closes the descriptor when the scope ends.
-class Fd {
-public:
-    explicit Fd(int fd) : m_fd(fd) {}
-    ~Fd()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    Fd(const Fd &) = delete;
-    Fd &operator=(const Fd &) = delete;
-    int get() const { return m_fd; }
-    bool valid() const { return m_fd >= 0; }
-    // Closes now; false when the close reported an error.
-    bool close()
-    {
-        const int fd = m_fd;
-        m_fd = -1;
-        return ::close(fd) == 0;
-    }
-
-private:
-    int m_fd;
-};
 
 // Opens a regular file only: a FIFO or device in a playlist must neither
 // block the window nor be written to.
@@ -94,24 +71,47 @@ off_t currentSize(int fd)
 
 } // namespace
 
-TagReadStatus readTagFile(const QString &path, Id3Tag &tag)
+QString shownTagText(const QString &id3v1, const QString &other, int width)
+{
+    const QString slot = id3EditorText(other, width);
+    return !slot.isEmpty() && trimTagText(id3v1) == slot ? other : id3v1;
+}
+
+TagReadStatus readTagFile(const QString &path, Id3Tag &tag, TagSources *sources)
 {
     tag = Id3Tag::noTag();
+    if (sources)
+        *sources = TagSources();
     const QByteArray native = nativePath(path);
     struct stat st;
-    Fd fd(openRegular(native, O_RDONLY, st));
+    TagFd fd(openRegular(native, O_RDONLY, st));
     if (!fd.valid())
         return TagReadStatus::Absent;
+    Id3Tag id3v1;
+    bool hasId3v1 = false;
     if (st.st_size >= kId3TagSize) {
         char data[kId3TagSize];
         if (!readAt(fd.get(), data, sizeof data, st.st_size - kId3TagSize))
             return TagReadStatus::Failed;
-        if (decodeId3v1(data, tag))
-            return TagReadStatus::Found;
+        hasId3v1 = decodeId3v1(data, id3v1);
     }
-    // Most files of today carry no ID3v1 tag but another one.
-    return readOtherTag(fd.get(), native.constData(), tag) ? TagReadStatus::Found
-                                                          : TagReadStatus::Absent;
+    const OtherTag other = readOtherTags(fd.get(), native.constData());
+    if (sources)
+        *sources = TagSources{hasId3v1, other.carried};
+    if (hasId3v1 && other.any) {
+        tag = id3v1;
+        tag.title = shownTagText(id3v1.title, other.tag.title, kId3TextWidth);
+        tag.artist = shownTagText(id3v1.artist, other.tag.artist, kId3TextWidth);
+        tag.album = shownTagText(id3v1.album, other.tag.album, kId3TextWidth);
+        tag.year = shownTagText(id3v1.year, other.tag.year, kId3YearWidth);
+        tag.comment = shownTagText(id3v1.comment, other.tag.comment, kId3TextWidth);
+        return TagReadStatus::Found;
+    }
+    if (hasId3v1 || other.any) {
+        tag = hasId3v1 ? id3v1 : other.tag;
+        return TagReadStatus::Found;
+    }
+    return TagReadStatus::Absent;
 }
 
 TagWriteStatus writeTagFile(const QString &path, const QByteArray &tagBytes)
@@ -119,7 +119,7 @@ TagWriteStatus writeTagFile(const QString &path, const QByteArray &tagBytes)
     if (tagBytes.size() != kId3TagSize)
         return TagWriteStatus::Failed;
     struct stat st;
-    Fd fd(openRegular(nativePath(path), O_RDWR, st));
+    TagFd fd(openRegular(nativePath(path), O_RDWR, st));
     if (!fd.valid())
         return TagWriteStatus::CannotOpen;
 

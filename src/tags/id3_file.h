@@ -16,10 +16,22 @@ enum class TagReadStatus {
     Failed, // the file opened but could not be read
 };
 
-// Reads the ID3v1 tag in the last 128 bytes of the file; a file without one
-// is read for its other tags (readOtherTag), whose texts come in full.
-// Anything but Found leaves the no-tag record in tag.
-TagReadStatus readTagFile(const QString &path, Id3Tag &tag);
+// Where the fields of a read came from.
+struct TagSources {
+    bool id3v1 = false; // the file ends with an ID3v1 tag
+    bool other = false; // it carries its own tag too (readOtherTags)
+};
+
+// Reads the ID3v1 tag in the last 128 bytes of the file and the file's own
+// tag (readOtherTags), whose texts come in full. With both, a field shows the
+// other tag's text where the ID3v1 text is that text as its slot holds it
+// (cut to the slot, characters outside ISO-8859-1 as "?"), else the ID3v1
+// text; with one, that one. Anything but Found leaves the no-tag record in
+// tag.
+TagReadStatus readTagFile(const QString &path, Id3Tag &tag, TagSources *sources = nullptr);
+
+// The field rule above, for one text of a slot of width bytes.
+QString shownTagText(const QString &id3v1, const QString &other, int width);
 
 enum class TagWriteStatus {
     Written,

@@ -4,6 +4,8 @@
 #include "mainwindow/place.h"
 #include "mainwindow/text_room.h"
 #include "platform/native_path.h"
+#include "tags/tag_save.h"
+#include "tags/tag_types.h"
 
 #include <QComboBox>
 #include <QGuiApplication>
@@ -17,6 +19,8 @@ namespace {
 
 constexpr int kLabelGap = 3;
 constexpr int kLabelMargin = 4; // at least this left of a label
+// The boxes' limit where the file's own tag takes the texts in full.
+constexpr int kFullTextLength = 1000;
 
 QLineEdit *textBox(QWidget *parent, const char *name, int x, int y, int w, int maxLength)
 {
@@ -205,15 +209,41 @@ void TID3Form::loadEntry(int index)
     const QString &path = m_playlist.list().pathAt(index);
     txtFilename->setText(readablePath(path));
     Id3Tag tag;
-    m_codec.read(path, tag);
-    // A file without an ID3v1 tag shows its other tag as the ID3v1 tag that
-    // saving would write.
-    txtTitle->setText(id3EditorText(tag.title, kId3TextWidth));
-    txtArtist->setText(id3EditorText(tag.artist, kId3TextWidth));
-    txtAlbum->setText(id3EditorText(tag.album, kId3TextWidth));
+    TagSources sources;
+    m_codec.read(path, tag, &sources);
+    // Where the file has a tag of its own, that tag takes the texts in full
+    // and only the ID3v1 copy is cut; otherwise the boxes are the ID3v1 slots.
+    const bool slotsOnly = !sources.other && keepsId3v1Tag(tagExtensionOf(nativePath(path).constData()));
+    const int width = slotsOnly ? kId3TextWidth : kFullTextLength;
+    for (QLineEdit *box : {txtTitle, txtArtist, txtAlbum, txtComments})
+        box->setMaxLength(width);
+    auto shown = [slotsOnly](const QString &text, int slot) {
+        return slotsOnly ? id3EditorText(text, slot) : trimTagText(text);
+    };
+    txtTitle->setText(shown(tag.title, kId3TextWidth));
+    txtArtist->setText(shown(tag.artist, kId3TextWidth));
+    txtAlbum->setText(shown(tag.album, kId3TextWidth));
     txtYear->setText(id3EditorText(tag.year, kId3YearWidth));
-    txtComments->setText(id3EditorText(tag.comment, kId3TextWidth));
+    txtComments->setText(shown(tag.comment, kId3TextWidth));
     cmbGenre->setCurrentIndex(tag.genre < cmbGenre->count() ? tag.genre : -1);
+    m_loaded = Id3Tag{txtTitle->text(), txtArtist->text(), txtAlbum->text(),
+                      txtYear->text(),  txtComments->text(), cmbGenre->currentIndex()};
+}
+
+unsigned TID3Form::changedFields() const
+{
+    unsigned changed = 0;
+    const std::pair<QLineEdit *, std::pair<QString Id3Tag::*, TagField>> boxes[] = {
+        {txtTitle, {&Id3Tag::title, kTagTitle}},       {txtArtist, {&Id3Tag::artist, kTagArtist}},
+        {txtAlbum, {&Id3Tag::album, kTagAlbum}},       {txtYear, {&Id3Tag::year, kTagYear}},
+        {txtComments, {&Id3Tag::comment, kTagComment}},
+    };
+    for (const auto &[box, field] : boxes)
+        if (box->text() != m_loaded.*field.first)
+            changed |= field.second;
+    if (cmbGenre->currentIndex() != m_loaded.genre)
+        changed |= kTagGenre;
+    return changed;
 }
 
 void TID3Form::cmdNextClick()
@@ -242,7 +272,10 @@ void TID3Form::cmdSaveClick()
     if (index >= 0 && index < entryCount()) {
         const Id3Tag tag{txtTitle->text(),   txtArtist->text(),   txtAlbum->text(),
                          txtYear->text(),    txtComments->text(), kId3GenreNone};
-        m_codec.write(m_playlist.list().pathAt(index), tag, cmbGenre->currentIndex());
+        // Fields left as they were keep their full texts in the file's own tag.
+        // What was saved is what later changes are measured against.
+        if (m_codec.save(m_playlist.list().pathAt(index), tag, cmbGenre->currentIndex(), changedFields()))
+            m_loaded = Id3Tag{tag.title, tag.artist, tag.album, tag.year, tag.comment, cmbGenre->currentIndex()};
     }
     cmdSave->setEnabled(false);
 }

@@ -17,7 +17,9 @@ class VirtualPlaylist;
 
 // The ID3 tag editor: steps through every entry of the virtual playlist (the
 // live list, not only the selected rows) and reads or writes one file's tag
-// at a time. Unsaved changes are dropped when stepping or closing.
+// at a time. Unsaved changes are dropped when stepping or closing. The boxes
+// hold the tag's texts in full; they are cut to the ID3v1 slots only where
+// the ID3v1 tag is all the file has or will have.
 class TID3Form : public QDialog {
     Q_OBJECT
 public:
@@ -72,8 +74,12 @@ private:
     void showPosition();
     int entryCount() const;
 
+    // The fields changed since the entry was loaded (TagField bits).
+    unsigned changedFields() const;
+
     const VirtualPlaylist &m_playlist;
     id3_2_class m_codec;
+    Id3Tag m_loaded;   // the texts and genre index the boxes were loaded with
     int m_position = 0;
     bool m_centred = false;
 };

@@ -4,10 +4,14 @@
 #include "core/virtual_playlist.h"
 #include "platform/file_exists.h"
 #include "platform/native_path.h"
+#include "tags/hover_reader.h"
 #include "tags/id3_class.h"
+#include "tags/id3_file.h"
 #include "tags/selection_length.h"
 
 #include <QFontMetrics>
+
+#include <memory>
 
 namespace tarvo {
 namespace {
@@ -58,8 +62,10 @@ InfoPanelLines InfoPanel::bareLines() const
 }
 
 bool InfoPanel::refresh(const VirtualPlaylist &playlist, InfoPanelLines &lines,
-                        SelectionLength *background) const
+                        SelectionLength *background, const SlowReads *slow) const
 {
+    if (slow)
+        slow->reader->cancel();
     const RowSelection &selection = playlist.selection();
     const music_list_class &list = playlist.list();
     const int selected = selection.selectedCount();
@@ -109,23 +115,47 @@ bool InfoPanel::refresh(const VirtualPlaylist &playlist, InfoPanelLines &lines,
     }
 
     const QString &path = list.pathAt(focus);
-    const int seconds = m_duration(path);
     lines.path = bare.path + QLatin1Char(' ') + readablePath(folderOf(path));
-    Id3Tag tag;
-    if (m_reader.read(path, tag)) {
-        const QLatin1Char blank(' ');
-        lines.title = bare.title + blank + trimTagText(tag.title);
-        lines.artist = bare.artist + blank + trimTagText(tag.artist);
-        lines.album = bare.album + blank + trimTagText(tag.album);
-        lines.year = bare.year + blank + trimTagText(tag.year);
-    } else {
+    if (slow && slow->reader->mayBeSlow(path)) {
         setTagLinesBare();
+        lines.length = bare.length;
+        struct Read {
+            int seconds = 0;
+            bool found = false;
+            Id3Tag tag;
+        };
+        auto read = std::make_shared<Read>();
+        // On the worker a read error is no tag: no message box off the window's thread.
+        slow->reader->runInBackground(
+            [read, path, duration = m_duration] {
+                read->seconds = duration(path);
+                read->found = readTagFile(path, read->tag) == TagReadStatus::Found;
+            },
+            [this, read, later = lines, show = slow->show]() mutable {
+                fillOne(later, read->found, read->tag, read->seconds);
+                show(later);
+            });
+        return true;
     }
-    lines.length = bare.length + formatDuration(seconds);
+    const int seconds = m_duration(path);
+    Id3Tag tag;
+    const bool found = m_reader.read(path, tag);
+    fillOne(lines, found, tag, seconds);
     return true;
 }
 
-std::optional<QString> InfoPanel::hoverSummary(const VirtualPlaylist &playlist, int index) const
+void InfoPanel::fillOne(InfoPanelLines &lines, bool found, const Id3Tag &tag, int seconds) const
+{
+    const InfoPanelLines bare = bareLines();
+    const QLatin1Char blank(' ');
+    lines.title = found ? bare.title + blank + trimTagText(tag.title) : bare.title;
+    lines.artist = found ? bare.artist + blank + trimTagText(tag.artist) : bare.artist;
+    lines.album = found ? bare.album + blank + trimTagText(tag.album) : bare.album;
+    lines.year = found ? bare.year + blank + trimTagText(tag.year) : bare.year;
+    lines.length = bare.length + formatDuration(seconds);
+}
+
+std::optional<QString> InfoPanel::hoverPath(const VirtualPlaylist &playlist, int index) const
 {
     // The entry drawn under the mouse: the list as it stands.
     if (!m_enabled || index < 0 || index >= playlist.shownRowCount())
@@ -133,7 +163,15 @@ std::optional<QString> InfoPanel::hoverSummary(const VirtualPlaylist &playlist, 
     const QString path = playlist.rowPath(index);
     if (path.isNull())
         return std::nullopt;
-    return hoverSummary(path);
+    return path;
+}
+
+std::optional<QString> InfoPanel::hoverSummary(const VirtualPlaylist &playlist, int index) const
+{
+    const std::optional<QString> path = hoverPath(playlist, index);
+    if (!path)
+        return std::nullopt;
+    return hoverSummary(*path);
 }
 
 std::optional<QString> InfoPanel::hoverSummary(const QString &path) const
@@ -141,7 +179,13 @@ std::optional<QString> InfoPanel::hoverSummary(const QString &path) const
     if (!m_enabled)
         return std::nullopt;
     Id3Tag tag;
-    if (!m_reader.read(path, tag))
+    const bool found = m_reader.read(path, tag);
+    return summaryText(found, tag);
+}
+
+QString InfoPanel::summaryText(bool found, const Id3Tag &tag) const
+{
+    if (!found)
         return QString();
     auto part = [this](int text, const QString &value) {
         return QLatin1Char('[') + prefix(text) + QStringLiteral("] ") + trimTagText(value);

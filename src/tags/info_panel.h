@@ -9,9 +9,11 @@ class QFontMetrics;
 namespace tarvo {
 
 class LanguageTexts;
+struct Id3Tag;
 class VirtualPlaylist;
 class id3_class;
 class SelectionLength;
+class HoverTagReader;
 
 // The media information panel's six lines (prefix and value each).
 struct InfoPanelLines {
@@ -48,20 +50,34 @@ public:
     // a background sum, the total length of several selected files is
     // worked out there (the length line shows its prefix until it is
     // ready); a sum still running for an earlier selection is dropped.
+    //
+    // With slow reads, one selected file on a slow file system (see
+    // HoverTagReader) is read there: the lines show the path and bare
+    // prefixes now, and show gets the full lines once they are read, unless
+    // a newer refresh came first.
+    struct SlowReads {
+        HoverTagReader *reader;
+        std::function<void(const InfoPanelLines &)> show;
+    };
     bool refresh(const VirtualPlaylist &playlist, InfoPanelLines &lines,
-                 SelectionLength *background = nullptr) const;
+                 SelectionLength *background = nullptr, const SlowReads *slow = nullptr) const;
 
     // The hover line for an entry of the virtual playlist or a file of the
     // file list; nullopt when the message line keeps its text (switch off,
     // index out of range), an empty text when the file has no tag.
     std::optional<QString> hoverSummary(const VirtualPlaylist &playlist, int index) const;
     std::optional<QString> hoverSummary(const QString &path) const;
+    // The two halves of a hover: the path under the mouse (nullopt as
+    // above) and the line a read gives.
+    std::optional<QString> hoverPath(const VirtualPlaylist &playlist, int index) const;
+    QString summaryText(bool found, const Id3Tag &tag) const;
 
     // The panel with every line showing its prefix alone.
     InfoPanelLines bareLines() const;
 
 private:
     QString prefix(int text) const;
+    void fillOne(InfoPanelLines &lines, bool found, const Id3Tag &tag, int seconds) const;
 
     const LanguageTexts &m_texts;
     const id3_class &m_reader;

@@ -4,18 +4,29 @@
 
 namespace tarvo {
 
-// The tags today's files carry instead of an ID3v1 tag, read through TagLib
-// and never written: ID3v2.2/2.3/2.4 and APE in MPEG audio (.mp3, .mp2,
-// .mp1, .aac), ID3v2 and RIFF INFO in WAVE, MP4 items, module titles (.it,
-// .mod, .s3m; an .xm module's title is read from its header alone). Other
-// types, Windows Media among them, give nothing.
+// What a file's own tag (not the ID3v1 tag) holds.
+struct OtherTag {
+    bool carried = false; // the file has such a tag, even one with none of the fields
+    bool any = false;     // it holds at least one of the record's fields
+    Id3Tag tag;           // the fields; empty texts and genre 255 where it has none
+};
+
+// The tags a file carries instead of, or beside, an ID3v1 tag, read through
+// TagLib and never written here: ID3v2.2/2.3/2.4 and APE of MPEG audio (only
+// where they lie: a leading ID3v2 tag by its header, an APE tag before the
+// end; the audio is never scanned), ID3v2 and RIFF INFO of WAVE, the ID3 chunk
+// of AIFF, MP4 items, Windows Media attributes, Vorbis comments of FLAC, Ogg
+// Vorbis, Opus, Speex and Ogg FLAC, APE of WavPack, Monkey's Audio and
+// Musepack, module titles. The format is picked by the name's extension.
 //
 // fd is an open regular file, read from with pread only; name is its path as
-// encoded for the file system, from whose extension TagLib picks the format.
-// True when the file holds a tag with any of the record's fields: texts in
-// full (not cut to ID3v1 slots), the year as digits, the genre as the
-// ID3v1 genre index when its name is in the genre table (255 otherwise).
-// False leaves tag alone.
+// encoded for the file system. Texts come in full (not cut to ID3v1 slots),
+// the year as four digits, the genre as the ID3v1 genre index when its name
+// is in the genre table (255 otherwise).
+OtherTag readOtherTags(int fd, const char *name);
+
+// readOtherTags for callers that only want the fields: true when any is
+// there, which are then put into tag (otherwise tag is left alone).
 bool readOtherTag(int fd, const char *name, Id3Tag &tag);
 
 // The genre table's index of a genre name (letter case ignored; TagLib's

@@ -168,44 +168,59 @@ TEST_F(TagEditorTest, SavingATaglessFileAppendsATag)
     EXPECT_TRUE(prompts.asked.isEmpty());
 }
 
-// A file tagged only with ID3v2 opens with its values as the ID3v1 tag would
-// hold them; saving makes them that tag and leaves every other byte alone.
-TEST_F(TagEditorTest, AFileWithoutAnId3v1TagOpensWithItsOtherTagAndSavesItAsId3v1)
+// A file tagged only with ID3v2 opens with its texts in full, longer than the
+// ID3v1 slots; saving writes the changed field into the ID3v2 tag, keeps the
+// others whole there and adds the ID3v1 copy the file's type keeps.
+TEST_F(TagEditorTest, AFileWithAnId3v2TagOpensInFullAndSavesBothTags)
 {
     using tarvo::testing::id3v2Comment;
     using tarvo::testing::id3v2Tag;
     using tarvo::testing::id3v2TextFrame;
     using enum tarvo::testing::Id3v2Text;
+    const QString wide = QString::fromUtf8("\xC4\xB2sselmeer \xE2\x80\x93 \xE6\x9D\xB1\xE4\xBA\xAC");
+    const QByteArray audio = tarvo::testing::mpegFrames(5);
     const QByteArray before =
         id3v2Tag(3, {id3v2TextFrame(3, "TIT2", Utf16, "  A Title Much Longer Than Four Words"),
-                     id3v2TextFrame(3, "TPE1", Utf16, QString::fromUtf8("\xC4\xB2sselmeer \xE2\x80\x93 \xE6\x9D\xB1\xE4\xBA\xAC")),
+                     id3v2TextFrame(3, "TPE1", Utf16, wide),
                      id3v2TextFrame(3, "TALB", Utf16, QString::fromUtf8("Cafe\xCC\x81")), // "e" + combining acute
                      id3v2TextFrame(3, "TYER", Latin1, "2004"), id3v2TextFrame(3, "TCON", Latin1, "(17)"),
-                     id3v2Comment(3, Latin1, "Note")}) +
-        tarvo::testing::mpegFrames(5);
+                     id3v2Comment(3, Latin1, "Note")}) + audio;
     const QString path = folder.write("v2.mp3", before);
     appendEntry(playlist, path);
     auto form = open();
-    EXPECT_EQ(form->txtTitle->text(), "A Title Much Longer Than Four"); // cut at 30, on a blank
-    EXPECT_EQ(form->txtArtist->text(), "?sselmeer ? ??");
-    EXPECT_EQ(form->txtAlbum->text(), QString::fromLatin1("Caf\xE9"));
+    EXPECT_EQ(form->txtTitle->text(), "A Title Much Longer Than Four Words");
+    EXPECT_EQ(form->txtArtist->text(), wide);
+    EXPECT_EQ(form->txtAlbum->text(), QString::fromUtf8("Cafe\xCC\x81"));
     EXPECT_EQ(form->txtYear->text(), "2004");
     EXPECT_EQ(form->txtComments->text(), "Note");
     EXPECT_EQ(form->cmbGenre->currentIndex(), 17);
     EXPECT_FALSE(form->cmdSave->isEnabled());
+    type(form->txtTitle, " and more");
+    EXPECT_EQ(form->txtTitle->text(), "A Title Much Longer Than Four Words and more");
 
     type(form->txtComments, "!");
     form->cmdSave->click();
     EXPECT_TRUE(prompts.asked.isEmpty());
     const QByteArray after = folder.read("v2.mp3");
-    EXPECT_EQ(after.left(before.size()), before);
-    EXPECT_EQ(after.mid(before.size()), (RawTag{"A Title Much Longer Than Four", "?sselmeer ? ??", "Caf\xE9", "2004",
-                                                "Note!", 17, ' '}.bytes()));
+    EXPECT_TRUE(after.startsWith("ID3\x03"));
+    EXPECT_EQ(after.right(128 + audio.size()).left(audio.size()), audio);
+    EXPECT_EQ(after.right(128), (RawTag{"A Title Much Longer Than Four", "?sselmeer ? ??", "Caf\xE9", "2004",
+                                        "Note!", 17, ' '}.bytes()));
 
-    // The ID3v1 tag is now what is read, and shows the same.
+    // A change saved and then undone is saved again, into both tags.
+    form->txtComments->setText("Note");
+    form->cmdSave->click();
+    EXPECT_EQ(folder.read("v2.mp3").right(128).mid(97, 5), "Note ");
+    EXPECT_FALSE(folder.read("v2.mp3").contains("Note!")) << "the ID3v2 tag kept the undone change";
+    form->txtComments->setText("Note!");
+    form->cmdSave->click();
+
+    // Both tags read back whole: the ID3v1 texts are the full ones cut.
     form->FormShow();
-    EXPECT_EQ(form->txtTitle->text(), "A Title Much Longer Than Four");
+    EXPECT_EQ(form->txtTitle->text(), "A Title Much Longer Than Four Words and more");
+    EXPECT_EQ(form->txtArtist->text(), wide);
     EXPECT_EQ(form->txtComments->text(), "Note!");
+    EXPECT_EQ(form->cmbGenre->currentIndex(), 17);
 }
 
 TEST_F(TagEditorTest, AFailedSaveIsReportedAndCreatesNothing)

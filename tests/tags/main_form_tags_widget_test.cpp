@@ -1,22 +1,27 @@
 // The information panel, the hover line and the two commands in the main
 // window, with a stand-in resource plug-in giving the durations.
 #include "tag_fixtures.h"
+#include "media_tools.h"
 #include "tag_tools.h"
 #include "app/main_form.h"
 #include "mainwindow/active_label.h"
 #include "playlist/playlist_view.h"
 #include "support/main_window_fixture.h"
 #include "support/pump.h"
+#include "tags/hover_reader.h"
+#include "tags/id3_file.h"
 #include "tags/id3_form.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QMouseEvent>
 #include <QTableWidget>
+#include <QSemaphore>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -240,7 +245,7 @@ TEST_F(TagsWindowTest, TheHoverLineFollowsTheMouseUnlessADragHasItsAnchor)
 }
 
 // Files tagged only with ID3v2, built byte by byte and written by ffmpeg: the
-// panel and the hover line show the tag in full, the editor as ID3v1 holds it.
+// panel, the hover line and the editor show the tag in full.
 TEST_F(TagsWindowTest, FilesWithOnlyAnId3v2TagShowItInThePanelAndTheEditor)
 {
     using enum tarvo::testing::Id3v2Text;
@@ -283,7 +288,7 @@ TEST_F(TagsWindowTest, FilesWithOnlyAnId3v2TagShowItInThePanelAndTheEditor)
             editor->cmdExit->click();
         });
         form->mnuID3->trigger();
-        EXPECT_EQ(shown, (QStringList{"?sselmeer ??", "Band", album.left(30), "2004"}));
+        EXPECT_EQ(shown, (QStringList{title, "Band", album, "2004"}));
     }
     EXPECT_TRUE(prompts.asked.isEmpty());
 }
@@ -309,6 +314,129 @@ TEST_F(TagsWindowTest, F3OpensTheEditorOnTheFocusedEntry)
     form->mnuID3->trigger();
     EXPECT_EQ(position, 2);
     EXPECT_EQ(title, "Bee");
+}
+
+// An edit made in the editor the F3 command opens reaches what other players
+// read: only the year is changed, and the Japanese title stays whole in the
+// file's own tag and in the panel.
+TEST_F(TagsWindowTest, AnEditInTheEditorIsWhatPlayersRead)
+{
+    using namespace tarvo::testing;
+    if (const QString why = missingMediaTools(); !why.isEmpty())
+        GTEST_SKIP() << why.toStdString();
+    const QString japanese = QString::fromUtf8("\xE5\xA4\x9C\xE6\x98\x8E\xE3\x81\x91\xE3\x81\xAE\xE6\xAD\x8C");
+    const std::pair<const char *, int> files[] = {{"id3v23.mp3", 3}, {"vorbis.flac", 4}, {"song.opus", 4}, {"song.m4a", 4}};
+    folder.mkdir("media");
+    for (const auto &[name, version] : files) {
+        SCOPED_TRACE(name);
+        const QString path = folder.path() + "media/" + name;
+        ASSERT_EQ(makeMedia(path), "");
+        ASSERT_EQ(mutagenTag(path, {{"title", japanese}, {"artist", "Band"}, {"album", "Album"}, {"date", "2001"},
+                                    {"genre", "Rock"}}, version),
+                  "");
+        const QByteArray audio = audioPayload(path);
+        const int row = appendEntry(form->state().playlist, path);
+        select({row}, row);
+
+        QTimer::singleShot(0, [&] {
+            auto *editor = qobject_cast<TID3Form *>(QApplication::activeModalWidget());
+            ASSERT_NE(editor, nullptr);
+            EXPECT_EQ(editor->txtTitle->text(), japanese);
+            editor->txtYear->selectAll();
+            for (QChar c : QString("2024")) {
+                QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+                QApplication::sendEvent(editor->txtYear, &press);
+            }
+            editor->cmdSave->click();
+            editor->cmdExit->click();
+        });
+        form->mnuID3->trigger();
+
+        const QJsonObject read = mutagenRead(path);
+        EXPECT_EQ(read.value("title").toString(), japanese);
+        EXPECT_EQ(read.value("date").toString().left(4), "2024");
+        const QJsonObject probed = ffprobeTags(path);
+        EXPECT_EQ(probed.value("title").toString(), japanese);
+        EXPECT_EQ(probed.value("date").toString().left(4), "2024");
+        EXPECT_EQ(audioPayload(path), audio);
+        EXPECT_EQ(folder.read(QString("media/") + name).right(128).startsWith("TAG"), QString(name).endsWith(".mp3"));
+        form->refreshInfoPanel();
+        EXPECT_EQ(form->lblTitle->text(), "Title: " + japanese);
+        EXPECT_EQ(form->lblYear->text(), "Year: 2024");
+    }
+    EXPECT_TRUE(prompts.asked.isEmpty());
+}
+
+// A file on a slow file system is read for the hover line in the
+// background: the window goes on answering, and a newer hover wins over a
+// read still waiting for an older one.
+TEST_F(TagsWindowTest, HoversOverSlowFilesAreReadInTheBackgroundAndTheNewestWins)
+{
+    const int slow = add("slow_1.mp3", RawTag{"Slow"}.bytes());
+    const int fast = add("fast_1.mp3", RawTag{"Fast"}.bytes());
+    const int later = add("later_1.mp3", RawTag{"Later"}.bytes());
+    QSemaphore gate;
+    std::atomic<int> slowReads{0};
+    HoverTagReader &reader = form->hoverTagReader();
+    reader.setSlowTest([](const QString &path) { return !path.contains("fast"); });
+    reader.setReader([&](const QString &path, Id3Tag &tag) {
+        if (path.contains("slow")) {
+            ++slowReads;
+            gate.acquire();
+        }
+        return readTagFile(path, tag) == TagReadStatus::Found;
+    });
+    const QString empty;
+    auto line = [](const char *title) {
+        return QString("[Artist:] *---*[Title:] %1*---*[Album:] *---*[Year:] ").arg(title);
+    };
+    struct Step {
+        const char *name;
+        int second; // hovered while the slow read waits
+        const char *shown;
+    };
+    const Step steps[] = {{"a slow file after it", later, "Later"}, {"a fast file after it", fast, "Fast"}};
+    for (const Step &step : steps) {
+        SCOPED_TRACE(step.name);
+        form->setMessage(empty);
+        form->showHoverSummary(slow);
+        ASSERT_TRUE(pumpUntil([&] { return slowReads.load() == 1; }));
+        EXPECT_EQ(form->lblMessage->text(), empty); // still waiting; the window answers
+        form->showHoverSummary(step.second);
+        gate.release();
+        EXPECT_TRUE(pumpUntil([&] { return form->lblMessage->text() == line(step.shown); }));
+        reader.waitForDone();
+        QApplication::processEvents();
+        EXPECT_EQ(form->lblMessage->text(), line(step.shown)) << "the older hover's line came last";
+        slowReads = 0;
+    }
+}
+
+// A click on a file on a slow file system shows its folder and bare lines at
+// once and the tag and length when they are read; a newer click wins.
+TEST_F(TagsWindowTest, TheClickedFileOnASlowFileSystemIsReadInTheBackground)
+{
+    const int slow = add("slow_125.mp3", RawTag{"Slow", "Band"}.bytes());
+    const int fast = add("fast_60.mp3", RawTag{"Fast", "Band"}.bytes());
+    HoverTagReader &reader = form->panelTagReader();
+    reader.setSlowTest([](const QString &path) { return path.contains("slow"); });
+    const QString folderLine = "Path: " + folder.path() + "music/";
+
+    select({slow}, slow);
+    form->refreshInfoPanel();
+    EXPECT_EQ(panel(), (QStringList{"Title:", "Artist:", "Album:", "Year:", "Length: ", folderLine}));
+    EXPECT_TRUE(pumpUntil([&] { return form->lblTitle->text() == "Title: Slow"; }));
+    EXPECT_EQ(panel(), (QStringList{"Title: Slow", "Artist: Band", "Album: ", "Year: ", "Length: 02:05", folderLine}));
+
+    select({slow}, slow);
+    form->refreshInfoPanel();
+    select({fast}, fast);
+    form->refreshInfoPanel(); // before the slow read could be shown
+    const QStringList fastLines{"Title: Fast", "Artist: Band", "Album: ", "Year: ", "Length: 01:00", folderLine};
+    EXPECT_EQ(panel(), fastLines);
+    reader.waitForDone();
+    QApplication::processEvents();
+    EXPECT_EQ(panel(), fastLines);
 }
 
 } // namespace

@@ -96,13 +96,14 @@ TEST_F(OtherTagsTest, TagsBuiltByteByByte)
 }
 
 // TagLib reads by the type the name gives, never by guessing from the
-// content; Windows Media is left out (its reader stalls on crafted files).
+// content: MPEG bytes named as Windows Media, FLAC or Ogg give nothing.
 TEST_F(OtherTagsTest, OnlyTheListedTypesAreReadAndByTheirExtension)
 {
     const QByteArray bytes = id3v2Tag(3, {id3v2TextFrame(3, "TIT2", Id3v2Text::Latin1, "Song")}) + mpegFrames(10);
     const std::pair<const char *, bool> names[] = {
         {"song.mp3", true}, {"SONG.MP2", true}, {"song.Mp1", true}, {"song.aac", true},
-        {"song.wma", false}, {"song.mid", false}, {"song.avi", false}, {"song", false}, {"mp3.d/song", false},
+        {"song.wma", false}, {"song.flac", false}, {"song.ogg", false}, {"song.mid", false},
+        {"song.avi", false}, {"song", false},      {"mp3.d/song", false},
     };
     for (const auto &[name, read] : names) {
         SCOPED_TRACE(name);
@@ -134,16 +135,89 @@ TEST_F(OtherTagsTest, AnXmModuleGivesItsTitleFromTheHeader)
     }
 }
 
-TEST_F(OtherTagsTest, AnId3v1TagWinsOverEveryOtherTag)
+// With an ID3v1 tag beside another tag, a field shows the other tag's text
+// where the ID3v1 text is only that text as its slot holds it (cut, "?" for
+// what ISO-8859-1 lacks), and the ID3v1 text where it says something of its
+// own; the genre is the ID3v1 byte.
+TEST_F(OtherTagsTest, BesideAnId3v1TagTheOtherTagShowsWhereTheId3v1TextIsItsCopy)
 {
-    const QByteArray v2 = id3v2Tag(3, {id3v2TextFrame(3, "TIT2", Id3v2Text::Utf16, kLong),
-                                       id3v2TextFrame(3, "TPE1", Id3v2Text::Utf16, kWide)});
-    const QByteArray v1 = RawTag{"Old", "Band", "", "1990", "", 3, ' '}.bytes();
-    const QByteArray ape = apeTag({{"Title", "Ape"}});
-    const Id3Tag fromV1{"Old" + QString(27, ' '), "Band" + QString(26, ' '), QString(30, ' '), "1990",
-                        QString(30, ' '), 3};
-    expectRead(folder.write("v2.mp3", v2 + mpegFrames(5) + v1), fromV1);
-    expectRead(folder.write("ape.mp3", mpegFrames(5) + ape + v1), fromV1);
+    const QString japanese = QString::fromUtf8("\xE6\x9D\xB1\xE4\xBA\xAC\xE3\x81\xAE\xE5\xA4\x9C"); // 東京の夜
+    const QString symphony = "Symphony No. 9 in D minor, Op. 125";
+    const QByteArray v2 = id3v2Tag(3, {id3v2TextFrame(3, "TIT2", Id3v2Text::Utf16, symphony),
+                                       id3v2TextFrame(3, "TPE1", Id3v2Text::Utf16, japanese),
+                                       id3v2TextFrame(3, "TALB", Id3v2Text::Utf16, "Live"),
+                                       id3v2TextFrame(3, "TYER", Id3v2Text::Latin1, "1824"),
+                                       id3v2TextFrame(3, "TCON", Id3v2Text::Latin1, "Classical")});
+    struct Case {
+        const char *name;
+        RawTag id3v1;
+        Id3Tag expected;
+    };
+    const Case cases[] = {
+        {"the ID3v1 copies: cut, question marks, the same text, blanks",
+         {"Symphony No. 9 in D minor, Op.", "????", "Live", "1824", "", 32, ' '},
+         {symphony, japanese, "Live", "1824", QString(30, ' '), 32}},
+        {"ID3v1 texts of their own win, an empty one too",
+         {"Old Title", "", "Other", "1990", "Fine", 3, ' '},
+         {"Old Title" + QString(21, ' '), QString(30, ' '), "Other" + QString(25, ' '), "1990", "Fine" + QString(26, ' '), 3}},
+        {"a cut that is not the other text's beginning",
+         {"Symphony No. 9 in D minor, Op!", "???", "Liv", "", "", 255},
+         {"Symphony No. 9 in D minor, Op!", "???", "Liv", "", "", 255}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        expectRead(folder.write("both.mp3", v2 + mpegFrames(5) + c.id3v1.bytes()), c.expected);
+        expectRead(folder.write("ape.mp3", mpegFrames(5) +
+                                               apeTag({{"Title", symphony}, {"Artist", japanese}, {"Album", "Live"},
+                                                       {"Year", "1824"}}) +
+                                               c.id3v1.bytes()),
+                   c.expected);
+    }
+}
+
+// The bytes this process has read so far (the kernel's count).
+qint64 bytesRead()
+{
+    QFile io("/proc/self/io");
+    if (!io.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : io.readAll().split('\n'))
+        if (line.startsWith("rchar:"))
+            return line.mid(6).trimmed().toLongLong();
+    return -1;
+}
+
+// A preallocated or unfinished download of 300 MB of zeros, or one whose
+// first bytes promise a tag or a stream: the reader reads where tags lie and
+// stops within its budget, never through the file.
+TEST_F(OtherTagsTest, AHugeFileIsReadOnlyWhereTagsLie)
+{
+    if (bytesRead() < 0)
+        GTEST_SKIP() << "/proc/self/io cannot be read";
+    constexpr qint64 kSize = 300LL << 20;
+    const QByteArray heads[] = {
+        QByteArray(),
+        QByteArray("ID3\x04\x00\x00\x7F\x7F\x7F\x7F", 10), // a tag of 256 MB
+        "fLaC",
+        QByteArray("OggS\x00\x02", 6) + QByteArray(20, '\0') + QByteArray("\x01\x1E\x01vorbis", 10),
+        QByteArray("\x00\x00\x00\x18" "ftypM4A ", 12),
+        "RIFF\xFF\xFF\xFF\xFFWAVE",
+        "FORM\xFF\xFF\xFF\xFF" "AIFF",
+        "wvpk",
+    };
+    const char *extensions[] = {"mp3", "aac", "flac", "ogg", "opus", "m4a", "mp4", "wav", "aiff",
+                                "wv",  "ape", "wma", "mpc", "tta",  "it",  "mod", "s3m", "xm"};
+    for (const QByteArray &head : heads) {
+        for (const char *ext : extensions) {
+            SCOPED_TRACE(std::string(ext) + " starting with " + head.toHex().toStdString());
+            const QString path = folder.write(QString("huge.") + ext, head);
+            ASSERT_TRUE(QFile::resize(path, kSize));
+            const qint64 before = bytesRead();
+            read(path);
+            EXPECT_LT(bytesRead() - before, 80LL << 20);
+            QFile::remove(path);
+        }
+    }
 }
 
 TEST_F(OtherTagsTest, GenreNamesMapToTheTable)
@@ -244,6 +318,57 @@ TEST_F(OtherTagsTest, FilesWrittenByFfmpeg)
     EXPECT_EQ(tag.artist, "Band");
     EXPECT_EQ(tag.album, "Live");
     EXPECT_EQ(tag.year, "1995");
+}
+
+// Files of today's encoders and taggers: lame (which writes ID3v1 beside
+// ID3v2, cutting the long title, "?" for the Japanese), flac and metaflac, oggenc and vorbiscomment,
+// opusenc. The panel's record shows every text in full.
+TEST_F(OtherTagsTest, FilesMadeByTodaysEncodersAndTaggers)
+{
+    for (const auto &[program, package] : {std::pair{"ffmpeg", "ffmpeg"}, std::pair{"lame", "lame"},
+                                           std::pair{"flac", "flac"}, std::pair{"metaflac", "flac"},
+                                           std::pair{"oggenc", "vorbis-tools"}, std::pair{"vorbiscomment", "vorbis-tools"},
+                                           std::pair{"opusenc", "opus-tools"}})
+        if (const QString why = missingTagger(program, package); !why.isEmpty())
+            GTEST_SKIP() << why.toStdString();
+    const QString wav = folder.path() + "tone.wav";
+    ASSERT_EQ(runTagger("ffmpeg", {"-v", "error", "-f", "lavfi", "-i", "sine=duration=1", "-map_metadata", "-1", wav}), "");
+    const QString d = folder.path();
+    // lame transliterates what ISO-8859-1 lacks where it can ("\u0132" as "IJ"):
+    // only "?" replacements make an ID3v1 text the copy of a full one.
+    const QString artist = QString::fromUtf8("Caf\xC3\xA9 \xE6\x9D\xB1\xE4\xBA\xAC");
+    struct Case {
+        const char *file;
+        QList<std::pair<QString, QStringList>> commands;
+    };
+    const Case cases[] = {
+        {"lame.mp3", {{"lame", {"--quiet", "--add-id3v2", "--tt", kLong, "--ta", artist, "--tl", "Album", "--ty", "2001",
+                                "--tg", "Rock", "--tc", "Fine", wav, d + "lame.mp3"}}}},
+        {"meta.flac", {{"flac", {"-s", "-o", d + "meta.flac", wav}},
+                       {"metaflac", {"--set-tag=TITLE=" + kLong, "--set-tag=ARTIST=" + artist, "--set-tag=ALBUM=Album",
+                                     "--set-tag=DATE=2001-02-03", "--set-tag=GENRE=Rock", "--set-tag=COMMENT=Fine",
+                                     d + "meta.flac"}}}},
+        {"comment.ogg", {{"oggenc", {"-Q", "-o", d + "comment.ogg", wav}},
+                         {"vorbiscomment", {"-w", "-t", "TITLE=" + kLong, "-t", "ARTIST=" + artist, "-t", "ALBUM=Album",
+                                            "-t", "DATE=2001", "-t", "GENRE=Rock", "-t", "COMMENT=Fine",
+                                            d + "comment.ogg"}}}},
+        {"enc.opus", {{"opusenc", {"--quiet", "--title", kLong, "--artist", artist, "--album", "Album", "--date", "2001",
+                                   "--genre", "Rock", "--comment", "COMMENT=Fine", wav, d + "enc.opus"}}}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.file);
+        for (const auto &[program, arguments] : c.commands)
+            ASSERT_EQ(runTagger(program, arguments), "");
+        const auto [found, tag] = read(d + c.file);
+        EXPECT_TRUE(found);
+        EXPECT_EQ(tag.title, kLong);
+        EXPECT_EQ(tag.artist, artist);
+        EXPECT_EQ(trimTagText(tag.album), "Album");
+        EXPECT_EQ(tag.year, "2001");
+        EXPECT_EQ(trimTagText(tag.comment), "Fine");
+        EXPECT_EQ(tag.genre, 17);
+    }
+    EXPECT_TRUE(prompts.asked.isEmpty());
 }
 
 } // namespace
