@@ -1,5 +1,7 @@
 #include "fat_mount.h"
 
+#include "unmount.h"
+
 #include <QDir>
 #include <QProcess>
 #include <QStandardPaths>
@@ -62,11 +64,7 @@ FatMount::~FatMount()
 {
     if (!m_mounted)
         return;
-    const QString point = path();
-    if (m_fuse)
-        run(QStringLiteral("fusermount"), {"-u", point}, nullptr);
-    else
-        run(QStringLiteral("umount"), {point}, nullptr);
+    unmountTestVolume(path(), m_fuse);
 }
 
 } // namespace tarvo::testing

@@ -1,5 +1,7 @@
 #include "volume_image.h"
 
+#include "unmount.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -115,10 +117,7 @@ void VolumeImage::unmount()
 {
     if (m_point.isEmpty())
         return;
-    if (m_fuse && m_kind == Kind::Vfat)
-        run(QStringLiteral("fusermount"), {"-u", m_point});
-    else
-        run(QStringLiteral("umount"), {m_point});
+    unmountTestVolume(m_point, m_fuse && m_kind == Kind::Vfat);
     if (!m_loop.isEmpty())
         run(QStringLiteral("losetup"), {"-d", std::exchange(m_loop, QString())});
     m_point.clear();
