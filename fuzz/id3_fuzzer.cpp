@@ -2,8 +2,8 @@
 // "TAG", the genre byte and each text slot up to its first zero byte, and
 // pads the rest of the slot with blanks; a block without the marker reads
 // as the no-tag record. A record encoded from any texts is 128 bytes with
-// each text cut or blank-padded to its slot, one "?" per character outside
-// ISO-8859-1, and decodes to those texts up to their first zero byte.
+// each text composed (NFC), cut or blank-padded to its slot, one "?" per
+// character outside ISO-8859-1, and decodes to those texts up to their first zero byte.
 //
 // Input: 128 bytes of a tag block, then five text fields (the last one is
 // UTF-16, so that lone surrogates occur) and two bytes of a genre index.
@@ -25,9 +25,11 @@ constexpr Slot kSlots[] = {{3, 30}, {33, 30}, {63, 30}, {93, 4}, {97, 30}};
 QString Id3Tag::*const kTexts[] = {&Id3Tag::title, &Id3Tag::artist, &Id3Tag::album, &Id3Tag::year,
                                     &Id3Tag::comment};
 
-// A text as the writer lays it into its slot.
-QByteArray referenceSlot(const QString &text, int width)
+// A text as the writer lays it into its slot: composed first, so that a
+// letter and its combining accent are one ISO-8859-1 character.
+QByteArray referenceSlot(const QString &input, int width)
 {
+    const QString text = input.normalized(QString::NormalizationForm_C);
     QByteArray out;
     for (qsizetype i = 0; i < text.size() && out.size() < width; ++i) {
         const QChar c = text[i];
