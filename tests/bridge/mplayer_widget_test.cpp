@@ -7,7 +7,9 @@
 #include "app_fixture.h"
 #include "bridge_fixture.h"
 #include "mplayer_slave.h"
+#include "players/player_control.h"
 #include "players/player_drivers.h"
+#include "players/players.h"
 #include "pump.h"
 #include "real_player.h"
 #include "scoped_env.h"
@@ -120,7 +122,7 @@ protected:
 
 } // namespace
 
-TEST_F(WithMplayer, StartedByTarvoItPlaysStopKeepsTheListAndFilesAreAppendedInOrder)
+TEST_F(WithMplayer, StartedByTarvoItPlaysStopKeepsTheListTheControlsWorkAndFilesAreAppendedInOrder)
 {
     auto w = openWindow();
     const QStringList first = {music.write("Long/one.wav", silentWave()), music.write("Long/two.wav", silentWave())};
@@ -139,13 +141,41 @@ TEST_F(WithMplayer, StartedByTarvoItPlaysStopKeepsTheListAndFilesAreAppendedInOr
     w->mnuEnqueuePlaylist->trigger();
     pumpFor(3000); // the files go to the pipe before what the test says next
 
-    // Through the list: the long files skipped, the short ones played fast.
+    // The control window: Pause pauses (twice too), Play plays, Next and
+    // Previous step through the list.
+    TfrmPlayerControl control;
+    w->setPlayerControl(&control);
+    w->lblPlayerMouseMove(kWinampPlayer);
+    ASSERT_TRUE(control.isVisible());
+    struct Step {
+        TfrmPlayerControl::Button button;
+        const char *paused;
+    } steps[] = {{TfrmPlayerControl::Play, "no"},
+                 {TfrmPlayerControl::Pause, "yes"},
+                 {TfrmPlayerControl::Pause, "yes"},
+                 {TfrmPlayerControl::Play, "no"}};
+    for (const Step &step : steps) {
+        control.buttonClick(step.button);
+        pumpFor(1000);
+        EXPECT_TRUE(waitUntil([&] { return answer("get_property pause", "pause") == step.paused; }, 15000))
+            << "after button " << step.button;
+    }
+    control.buttonClick(TfrmPlayerControl::Next);
+    EXPECT_TRUE(waitUntil([&] { return played().size() == 2; }, 15000)) << played().size();
+    control.buttonClick(TfrmPlayerControl::Prev);
+    EXPECT_TRUE(waitUntil([&] { return played().size() == 3; }, 15000)) << played().size();
+    EXPECT_EQ(played(), first + first.mid(0, 1));
+    control.hide();
+
+    // Through the list from its start: the long files skipped, the short
+    // ones played fast.
+    const qsizetype mark = played().size();
     ASSERT_TRUE(say("speed_set 100"));
     for (int i = 1; i <= 4; ++i) {
         ASSERT_TRUE(say("pt_step 1"));
-        ASSERT_TRUE(waitUntil([&] { return played().size() > i; }, 15000)) << i;
+        ASSERT_TRUE(waitUntil([&] { return played().size() >= mark + i; }, 15000)) << i;
     }
-    EXPECT_TRUE(waitUntil([&] { return played().size() >= 204; }, 60000)) << played().size();
-    EXPECT_EQ(played(), first + first + more);
+    EXPECT_TRUE(waitUntil([&] { return played().size() >= mark + 203; }, 60000)) << played().size();
+    EXPECT_EQ(played().mid(mark), (first + first + more).mid(1));
     EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
 }
