@@ -139,7 +139,10 @@ TEST_F(WithMplayer, StartedByTarvoItPlaysStopKeepsTheListTheControlsWorkAndFiles
     const QStringList more = awkwardFiles(music, 200);
     putEntries(w->state(), more);
     w->mnuEnqueuePlaylist->trigger();
-    pumpFor(3000); // the files go to the pipe before what the test says next
+    // The files go to the pipe before what the test says next: the ping
+    // answers once the files the bridge holds are handed over.
+    pumpFor(3000);
+    ASSERT_TRUE(pingWindow(defaultBusFolder(), kWinampWindowClass));
 
     // The control window: Pause pauses (twice too), Play plays, Next and
     // Previous step through the list.
@@ -156,7 +159,8 @@ TEST_F(WithMplayer, StartedByTarvoItPlaysStopKeepsTheListTheControlsWorkAndFiles
                  {TfrmPlayerControl::Play, "no"}};
     for (const Step &step : steps) {
         control.buttonClick(step.button);
-        pumpFor(1000);
+        if (&step != steps && step.paused == (&step - 1)->paused)
+            pumpFor(1000); // a command that would change nothing has had its time
         EXPECT_TRUE(waitUntil([&] { return answer("get_property pause", "pause") == step.paused; }, 15000))
             << "after button " << step.button;
     }
