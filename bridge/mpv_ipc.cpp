@@ -52,6 +52,32 @@ bool MpvControl::reachable() const
     return true;
 }
 
+bool MpvControl::control(PlayerRequest::Kind kind) const
+{
+    const QJsonArray pause{QStringLiteral("set_property"), QStringLiteral("pause"), true};
+    switch (kind) {
+    case PlayerRequest::Play: return run({{QStringLiteral("set_property"), QStringLiteral("pause"), false}});
+    case PlayerRequest::Pause: return run({pause});
+    case PlayerRequest::Stop:
+        // A file that is not seekable yet is at its start anyway.
+        if (!run({pause}))
+            return false;
+        run({{QStringLiteral("seek"), 0, QStringLiteral("absolute")}});
+        return true;
+    case PlayerRequest::Previous: return run({{QStringLiteral("playlist-prev")}});
+    case PlayerRequest::Next: return run({{QStringLiteral("playlist-next")}});
+    default: return false;
+    }
+}
+
+bool MpvControl::append(const QStringList &files) const
+{
+    QList<QJsonArray> commands;
+    for (const QString &file : files)
+        commands.append(QJsonArray{QStringLiteral("loadfile"), QFileInfo(file).absoluteFilePath(), QStringLiteral("append")});
+    return run(commands);
+}
+
 bool MpvControl::run(const QList<QJsonArray> &commands) const
 {
     const QList<QJsonObject> replies = answers(commands);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "own_control.h"
+
 #include "platform/timeouts.h"
 
 #include <QJsonArray>
@@ -15,7 +17,7 @@ namespace tarvo::bridge {
 // (--input-ipc-server) in the user's private runtime folder. Through it
 // files are appended to mpv's list (loadfile ... append) and Stop keeps the
 // list, which mpv's own stop empties.
-class MpvControl {
+class MpvControl : public OwnControl {
 public:
     static constexpr int kWaitMs = timeouts::kPlayerCallMs;
 
@@ -25,8 +27,9 @@ public:
 
     explicit MpvControl(QString socket = socketPath()) : m_socket(std::move(socket)) {}
 
-    // Whether an mpv listens there.
-    bool reachable() const;
+    bool reachable() const override;
+    bool control(PlayerRequest::Kind kind) const override;
+    bool append(const QStringList &files) const override;
     // Sends the commands in order and waits for mpv's answer to each; false
     // when mpv is not there or refused one.
     bool run(const QList<QJsonArray> &commands) const;

@@ -3,13 +3,13 @@
 #include "command_runner.h"
 #include "enqueue_commands.h"
 #include "mpv_ipc.h"
+#include "own_control.h"
 #include "player_process.h"
 #include "reports.h"
 
 #include "platform/native_path.h"
 
 #include <QFileInfo>
-#include <QJsonArray>
 #include <QJsonObject>
 #include <chrono>
 #include <condition_variable>
@@ -161,13 +161,8 @@ PlayerRemote::Handover::Outcome PlayerRemote::Handover::handOver(const QStringLi
     // new player where the old one has quit.
     if (!playerRuns())
         return Outcome::Gone;
-    if (const MpvControl mpv; MpvControl::isMpv(executable) && mpv.reachable()) {
-        QList<QJsonArray> commands;
-        for (const QString &file : files)
-            commands.append(QJsonArray{QStringLiteral("loadfile"), QFileInfo(file).absoluteFilePath(),
-                                       QStringLiteral("append")});
-        return mpv.run(commands) || playerRuns() ? Outcome::Arrived : Outcome::Gone;
-    }
+    if (const std::unique_ptr<OwnControl> own = ownControlOf(executable); own && own->reachable())
+        return own->append(files) || playerRuns() ? Outcome::Arrived : Outcome::Gone;
     // The player's own command appends at the end of its list whatever its
     // TrackList shows (some never update it, some show only a part).
     if (const std::optional<EnqueueCommand> command = enqueueCommand(executable, files)) {
@@ -257,22 +252,8 @@ std::future<int64_t> PlayerRemote::submit(const PlayerRequest &request)
 
 bool PlayerRemote::control(PlayerRequest::Kind kind)
 {
-    if (const MpvControl mpv; MpvControl::isMpv(m_executable) && mpv.reachable()) {
-        const QJsonArray pause{QStringLiteral("set_property"), QStringLiteral("pause"), true};
-        switch (kind) {
-        case PlayerRequest::Play: return mpv.run({{QStringLiteral("set_property"), QStringLiteral("pause"), false}});
-        case PlayerRequest::Pause: return mpv.run({pause});
-        case PlayerRequest::Stop:
-            // A file that is not seekable yet is at its start anyway.
-            if (!mpv.run({pause}))
-                return false;
-            mpv.run({{QStringLiteral("seek"), 0, QStringLiteral("absolute")}});
-            return true;
-        case PlayerRequest::Previous: return mpv.run({{QStringLiteral("playlist-prev")}});
-        case PlayerRequest::Next: return mpv.run({{QStringLiteral("playlist-next")}});
-        default: return false;
-        }
-    }
+    if (const std::unique_ptr<OwnControl> own = ownControlOf(m_executable); own && own->reachable())
+        return own->control(kind);
     if (m_player.service().isEmpty()) {
         const std::optional<EnqueueCommand> command = controlCommand(m_executable, kind);
         if (!command)

@@ -78,4 +78,17 @@ bool preparePrivateFolder(const QString &folder, QString *error)
     return true;
 }
 
+bool makePrivateFifo(const QString &path)
+{
+    const QByteArray native = QFile::encodeName(path);
+    struct stat st;
+    if (::lstat(native.constData(), &st) == 0) {
+        if (S_ISFIFO(st.st_mode) && st.st_uid == ::geteuid() && (st.st_mode & 077) == 0)
+            return true;
+        if (::unlink(native.constData()) != 0)
+            return false;
+    }
+    return ::mkfifo(native.constData(), 0600) == 0;
+}
+
 } // namespace tarvo

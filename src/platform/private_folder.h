@@ -24,4 +24,8 @@ QString withTrailingSlash(QString folder);
 // sockets in it.
 bool preparePrivateFolder(const QString &folder, QString *error = nullptr);
 
+// A named pipe at path with mode 0600, made anew unless one of this user's
+// is there already. path lies in a folder preparePrivateFolder accepted.
+bool makePrivateFifo(const QString &path);
+
 } // namespace tarvo

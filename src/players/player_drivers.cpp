@@ -8,6 +8,8 @@
 
 #include <QFileInfo>
 
+#include <optional>
+
 namespace tarvo {
 
 namespace {
@@ -69,13 +71,38 @@ void writeTempPlaylist(const QString &tempPlaylistPath, const QStringList &paths
 }
 
 QString mpvControlSocket() { return userRuntimeFolder(QStringLiteral("tarvo")) + QStringLiteral("mpv.socket"); }
+QString mplayerControlFifo() { return userRuntimeFolder(QStringLiteral("tarvo")) + QStringLiteral("mplayer.fifo"); }
 
-QStringList playlistArguments(const QString &executable, const QString &tempPlaylistPath)
+namespace {
+
+// The remote control a player is started with, so that the bridge can
+// append to its list and stop it without emptying the list.
+struct RemoteControl {
+    QString path; // the socket or pipe, in the private runtime folder
+    bool fifo;    // a pipe made here, which the player only reads
+    QStringList arguments;
+};
+
+std::optional<RemoteControl> remoteControlOf(const QString &executable)
 {
-    // mpv gets a remote control, so that the bridge can append to its list
-    // and stop it without emptying the list.
-    if (QFileInfo(executable).fileName() == QLatin1String("mpv"))
-        return {QStringLiteral("--input-ipc-server=") + mpvControlSocket(), tempPlaylistPath};
+    const QString name = QFileInfo(executable).fileName();
+    if (name == QLatin1String("mpv")) {
+        const QString socket = mpvControlSocket();
+        return RemoteControl{socket, false, {QStringLiteral("--input-ipc-server=") + socket}};
+    }
+    if (name == QLatin1String("mplayer")) {
+        // The length prefix keeps a ":" or "," of the path from ending the
+        // suboption.
+        const QString fifo = mplayerControlFifo();
+        return RemoteControl{fifo, true,
+                             {QStringLiteral("-slave"), QStringLiteral("-idle"), QStringLiteral("-input"),
+                              QStringLiteral("file=%%1%").arg(nativePath(fifo).size()) + fifo}};
+    }
+    return std::nullopt;
+}
+
+QStringList listArguments(const QString &executable, const QString &tempPlaylistPath)
+{
     // Players that take a lone file for a media file and read a list only
     // after their own switch.
     static const struct {
@@ -89,14 +116,23 @@ QStringList playlistArguments(const QString &executable, const QString &tempPlay
     return {tempPlaylistPath};
 }
 
+} // namespace
+
+QStringList playlistArguments(const QString &executable, const QString &tempPlaylistPath)
+{
+    const std::optional<RemoteControl> control = remoteControlOf(executable);
+    return (control ? control->arguments : QStringList()) + listArguments(executable, tempPlaylistPath);
+}
+
 void launchWithTempPlaylist(ProcessLauncher &launcher, const QString &executable,
                             const QString &tempPlaylistPath)
 {
-    QStringList arguments = playlistArguments(executable, tempPlaylistPath);
-    // A control socket only in a folder no other user can reach.
-    if (arguments.size() > 1 && arguments[0].startsWith(QLatin1String("--input-ipc-server=")) &&
-        !preparePrivateFolder(userRuntimeFolder(QStringLiteral("tarvo"))))
-        arguments.removeFirst();
+    QStringList arguments = listArguments(executable, tempPlaylistPath);
+    // A remote control only in a folder no other user can reach.
+    if (const std::optional<RemoteControl> control = remoteControlOf(executable);
+        control && preparePrivateFolder(userRuntimeFolder(QStringLiteral("tarvo"))) &&
+        (!control->fifo || makePrivateFifo(control->path)))
+        arguments = control->arguments + arguments;
     launcher.startDetached(executable, arguments);
 }
 

@@ -104,17 +104,20 @@ private:
 // file cannot be replaced.
 void writeTempPlaylist(const QString &tempPlaylistPath, const QStringList &paths);
 
-// mpv's remote control socket, in the user's private runtime folder (the
-// bridge looks for it there).
+// mpv's remote control socket and MPlayer's command pipe, in the user's
+// private runtime folder (the bridge looks for them there).
 QString mpvControlSocket();
+QString mplayerControlFifo();
 
 // The arguments that hand a player the temporary playlist: the path alone,
-// after "-playlist" for MPlayer and "-@" for mpg123, after mpv's remote
-// control socket for mpv.
+// after "-playlist" for MPlayer and "-@" for mpg123; before them the
+// arguments of the remote control the player is started with (mpv's
+// socket, MPlayer's slave mode on its pipe).
 QStringList playlistArguments(const QString &executable, const QString &tempPlaylistPath);
 
 // Starts the player with the temporary playlist. A failed start (no player
-// chosen, a missing program) is ignored.
+// chosen, a missing program) is ignored; where its remote control cannot be
+// put in a private folder the player starts without it.
 void launchWithTempPlaylist(ProcessLauncher &launcher, const QString &executable,
                             const QString &tempPlaylistPath);
 

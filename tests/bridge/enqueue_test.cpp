@@ -346,12 +346,12 @@ TEST_F(BridgedPlayers, APlayerStartedWithAListThatStaysStoppedIsToldPlayOnce)
 }
 
 // A running player that has neither MPRIS, nor a remote command of its
-// own, nor a control socket (mpv started by the user without mpv-mpris), or
+// own, nor a control socket or pipe (mpv or MPlayer started by the user), or
 // whose commands' program is missing (rhythmbox without rhythmbox-client):
 // every command and every file is said to fail, and nothing is started.
 TEST_F(BridgedPlayers, APlayerWithNoWayInIsSaidToTakeNothing)
 {
-    for (const char *name : {"mpv", "rhythmbox"}) {
+    for (const char *name : {"mpv", "mplayer", "rhythmbox"}) {
         PlayerFolder folder;
         const QString player = folder.player(name);
         BusFolder elsewhere;

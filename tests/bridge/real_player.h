@@ -52,24 +52,30 @@ inline QStringList fileNames(const QStringList &files, bool withExtension = true
     return out;
 }
 
-// The bridge of this test's Tarvo: the one whose runtime folder is ours.
-inline pid_t bridgeOf(const QString &runtime)
+// The processes of program that run with our runtime folder: this test's.
+inline QList<pid_t> processesOf(const QString &program, const QString &runtime)
 {
     const QByteArray wanted = "XDG_RUNTIME_DIR=" + QFile::encodeName(runtime);
-    pid_t found = 0;
+    QList<pid_t> found;
     DIR *proc = ::opendir("/proc");
     while (const dirent *entry = proc ? ::readdir(proc) : nullptr) {
         const QString dir = QStringLiteral("/proc/") + QString::fromLatin1(entry->d_name);
-        if (QFileInfo(dir + "/exe").symLinkTarget() != QFileInfo(bridgePath()).canonicalFilePath())
+        if (QFileInfo(dir + "/exe").symLinkTarget() != QFileInfo(program).canonicalFilePath())
             continue;
         QFile environ(dir + "/environ");
         if (environ.open(QIODevice::ReadOnly) && environ.readAll().split('\0').contains(wanted))
-            found = pid_t(QByteArray(entry->d_name).toInt());
+            found.append(pid_t(QByteArray(entry->d_name).toInt()));
     }
     if (proc)
         ::closedir(proc);
     return found;
 }
 
+// The bridge of this test's Tarvo: the one whose runtime folder is ours.
+inline pid_t bridgeOf(const QString &runtime)
+{
+    const QList<pid_t> found = processesOf(bridgePath(), runtime);
+    return found.isEmpty() ? 0 : found.last();
+}
 
 } // namespace tarvo::testing

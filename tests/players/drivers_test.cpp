@@ -4,11 +4,15 @@
 #include "platform/served_window.h"
 #include "platform/process_launcher.h"
 #include "recording_launcher.h"
+#include "scoped_env.h"
 #include "stand_in.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 using namespace tarvo;
 using namespace tarvo::testing;
@@ -188,7 +192,9 @@ TEST(Launcher, MPlayerAndMpg123GetTheSwitchThatMakesTheFileAList)
         QString executable;
         QStringList arguments;
     } cases[] = {
-        {"/usr/bin/mplayer", {"-playlist", temp}},
+        {"/usr/bin/mplayer",
+         {"-slave", "-idle", "-input", QString("file=%%1%").arg(QFile::encodeName(mplayerControlFifo()).size()) + mplayerControlFifo(),
+          "-playlist", temp}},
         {"/usr/bin/mpg123", {"-@", temp}},
         {"/usr/bin/audacious", {temp}},
         {"/usr/bin/mpv", {"--input-ipc-server=" + mpvControlSocket(), temp}},
@@ -197,6 +203,47 @@ TEST(Launcher, MPlayerAndMpg123GetTheSwitchThatMakesTheFileAList)
     };
     for (const Case &c : cases)
         EXPECT_EQ(playlistArguments(c.executable, temp), c.arguments) << c.executable.toStdString();
+}
+
+// MPlayer's command pipe: made anew (mode 0600, a pipe) whatever stood at
+// its place, in the private runtime folder, its path one suboption even
+// with a ":" in it; in a folder open to others there is none.
+TEST(Launcher, MPlayerIsStartedInSlaveModeOnAPrivatePipe)
+{
+    QTemporaryDir runtime;
+    const QString folder = runtime.path() + "/run:time,1";
+    ASSERT_TRUE(QDir().mkpath(folder));
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    ScopedEnv env("XDG_RUNTIME_DIR", QFile::encodeName(folder));
+    const QString fifo = folder + "/tarvo/mplayer.fifo";
+    ASSERT_EQ(mplayerControlFifo(), fifo);
+    const QString temp = "/t/temp_playlist.m3u";
+    const QStringList slave = {"-slave", "-idle", "-input",
+                               QString("file=%%1%").arg(QFile::encodeName(fifo).size()) + fifo};
+    for (const char *planted : {"nothing", "a file", "a pipe", "an open folder"}) {
+        const QByteArray what(planted);
+        QFile::remove(fifo);
+        if (what == "a file")
+            QFile(fifo).open(QIODevice::WriteOnly);
+        if (what == "a pipe")
+            ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        if (what == "an open folder")
+            QFile::setPermissions(folder + "/tarvo", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                                         QFile::ReadOther | QFile::ExeOther);
+        RecordingLauncher launcher;
+        launchWithTempPlaylist(launcher, "/usr/bin/mplayer", temp);
+        ASSERT_EQ(launcher.starts.size(), 1);
+        struct stat st;
+        if (what == "an open folder") {
+            EXPECT_EQ(launcher.starts[0].arguments, (QStringList{"-playlist", temp}));
+            EXPECT_NE(::lstat(QFile::encodeName(fifo).constData(), &st), 0);
+            continue;
+        }
+        EXPECT_EQ(launcher.starts[0].arguments, slave + QStringList({"-playlist", temp})) << planted;
+        ASSERT_EQ(::lstat(QFile::encodeName(fifo).constData(), &st), 0) << planted;
+        EXPECT_TRUE(S_ISFIFO(st.st_mode)) << planted;
+        EXPECT_EQ(st.st_mode & 0777, 0600u) << planted;
+    }
 }
 
 TEST(Launcher, TheTemporaryPlaylistIsOneArgument)

@@ -1,0 +1,185 @@
+// MPlayer from Debian, headless, as WinAMP's player. Started by Tarvo it
+// reads slave commands from a pipe in the private runtime folder: Stop
+// pauses it at the start with its list kept, and enqueued files are
+// appended in order. MPlayer answers on its standard output, which the test
+// gives it: what it plays, in order, is what it holds.
+#include "app/main_form.h"
+#include "app_fixture.h"
+#include "bridge_fixture.h"
+#include "mplayer_slave.h"
+#include "players/player_control.h"
+#include "players/player_drivers.h"
+#include "players/players.h"
+#include "pump.h"
+#include "real_player.h"
+#include "scoped_env.h"
+#include "scripted_prompts.h"
+#include "test_folder.h"
+
+#include <QAction>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <csignal>
+#include <cstdio>
+#include <fcntl.h>
+#include <list>
+#include <unistd.h>
+
+using namespace tarvo;
+using namespace tarvo::testing;
+
+namespace {
+
+class WithMplayer : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!sessionBus().isConnected())
+            GTEST_SKIP() << "no D-Bus session bus (run under dbus-run-session)";
+        if (mplayer.isEmpty())
+            GTEST_SKIP() << "mplayer is not installed (Debian package mplayer)";
+        for (const char *name : {"HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"})
+            m_vars.emplace_back(name, QFile::encodeName(home.path()));
+        m_vars.emplace_back("XDG_CONFIG_HOME", QFile::encodeName(home.path() + ".config"));
+        m_vars.emplace_back("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
+        home.write(".mplayer/config", "ao=null\nvo=null\nnolirc=yes\n");
+        program.installResourcePlugin();
+        ASSERT_TRUE(QFile::link(bridgePath(), program.path() + "tarvo-bridge"));
+    }
+    void TearDown() override
+    {
+        say("quit");
+        if (!pumpUntil([&] { return processesOf(mplayer, runtime.path()).isEmpty(); }, 5000))
+            for (pid_t pid : processesOf(mplayer, runtime.path()))
+                ::kill(pid, SIGKILL);
+    }
+
+    bool say(const QByteArray &command) const { return bridge::MplayerControl(mplayerControlFifo()).send({command}); }
+    QByteArray output() const
+    {
+        QFile out(home.path() + "mplayer.out");
+        return out.open(QIODevice::ReadOnly) ? out.readAll() : QByteArray();
+    }
+    QStringList lines() const { return QString::fromUtf8(output()).split(QRegularExpression("[\r\n]"), Qt::SkipEmptyParts); }
+    // MPlayer's answer to a query, its pause state kept: ANS_<key>=value.
+    QString answer(const QByteArray &query, const QString &key) const
+    {
+        const qsizetype seen = lines().size();
+        if (!say("pausing_keep_force " + query))
+            return {};
+        QString value;
+        waitUntil([&] {
+            const QStringList now = lines();
+            for (qsizetype i = seen; i < now.size(); ++i)
+                if (now[i].startsWith("ANS_" + key + "="))
+                    value = now[i].mid(key.size() + 5);
+            return !value.isNull();
+        });
+        return value;
+    }
+    // What MPlayer played, in order.
+    QStringList played() const
+    {
+        QStringList out;
+        for (const QString &line : lines())
+            if (line.startsWith("Playing ") && line.endsWith('.'))
+                out.append(line.mid(8).chopped(1));
+        return out;
+    }
+    std::unique_ptr<TfrmMain> openWindow()
+    {
+        program.write("tarvo.ini", "[Settings]\r\nWinAMP=" + QFile::encodeName(mplayer) + "\r\nSelectedPlayer=0\r\n");
+        auto w = std::make_unique<TfrmMain>(program.path(), prompts);
+        QObject::connect(&w->state().events, &AppEvents::messageLine, [this](const QString &t) { messages << t; });
+        return w;
+    }
+    // Play, with MPlayer's output going to a file of ours.
+    void play(TfrmMain &w)
+    {
+        std::fflush(stdout);
+        std::fflush(stderr);
+        const int out = ::open(QFile::encodeName(home.path() + "mplayer.out").constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        const int savedOut = ::dup(1), savedErr = ::dup(2);
+        ::dup2(out, 1);
+        ::dup2(out, 2);
+        w.cmdPlayClick();
+        ::dup2(savedOut, 1);
+        ::dup2(savedErr, 2);
+        for (int fd : {out, savedOut, savedErr})
+            ::close(fd);
+    }
+
+    const QString mplayer = QStandardPaths::findExecutable("mplayer");
+    TestFolder home;
+    QTemporaryDir runtime;
+    std::list<ScopedEnv> m_vars;
+    TestFolder program;
+    TestFolder music;
+    ScriptedPrompts prompts;
+    QStringList messages;
+};
+
+} // namespace
+
+TEST_F(WithMplayer, StartedByTarvoItPlaysStopKeepsTheListTheControlsWorkAndFilesAreAppendedInOrder)
+{
+    auto w = openWindow();
+    const QStringList first = {music.write("Long/one.wav", silentWave()), music.write("Long/two.wav", silentWave())};
+    putEntries(w->state(), first);
+    play(*w);
+    ASSERT_TRUE(waitForWindow(defaultBusFolder(), kWinampWindowClass)) << "the bridge took no MPlayer for WinAMP";
+    ASSERT_TRUE(waitUntil([&] { return played() == first.mid(0, 1); }, 15000)) << output().toStdString();
+    EXPECT_EQ(answer("get_property pause", "pause"), "no");
+
+    w->cmdStopClick(); // paused at the start, the list kept
+    EXPECT_TRUE(waitUntil([&] { return answer("get_property pause", "pause") == "yes"; }, 15000));
+    EXPECT_LT(answer("get_time_pos", "TIME_POSITION").toDouble(), 1.0);
+
+    const QStringList more = awkwardFiles(music, 200);
+    putEntries(w->state(), more);
+    w->mnuEnqueuePlaylist->trigger();
+    // The files go to the pipe before what the test says next: the ping
+    // answers once the files the bridge holds are handed over.
+    pumpFor(3000);
+    ASSERT_TRUE(pingWindow(defaultBusFolder(), kWinampWindowClass));
+
+    // The control window: Pause pauses (twice too), Play plays, Next and
+    // Previous step through the list.
+    TfrmPlayerControl control;
+    w->setPlayerControl(&control);
+    w->lblPlayerMouseMove(kWinampPlayer);
+    ASSERT_TRUE(control.isVisible());
+    struct Step {
+        TfrmPlayerControl::Button button;
+        const char *paused;
+    } steps[] = {{TfrmPlayerControl::Play, "no"},
+                 {TfrmPlayerControl::Pause, "yes"},
+                 {TfrmPlayerControl::Pause, "yes"},
+                 {TfrmPlayerControl::Play, "no"}};
+    for (const Step &step : steps) {
+        control.buttonClick(step.button);
+        if (&step != steps && step.paused == (&step - 1)->paused)
+            pumpFor(1000); // a command that would change nothing has had its time
+        EXPECT_TRUE(waitUntil([&] { return answer("get_property pause", "pause") == step.paused; }, 15000))
+            << "after button " << step.button;
+    }
+    control.buttonClick(TfrmPlayerControl::Next);
+    EXPECT_TRUE(waitUntil([&] { return played().size() == 2; }, 15000)) << played().size();
+    control.buttonClick(TfrmPlayerControl::Prev);
+    EXPECT_TRUE(waitUntil([&] { return played().size() == 3; }, 15000)) << played().size();
+    EXPECT_EQ(played(), first + first.mid(0, 1));
+    control.hide();
+
+    // Through the list from its start: the long files skipped, the short
+    // ones played fast.
+    const qsizetype mark = played().size();
+    ASSERT_TRUE(say("speed_set 100"));
+    for (int i = 1; i <= 4; ++i) {
+        ASSERT_TRUE(say("pt_step 1"));
+        ASSERT_TRUE(waitUntil([&] { return played().size() >= mark + i; }, 15000)) << i;
+    }
+    EXPECT_TRUE(waitUntil([&] { return played().size() >= mark + 203; }, 60000)) << played().size();
+    EXPECT_EQ(played().mid(mark), (first + first + more).mid(1));
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
+}
