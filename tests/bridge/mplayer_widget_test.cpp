@@ -12,6 +12,7 @@
 #include "players/players.h"
 #include "pump.h"
 #include "real_player.h"
+#include "real_player_fixture.h"
 #include "scoped_env.h"
 #include "scripted_prompts.h"
 #include "test_folder.h"
@@ -31,21 +32,15 @@ using namespace tarvo::testing;
 
 namespace {
 
-class WithMplayer : public ::testing::Test {
+class WithMplayer : public RealPlayerWindowTest {
 protected:
+    WithMplayer() : RealPlayerWindowTest("mplayer") {}
     void SetUp() override
     {
-        if (!sessionBus().isConnected())
-            GTEST_SKIP() << "no D-Bus session bus (run under dbus-run-session)";
-        if (mplayer.isEmpty())
-            GTEST_SKIP() << "mplayer is not installed (Debian package mplayer)";
-        for (const char *name : {"HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"})
-            m_vars.emplace_back(name, QFile::encodeName(home.path()));
-        m_vars.emplace_back("XDG_CONFIG_HOME", QFile::encodeName(home.path() + ".config"));
-        m_vars.emplace_back("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
+        setUpPlayer("package mplayer");
+        if (IsSkipped() || HasFatalFailure())
+            return;
         home.write(".mplayer/config", "ao=null\nvo=null\nnolirc=yes\n");
-        program.installResourcePlugin();
-        ASSERT_TRUE(QFile::link(bridgePath(), program.path() + "tarvo-bridge"));
     }
     void TearDown() override
     {
@@ -87,13 +82,6 @@ protected:
                 out.append(line.mid(8).chopped(1));
         return out;
     }
-    std::unique_ptr<TfrmMain> openWindow()
-    {
-        program.write("tarvo.ini", "[Settings]\r\nWinAMP=" + QFile::encodeName(mplayer) + "\r\nSelectedPlayer=0\r\n");
-        auto w = std::make_unique<TfrmMain>(program.path(), prompts);
-        QObject::connect(&w->state().events, &AppEvents::messageLine, [this](const QString &t) { messages << t; });
-        return w;
-    }
     // Play, with MPlayer's output going to a file of ours.
     void play(TfrmMain &w)
     {
@@ -110,14 +98,7 @@ protected:
             ::close(fd);
     }
 
-    const QString mplayer = QStandardPaths::findExecutable("mplayer");
-    TestFolder home;
-    QTemporaryDir runtime;
-    std::list<ScopedEnv> m_vars;
-    TestFolder program;
-    TestFolder music;
-    ScriptedPrompts prompts;
-    QStringList messages;
+    const QString &mplayer = player;
 };
 
 } // namespace

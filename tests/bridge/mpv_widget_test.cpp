@@ -9,6 +9,7 @@
 #include "players/player_drivers.h"
 #include "pump.h"
 #include "real_player.h"
+#include "real_player_fixture.h"
 #include "scoped_env.h"
 #include "scripted_prompts.h"
 #include "test_folder.h"
@@ -27,22 +28,16 @@ using namespace tarvo::testing;
 
 namespace {
 
-class WithMpv : public ::testing::Test {
+class WithMpv : public RealPlayerWindowTest {
 protected:
+    WithMpv() : RealPlayerWindowTest("mpv") {}
     void SetUp() override
     {
-        if (!sessionBus().isConnected())
-            GTEST_SKIP() << "no D-Bus session bus (run under dbus-run-session)";
-        if (mpv.isEmpty())
-            GTEST_SKIP() << "mpv is not installed (Debian packages mpv, mpv-mpris)";
-        for (const char *name : {"HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"})
-            m_vars.emplace_back(name, QFile::encodeName(home.path()));
-        m_vars.emplace_back("XDG_CONFIG_HOME", QFile::encodeName(home.path() + ".config"));
-        m_vars.emplace_back("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
+        setUpPlayer("packages mpv, mpv-mpris");
+        if (IsSkipped() || HasFatalFailure())
+            return;
         m_vars.emplace_back("MPV_HOME", QByteArray()).unset(); // the home's own configuration
         home.write(".config/mpv/mpv.conf", "ao=null\nvo=null\nterminal=no\n");
-        program.installResourcePlugin();
-        ASSERT_TRUE(QFile::link(bridgePath(), program.path() + "tarvo-bridge"));
     }
     void TearDown() override
     {
@@ -63,22 +58,7 @@ protected:
             out.append(ask({"get_property", QStringLiteral("playlist/%1/filename").arg(i)}).toString());
         return out;
     }
-    std::unique_ptr<TfrmMain> openWindow()
-    {
-        program.write("tarvo.ini", "[Settings]\r\nWinAMP=" + QFile::encodeName(mpv) + "\r\nSelectedPlayer=0\r\n");
-        auto w = std::make_unique<TfrmMain>(program.path(), prompts);
-        QObject::connect(&w->state().events, &AppEvents::messageLine, [this](const QString &t) { messages << t; });
-        return w;
-    }
-
-    const QString mpv = QStandardPaths::findExecutable("mpv");
-    TestFolder home;
-    QTemporaryDir runtime;
-    std::list<ScopedEnv> m_vars;
-    TestFolder program;
-    TestFolder music;
-    ScriptedPrompts prompts;
-    QStringList messages;
+    const QString &mpv = player;
     std::unique_ptr<TestProcess> m_own;
 };
 

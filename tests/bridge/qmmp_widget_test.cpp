@@ -7,6 +7,7 @@
 #include "players/player_drivers.h"
 #include "pump.h"
 #include "real_player.h"
+#include "real_player_fixture.h"
 #include "scoped_env.h"
 #include "scripted_prompts.h"
 #include "test_folder.h"
@@ -24,23 +25,17 @@ using namespace tarvo::testing;
 
 namespace {
 
-class WithQmmp : public ::testing::Test {
+class WithQmmp : public RealPlayerWindowTest {
 protected:
+    WithQmmp() : RealPlayerWindowTest("qmmp") {}
     void SetUp() override
     {
-        if (!sessionBus().isConnected())
-            GTEST_SKIP() << "no D-Bus session bus (run under dbus-run-session)";
-        if (qmmp.isEmpty())
-            GTEST_SKIP() << "qmmp is not installed (Debian package qmmp)";
-        // Every qmmp started here (by Play, by the bridge, by the test) shares
-        // one home, which chooses the null output.
-        for (const char *name : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"})
-            m_vars.emplace_back(name, QFile::encodeName(home.path()));
-        m_vars.emplace_back("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
+        // qmmp keeps its configuration in the home itself; it draws nothing.
+        setUpPlayer("package qmmp", ConfigHome::Home);
+        if (IsSkipped() || HasFatalFailure())
+            return;
         m_vars.emplace_back("QT_QPA_PLATFORM", "offscreen");
         home.write(".qmmp/qmmprc", "[Output]\ncurrent_plugin=null\n");
-        program.installResourcePlugin();
-        ASSERT_TRUE(QFile::link(bridgePath(), program.path() + "tarvo-bridge"));
     }
     void TearDown() override
     {
@@ -69,21 +64,14 @@ protected:
         return out;
     }
 
-    const QString qmmp = QStandardPaths::findExecutable("qmmp");
-    TestFolder home;
-    QTemporaryDir runtime;
-    std::list<ScopedEnv> m_vars;
-    TestFolder program;
-    TestFolder music;
-    ScriptedPrompts prompts;
+    const QString &qmmp = player;
 };
 
 } // namespace
 
 TEST_F(WithQmmp, PlayPlaysStopKeepsTheListAndEnqueuedFilesArriveInOrder)
 {
-    program.write("tarvo.ini", "[Settings]\r\nWinAMP=" + QFile::encodeName(qmmp) + "\r\nSelectedPlayer=0\r\n");
-    auto w = std::make_unique<TfrmMain>(program.path(), prompts);
+    auto w = openWindow();
     pumpFor(300);
     EXPECT_FALSE(SocketWindowBus(defaultBusFolder()).windowExists(kWinampWindowClass)); // not running yet
 
