@@ -1,10 +1,10 @@
 #include "platform/installed_layout.h"
 
+#include "platform/native_file.h"
 #include "platform/native_path.h"
 
 #include <QByteArray>
 
-#include <cstdlib>
 #include <sys/stat.h>
 
 #ifndef TARVO_INSTALL_PROGRAM_DIR
@@ -15,20 +15,6 @@
 #endif
 
 namespace tarvo {
-
-namespace {
-
-QByteArray realPath(const QByteArray &path)
-{
-    char *resolved = ::realpath(path.constData(), nullptr);
-    if (!resolved)
-        return {};
-    QByteArray out(resolved);
-    std::free(resolved);
-    return out;
-}
-
-} // namespace
 
 bool isInstalledProgramFolder(const QString &programFolder, const QString &program)
 {
@@ -43,8 +29,8 @@ bool isInstalledProgramFolder(const QString &programFolder, const QString &progr
     struct stat st;
     if (::lstat(link.constData(), &st) != 0 || !S_ISLNK(st.st_mode))
         return false;
-    const QByteArray target = realPath(link);
-    return !target.isEmpty() && target == realPath(folder + "/" + nativePath(program));
+    const QString target = canonicalPath(pathFromNative(link));
+    return !target.isEmpty() && target == canonicalPath(pathFromNative(folder + "/" + nativePath(program)));
 }
 
 } // namespace tarvo
