@@ -27,26 +27,31 @@ constexpr int kCatalogues = 200;
 constexpr int kLinesPerCatalogue = 1000;
 constexpr int kSubfolders = 10000;
 
+// An app whose data is in dir, with kCatalogues catalogues of lines
+// ("<prefix> 000" ...), catalogue c registered for serial 1000 + c * 64.
+void setUpCatalogues(AppState &app, const QTemporaryDir &dir, const QString &prefix, const QStringList &lines)
+{
+    app.paths = ProgramPaths::forFolder(dir.path() + "/");
+    app.lang.setDefaults();
+    QDir().mkpath(app.paths.mediaCdsFolder);
+    IniFile reg(app.paths.mediaCdIndex);
+    IniFile::Batch batch(reg);
+    for (int c = 0; c < kCatalogues; ++c) {
+        const QString name = prefix + QStringLiteral(" %1").arg(c, 3, 10, QChar(u'0'));
+        writeM3UFile(app.paths.mediaCdsFolder + name + ".mcd", lines);
+        reg.writeString("Settings", name, QString::number(1000 + c * 64));
+    }
+}
+
 void BM_MediaCdPoll(benchmark::State &state)
 {
     QTemporaryDir dir;
     AppState app;
-    app.paths = ProgramPaths::forFolder(dir.path() + "/");
-    app.lang.setDefaults();
-    QDir().mkpath(app.paths.mediaCdsFolder);
     // Big catalogues: a tick must not read them.
     QStringList lines;
     for (int i = 0; i < kLinesPerCatalogue; ++i)
         lines.append(QStringLiteral("/Album %1/Track %2.mp3").arg(i / 12).arg(i));
-    {
-        IniFile reg(app.paths.mediaCdIndex);
-        IniFile::Batch batch(reg);
-        for (int c = 0; c < kCatalogues; ++c) {
-            const QString name = QStringLiteral("Disc %1").arg(c, 3, 10, QChar(u'0'));
-            writeM3UFile(app.paths.mediaCdsFolder + name + ".mcd", lines);
-            reg.writeString("Settings", name, QString::number(1000 + c * 64));
-        }
-    }
+    setUpCatalogues(app, dir, QStringLiteral("Disc"), lines);
     tarvo::testing::FakeVolumes volumes;
     volumes.add(dir.path() + "/cd1", DriveType::CdRom, "A", 1000 + 17 * 64);
     volumes.add(dir.path() + "/cd2", DriveType::CdRom, "B", 1000 + 150 * 64);
@@ -82,18 +87,7 @@ void BM_WindowPollWithASleepingDisk(benchmark::State &state)
 {
     QTemporaryDir dir;
     AppState app;
-    app.paths = ProgramPaths::forFolder(dir.path() + "/");
-    app.lang.setDefaults();
-    QDir().mkpath(app.paths.mediaCdsFolder);
-    {
-        IniFile reg(app.paths.mediaCdIndex);
-        IniFile::Batch batch(reg);
-        for (int c = 0; c < kCatalogues; ++c) {
-            const QString name = QStringLiteral("Stick %1").arg(c, 3, 10, QChar(u'0'));
-            writeM3UFile(app.paths.mediaCdsFolder + name + ".mcd", {QStringLiteral("/a.mp3")});
-            reg.writeString("Settings", name, QString::number(1000 + c * 64));
-        }
-    }
+    setUpCatalogues(app, dir, QStringLiteral("Stick"), {QStringLiteral("/a.mp3")});
     SleepingDisk volumes;
     volumes.add(dir.path() + "/stick", DriveType::Removable, "STICK", 1000 + 17 * 64);
     volumes.sleeping = volumes.add(dir.path() + "/disk", DriveType::Fixed, "DISK", 1000 + 150 * 64, true);
