@@ -5,6 +5,7 @@
 #include "library/list_replacement.h"
 #include "library/media_cd_register.h"
 #include "library/playlist_class.h"
+#include "library/saved_playlists.h"
 #include "platform/errors.h"
 #include "platform/file_exists.h"
 #include "platform/file_walker.h"
@@ -239,10 +240,7 @@ void saveMediaCd(AppState &state)
         lines.append(drive ? path.mid(driveDesignator(drive->root).size()) : path);
     }
     saveCatalogue(state, name, lines);
-    state.playlist.list().missing().rebase(state.playlist.list().paths());
-    state.playlist.list().setAllListNames(name);
-    VirtualPlaylist::UpdateGuard guard(state.playlist);
-    state.playlist.nameRebuild();
+    markListSavedAs(state, name);
 }
 
 void removeMediaCd(AppState &state, bool mediaCdNodeSelected)

@@ -68,8 +68,9 @@ void save(AppState &state, const QString &name, const QStringList &lines)
         throw TarvoError(QStringLiteral("Unable to write to %1").arg(store.pathOf(name)));
 }
 
-// Every entry takes the playlist's name; the names are rebuilt.
-void markSavedAs(AppState &state, const QString &name)
+} // namespace
+
+void markListSavedAs(AppState &state, const QString &name)
 {
     music_list_class &list = state.playlist.list();
     list.missing().rebase(list.paths());
@@ -77,10 +78,6 @@ void markSavedAs(AppState &state, const QString &name)
     VirtualPlaylist::UpdateGuard guard(state.playlist);
     state.playlist.nameRebuild();
 }
-
-
-
-} // namespace
 
 playlist_class playlistStore(const AppState &state)
 {
@@ -195,7 +192,7 @@ void savePlaylist(AppState &state)
         return;
     }
     save(state, name, state.playlist.list().pathsToSave());
-    markSavedAs(state, name);
+    markListSavedAs(state, name);
 }
 
 void savePlaylistAs(AppState &state)
@@ -216,7 +213,7 @@ void savePlaylistAs(AppState &state)
     save(state, *answer, state.playlist.list().pathsToSave());
     setCurrentPlaylist(state, *answer);
     emit state.events.savedPlaylistAdded(*answer);
-    markSavedAs(state, *answer);
+    markListSavedAs(state, *answer);
 }
 
 void displayAllSavedPlaylists(AppState &state)

@@ -17,6 +17,11 @@ playlist_class playlistStore(const AppState &state);
 // returns false then.
 bool ensurePlaylistsFolder(AppState &state);
 
+// After the list was written as name: every entry takes that name, the
+// lines it kept from the opened file count from the saved list, and the
+// names are rebuilt.
+void markListSavedAs(AppState &state, const QString &name);
+
 // Names of the saved playlists, sorted without regard to case.
 QStringList savedPlaylistNames(AppState &state);
 
