@@ -242,11 +242,6 @@ void dropPaths(AppState &state, const QStringList &paths, int rowUnderDrop)
     work.start(std::make_shared<FolderDropJob>(state, paths, rowUnderDrop), PlaylistWork::Kind::Load);
 }
 
-void openPaths(AppState &state, const QStringList &paths)
-{
-    std::atomic<int> found{0};
-    const std::atomic<bool> never{false};
-    dropFiles(state, expandFolders(state.settings.enabledTypes, paths, found, never), -1);
-}
+void openPaths(AppState &state, const QStringList &paths) { dropPaths(state, paths, -1); }
 
 } // namespace tarvo

@@ -53,8 +53,8 @@ QStringList expandFolders(const QStringList &enabledTypes, const QStringList &pa
 // its result, PlaylistWork), its progress the count of files found so far.
 void dropPaths(AppState &state, const QStringList &paths, int rowUnderDrop);
 // Paths given on the command line (or handed over by a later start): a
-// desktop drop over no row, except that a folder brings the media files
-// under it, in the folder scanner's order.
+// desktop drop over no row, a folder's walk on the playlist's worker as
+// well, so that a large folder handed over never stops the window.
 void openPaths(AppState &state, const QStringList &paths);
 
 } // namespace tarvo

@@ -241,6 +241,7 @@ TEST(OpeningPaths, ArriveAsADropOverNoRowWithFoldersWalked)
         f.state.settings.dropPosition = position;
 
         openPaths(f.state, {list, f.folder.path() + "cli/album"});
+        EXPECT_TRUE(f.state.playlist.work().pending()); // the folder is walked off the window's thread
 
         QStringList added = position == 0 ? f.paths().mid(1) : f.paths().mid(0, 3);
         ASSERT_EQ(added.size(), 3) << f.paths().join(u' ').toStdString();
