@@ -21,6 +21,7 @@
 #include <wavfile.h>
 #include <wavpackfile.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -300,10 +301,20 @@ TagWriteStatus saveTagEdit(const QString &path, const Id3Tag &tag, int genreInde
         return writeTagFile(path, id3v1);
     }
 
-    // The copy keeps the extension: the readers pick the format by it.
+    // The copy keeps the extension: the readers pick the format by it. Its
+    // name must fit where the file's does, so a long name is cut (between
+    // characters: some file systems take only whole UTF-8 names).
     const int slash = target.lastIndexOf('/');
     const QByteArray suffix = ext.isEmpty() ? QByteArray() : '.' + target.mid(target.size() - ext.size());
-    QByteArray scratchName = target.left(slash + 1) + '.' + target.mid(slash + 1) + ".tarvo-XXXXXX" + suffix;
+    const QByteArray mark = ".tarvo-XXXXXX" + suffix;
+    QByteArray base = target.mid(slash + 1);
+    qsizetype room = std::max<qsizetype>(NAME_MAX - 1 - mark.size(), 0);
+    if (base.size() > room) {
+        while (room > 0 && (base.at(room) & 0xC0) == 0x80)
+            --room;
+        base.truncate(room);
+    }
+    QByteArray scratchName = target.left(slash + 1) + '.' + base + mark;
     TagFd copy(::mkostemps(scratchName.data(), int(suffix.size()), O_CLOEXEC));
     if (copy.get() < 0)
         return TagWriteStatus::Failed;

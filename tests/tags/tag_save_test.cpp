@@ -208,6 +208,20 @@ TEST_F(TagSaveTest, TheSavedFileKeepsItsModeOwnerAndLinks)
     EXPECT_EQ(leftovers(), QStringList());
 }
 
+// A name as long as the file system takes: the copy beside it gets a name
+// that fits too.
+TEST_F(TagSaveTest, AFileWithALongNameIsSaved)
+{
+    const QString path = made(kJapanese.repeated(16) + ".flac"); // 245 bytes
+    Id3Tag tag;
+    ASSERT_TRUE(codec.read(path, tag));
+    tag.title = "Long";
+    ASSERT_TRUE(codec.save(path, tag, 17, kTagTitle));
+    EXPECT_EQ(mutagenRead(path).value("title").toString(), "Long");
+    EXPECT_EQ(mutagenRead(path).value("album").toString(), kLongAlbum);
+    EXPECT_EQ(leftovers(), QStringList());
+}
+
 // A full disk, a read-only file system and an immutable file: the save is
 // reported in the codec's words and the file keeps every byte.
 TEST_F(TagSaveTest, AFailedSaveLosesNothing)
