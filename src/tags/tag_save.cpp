@@ -21,6 +21,7 @@
 #include <wavfile.h>
 #include <wavpackfile.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -234,18 +235,15 @@ bool syncFolderOf(const QByteArray &file)
     return dir.get() >= 0 && ::fsync(dir.get()) == 0;
 }
 
-bool appendOrReplaceId3v1(int fd, const QByteArray &bytes)
+// The copy's ID3v1 tag was cut off before TagLib's edit, which writes none:
+// what now ends it is audio or the file's own tag, even where it begins
+// with "TAG", and the new tag goes after it.
+bool appendId3v1(int fd, const QByteArray &bytes)
 {
     struct stat st;
     if (::fstat(fd, &st) != 0)
         return false;
-    off_t at = st.st_size;
-    if (st.st_size >= kId3TagSize) {
-        char marker[3];
-        if (::pread(fd, marker, 3, st.st_size - kId3TagSize) == 3 && QByteArray(marker, 3) == "TAG")
-            at -= kId3TagSize;
-    }
-    return ::pwrite(fd, bytes.constData(), size_t(bytes.size()), at) == bytes.size();
+    return ::pwrite(fd, bytes.constData(), size_t(bytes.size()), st.st_size) == bytes.size();
 }
 
 // TagLib reports success on some damaged files whose edit it cannot read
@@ -300,10 +298,20 @@ TagWriteStatus saveTagEdit(const QString &path, const Id3Tag &tag, int genreInde
         return writeTagFile(path, id3v1);
     }
 
-    // The copy keeps the extension: the readers pick the format by it.
+    // The copy keeps the extension: the readers pick the format by it. Its
+    // name must fit where the file's does, so a long name is cut (between
+    // characters: some file systems take only whole UTF-8 names).
     const int slash = target.lastIndexOf('/');
     const QByteArray suffix = ext.isEmpty() ? QByteArray() : '.' + target.mid(target.size() - ext.size());
-    QByteArray scratchName = target.left(slash + 1) + '.' + target.mid(slash + 1) + ".tarvo-XXXXXX" + suffix;
+    const QByteArray mark = ".tarvo-XXXXXX" + suffix;
+    QByteArray base = target.mid(slash + 1);
+    qsizetype room = std::max<qsizetype>(NAME_MAX - 1 - mark.size(), 0);
+    if (base.size() > room) {
+        while (room > 0 && (base.at(room) & 0xC0) == 0x80)
+            --room;
+        base.truncate(room);
+    }
+    QByteArray scratchName = target.left(slash + 1) + '.' + base + mark;
     TagFd copy(::mkostemps(scratchName.data(), int(suffix.size()), O_CLOEXEC));
     if (copy.get() < 0)
         return TagWriteStatus::Failed;
@@ -329,7 +337,7 @@ TagWriteStatus saveTagEdit(const QString &path, const Id3Tag &tag, int genreInde
     }
     if (!readsBack(copy.get(), scratchName.constData(), tag, changed, other.tag))
         return TagWriteStatus::Failed;
-    if (keepsId3v1 && !appendOrReplaceId3v1(copy.get(), id3v1))
+    if (keepsId3v1 && !appendId3v1(copy.get(), id3v1))
         return TagWriteStatus::Failed;
     // The owner first: changing it clears the set-user and set-group bits.
     if ((st.st_uid != ::geteuid() || st.st_gid != ::getegid()) &&

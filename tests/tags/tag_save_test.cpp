@@ -208,6 +208,46 @@ TEST_F(TagSaveTest, TheSavedFileKeepsItsModeOwnerAndLinks)
     EXPECT_EQ(leftovers(), QStringList());
 }
 
+// Audio whose last 128 bytes happen to begin with "TAG", under an ID3v1
+// tag: the edit replaces the tag and keeps every byte of the audio.
+TEST_F(TagSaveTest, AudioEndingLikeAnId3v1TagIsKept)
+{
+    const QString path = made("tail.mp3", 3);
+    QByteArray bytes = folder.read("tail.mp3");
+    ASSERT_GT(bytes.size(), 256);
+    bytes.replace(bytes.size() - kId3TagSize, 3, "TAG");
+    const QByteArray audioTail = bytes.right(kId3TagSize);
+    bytes += encodeId3v1(Id3Tag{"Old", "Band", "", "2001", "", 17}, 17);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
+    file.close();
+
+    Id3Tag tag;
+    ASSERT_TRUE(codec.read(path, tag));
+    tag.year = "2024";
+    ASSERT_TRUE(codec.save(path, tag, 17, kTagYear));
+    const QByteArray saved = folder.read("tail.mp3");
+    EXPECT_TRUE(saved.right(2 * kId3TagSize).left(kId3TagSize) == audioTail);
+    Id3Tag id3v1;
+    ASSERT_TRUE(decodeId3v1(saved.right(kId3TagSize), id3v1));
+    EXPECT_EQ(trimTagText(id3v1.year), "2024");
+    EXPECT_EQ(mutagenRead(path).value("title").toString(), kJapanese);
+}
+
+// A name as long as the file system takes: the copy beside it gets a name
+// that fits too.
+TEST_F(TagSaveTest, AFileWithALongNameIsSaved)
+{
+    const QString path = made(kJapanese.repeated(16) + ".flac"); // 245 bytes
+    Id3Tag tag;
+    ASSERT_TRUE(codec.read(path, tag));
+    tag.title = "Long";
+    ASSERT_TRUE(codec.save(path, tag, 17, kTagTitle));
+    EXPECT_EQ(mutagenRead(path).value("title").toString(), "Long");
+    EXPECT_EQ(mutagenRead(path).value("album").toString(), kLongAlbum);
+    EXPECT_EQ(leftovers(), QStringList());
+}
+
 // A full disk, a read-only file system and an immutable file: the save is
 // reported in the codec's words and the file keeps every byte.
 TEST_F(TagSaveTest, AFailedSaveLosesNothing)
