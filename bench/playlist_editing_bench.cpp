@@ -57,8 +57,7 @@ void BM_DeleteSelected50000WithSnapshot(benchmark::State &state)
         state.PauseTiming();
         fill(app);
         app.search.mode = 2;
-        app.search.snapshotPaths = app.playlist.list().paths();
-        app.search.snapshotListNames = app.playlist.list().listNames();
+        app.search.setSnapshot(app.playlist.list().paths(), app.playlist.list().listNames());
         for (int i = 0; i < kEntries; ++i)
             app.playlist.list().setOriginAt(i, i);
         selectEvery(app, 2, 1);

@@ -50,8 +50,7 @@ void prepare(AppState &app, int folders)
     app.settings.verifyFiles = true;
     app.applyPlaylistSettings();
     app.search.mode = 2;
-    app.search.snapshotPaths = libraryPaths(folders);
-    app.search.snapshotListNames = QStringList(kEntries, QStringLiteral("Library"));
+    app.search.setSnapshot(libraryPaths(folders), QStringList(kEntries, QStringLiteral("Library")));
     // warm the file system cache
     searchTextChanged(app, QString());
 }

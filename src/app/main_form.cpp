@@ -19,7 +19,7 @@
 #include "platform/mixer.h"
 #include "platform/prompts.h"
 #include "playlist/adding.h"
-#include "playlist/entry_batch.h"
+#include "playlist/list_loading.h"
 #include "playlist/playlist_model.h"
 #include "playlist/playlist_view.h"
 #include "pluginhost/language_plugin.h"
@@ -250,14 +250,14 @@ void TfrmMain::stateRestore()
     if (mode >= 0) {
         emptyPlaylistAndSnapshot(m_state);
         if (mode == ListModeSavedPlaylist && !name.isEmpty()) {
-            // Named the current playlist only once it is read: one that
+            // Named the current playlist only once it is opened: one that
             // fails to load is not there for Save to write an empty list
-            // over. Its files come in the background; the count refresh
-            // follows.
-            const QStringList paths = readSavedPlaylist(m_state, name);
+            // over. It is read and its files come in on a worker, the first
+            // rows at once; the count refresh follows.
+            ListSource source = savedPlaylistSource(m_state, name);
             m_state.listMode = ListModeSavedPlaylist;
             setCurrentPlaylist(m_state, name);
-            fillInBackground(m_state, EntrySources::savedList(paths, name), PlaylistWork::Kind::Load);
+            openLists(m_state, {std::move(source)});
         } else if (mode == ListModeMediaCd && !name.isEmpty()) {
             loadMediaCd(m_state, name);
         } else if (mode == ListModeAllPlaylists) {

@@ -18,6 +18,7 @@
 
 namespace tarvo {
 
+class ExistenceChecker;
 class Prompts;
 
 // What the virtual playlist shows: a saved playlist (0), a media CD (1), all
@@ -68,6 +69,9 @@ struct AppState {
 
     Prompts *prompts = nullptr;
     AppEvents events;
+    // Where opened lists ask whether their files exist (null: the file
+    // system itself).
+    ExistenceChecker *existence = nullptr;
 
     // The registry stand-in's file (tests point it elsewhere).
     QString registryFile = Registry::defaultFile();

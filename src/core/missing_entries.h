@@ -1,7 +1,10 @@
 #pragma once
 
+#include "core/entry_list.h"
+#include "core/path_sequence.h"
+
 #include <QString>
-#include <QStringList>
+#include <cstdint>
 #include <vector>
 
 namespace tarvo {
@@ -15,7 +18,8 @@ namespace tarvo {
 // Each left-out line remembers how many shown entries came before it in
 // the file; on saving it goes after the nearest of those that is still in
 // the list (at the top when none is), so sorting, moving and deleting the
-// entries around it keep it in its neighbourhood.
+// entries around it keep it in its neighbourhood. The shown entries are
+// kept as a number per path, not as texts.
 class MissingEntries {
 public:
     struct Line {
@@ -29,25 +33,25 @@ public:
 
     // The list as it was opened (shown: the entries that were found, in file
     // order) and what was left out of it.
-    void assign(QStringList shown, std::vector<Line> lines)
-    {
-        m_shown = std::move(shown);
-        m_lines = std::move(lines);
-    }
+    void assign(const EntryList &shown, std::vector<Line> lines);
     void clear() { *this = MissingEntries(); }
 
     // What saving the list writes: present with every left-out line put back
     // in its place.
-    QStringList mergedInto(const QStringList &present) const;
+    PathSequence mergedInto(const EntryList &present) const;
     // After a save: the places are counted in present from now on.
-    void rebase(const QStringList &present);
+    void rebase(const EntryList &present);
 
 private:
     // For each left-out line, the index in present before which it goes.
-    std::vector<int> placesIn(const QStringList &present) const;
+    std::vector<int> placesIn(const EntryList &present) const;
 
-    QStringList m_shown;
+    std::vector<uint64_t> m_shown;
     std::vector<Line> m_lines;
 };
+
+// A number for each entry's path that equal paths share (and different
+// paths, but for chance, do not), whichever pools hold them.
+std::vector<uint64_t> pathNumbers(const EntryList &list);
 
 } // namespace tarvo

@@ -49,6 +49,8 @@ PlaylistWork::~PlaylistWork()
     m_pool.waitForDone();
 }
 
+bool PlaylistWork::selectionFree() const { return !m_current || m_current->job->selectionFree(); }
+
 void PlaylistWork::start(std::shared_ptr<Job> job, Kind kind, bool background)
 {
     Q_ASSERT(!m_current);
@@ -71,6 +73,20 @@ void PlaylistWork::start(std::shared_ptr<Job> job, Kind kind, bool background)
     running->job = std::move(job);
     m_current = running;
     m_kind = kind;
+    std::weak_ptr<Running> weak = running;
+    running->job->m_partialReady = [this, weak] {
+        // Queued: runs on this object's thread, and not at all once it is gone.
+        QMetaObject::invokeMethod(
+            this,
+            [this, weak] {
+                const std::shared_ptr<Running> r = weak.lock();
+                if (!r || r != m_current)
+                    return;
+                r->job->m_partialPosted = false;
+                r->job->applyPartial();
+            },
+            Qt::QueuedConnection);
+    };
     BackgroundRun::start(
         m_pool, this, running,
         [running] {

@@ -26,7 +26,7 @@ namespace tarvo {
 class PlaylistWork : public QObject {
     Q_OBJECT
 public:
-    enum class Kind { Load, Filter };
+    enum class Kind { Load, Filter, Find };
 
     class Job {
     public:
@@ -42,6 +42,28 @@ public:
         // took away for the result. The error is then reported (thrown on
         // by a job done at once).
         virtual void fail() {}
+        // On the user-interface thread while run() goes on, after it called
+        // partialReady(): puts in what is known so far (the first rows of a
+        // long list, the entries found missing). apply() puts in the rest.
+        virtual void applyPartial() {}
+        // Whether the selection may change while the job is pending: true
+        // when the rows shown stay where they are until apply(), which then
+        // takes the selection along.
+        virtual bool selectionFree() const { return false; }
+
+    protected:
+        // From run(): part of the result is ready for applyPartial(). Calls
+        // close together are answered once.
+        void partialReady()
+        {
+            if (m_partialReady && !m_partialPosted.exchange(true))
+                m_partialReady();
+        }
+
+    private:
+        friend class PlaylistWork;
+        std::function<void()> m_partialReady;
+        std::atomic<bool> m_partialPosted{false};
     };
 
     explicit PlaylistWork(QObject *parent = nullptr);
@@ -52,6 +74,8 @@ public:
     void start(std::shared_ptr<Job> job, Kind kind, bool background = true);
     bool pending() const { return m_current != nullptr; }
     bool pending(Kind kind) const { return m_current && m_kind == kind; }
+    // Nothing pending, or a job that lets the selection change meanwhile.
+    bool selectionFree() const;
     // Waits for the pending job, if any, and applies it.
     void settle()
     {

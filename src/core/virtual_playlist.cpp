@@ -108,8 +108,8 @@ const QStringList VirtualPlaylist::displayNames() const
     settle();
     QStringList names;
     names.reserve(m_list.count());
-    for (const QString &path : m_list.paths())
-        names.append(displayName(path, m_rules, m_hiddenTypes));
+    for (int i = 0; i < m_list.count(); ++i)
+        names.append(displayName(m_list.pathAt(i), m_rules, m_hiddenTypes));
     return names;
 }
 
@@ -122,15 +122,13 @@ QString VirtualPlaylist::displayNameAt(int index) const
 void VirtualPlaylist::appendEntry(const QString &path, const QString &listName)
 {
     settle();
-    m_list.appendPath(path);
-    m_list.appendListName(listName);
+    m_list.appendEntry(path, listName);
 }
 
 void VirtualPlaylist::insertEntry(int position, const QString &path, const QString &listName)
 {
     settle();
-    m_list.insertPath(position, path);
-    m_list.insertListName(position, listName);
+    m_list.insertEntry(position, path, listName);
 }
 
 void VirtualPlaylist::permuteEntries(const std::vector<int> &order)
@@ -165,6 +163,11 @@ QString VirtualPlaylist::rowListName(int row) const
 QString VirtualPlaylist::rowPath(int row) const
 {
     return row >= 0 && row < m_list.count() ? m_list.pathAt(row) : QString();
+}
+
+uint8_t VirtualPlaylist::rowFlags(int row) const
+{
+    return row >= 0 && row < m_list.count() ? uint8_t(m_list.entryList().entry(row).flags) : 0;
 }
 
 int VirtualPlaylist::rowIcon(int row) const

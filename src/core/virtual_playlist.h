@@ -9,6 +9,8 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <atomic>
+#include <memory>
 
 namespace tarvo {
 
@@ -52,15 +54,23 @@ public:
         return m_list.count();
     }
 
+    // The selection: work still owed to the list is put in first, unless
+    // it leaves the rows shown where they are (the existence checks of an
+    // opened list), which then take the selection along.
     RowSelection &selection()
     {
-        settle();
+        settleForSelection();
         return m_selection;
     }
     const RowSelection &selection() const
     {
-        settle();
+        settleForSelection();
         return m_selection;
+    }
+    void settleForSelection() const
+    {
+        if (!m_work.selectionFree())
+            settle();
     }
 
     // For the file list's paths, which music_list_class keeps too: work owed
@@ -121,7 +131,23 @@ public:
     QString rowListName(int row) const;
     int rowIcon(int row) const;
     QString rowPath(int row) const;
+    // EntryFlag bits of a row (a row found missing is drawn so).
+    uint8_t rowFlags(int row) const;
     int shownRowCount() const { return m_rowCount; }
+    const music_list_class &shownList() const { return m_list; }
+
+    // The rows on screen, as the view last told (for work that should do
+    // them first). Read from any thread.
+    struct ShownRows {
+        std::atomic<int> first{0};
+        std::atomic<int> last{-1};
+    };
+    void setShownRows(int first, int last)
+    {
+        m_shownRows->first = first;
+        m_shownRows->last = last;
+    }
+    const std::shared_ptr<ShownRows> &shownRows() const { return m_shownRows; }
     const RowSelection &shownSelection() const { return m_selection; }
 
     // -- list view updates: suspended between begin and end (nested); the
@@ -168,6 +194,8 @@ private:
     QString m_caption = QStringLiteral("Media Name");
     int m_headerImage = -1;
     int m_neutralHeaderImage = -1;
+
+    std::shared_ptr<ShownRows> m_shownRows = std::make_shared<ShownRows>();
 
     int m_updateDepth = 0;
     bool m_pendingCount = false;

@@ -9,25 +9,86 @@
 
 namespace tarvo {
 
-QStringList decodeM3U(const QByteArray &bytes)
+bool M3ULineSplitter::feed(QByteArrayView bytes, const Line &line)
 {
-    QStringList lines;
-    qsizetype end = bytes.indexOf('\0');
-    if (end < 0)
+    if (m_ended)
+        return false;
+    QByteArray joined;
+    qsizetype pos = 0;
+    if (!m_started) {
+        // The mark may arrive split over pieces: wait for three bytes.
+        if (m_partial.size() + bytes.size() < 3) {
+            m_partial.append(bytes.data(), bytes.size());
+            return true;
+        }
+        m_started = true;
+        if (!m_partial.isEmpty()) {
+            joined = std::move(m_partial) + QByteArray(bytes.data(), bytes.size());
+            m_partial.clear();
+            bytes = joined;
+        }
+        if (bytes.startsWith("\xEF\xBB\xBF"))
+            pos = 3;
+    }
+    qsizetype end = bytes.indexOf('\0', pos);
+    if (end >= 0)
+        m_ended = true;
+    else
         end = bytes.size();
-    const char *data = bytes.constData();
-    lines.reserve(bytes.count('\n') + 1);
-    qsizetype pos = bytes.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+    const char *data = bytes.data();
+    if (m_afterCr && pos < end) {
+        if (data[pos] == '\n')
+            ++pos; // the LF of a CR LF split over two pieces
+        m_afterCr = false;
+    }
     while (pos < end) {
         qsizetype stop = pos;
         while (stop < end && data[stop] != '\r' && data[stop] != '\n')
             ++stop;
-        lines.append(pathFromNative(QByteArrayView(data + pos, stop - pos)));
-        if (stop < end && data[stop] == '\r' && stop + 1 < end && data[stop + 1] == '\n')
+        if (stop == end) {
+            m_partial.append(data + pos, end - pos);
+            break;
+        }
+        if (m_partial.isEmpty()) {
+            line(QByteArrayView(data + pos, stop - pos));
+        } else {
+            m_partial.append(data + pos, stop - pos);
+            line(m_partial);
+            m_partial.clear();
+        }
+        if (data[stop] == '\r' && stop + 1 < end && data[stop + 1] == '\n') {
             pos = stop + 2;
-        else
+        } else {
             pos = stop + 1;
+            m_afterCr = data[stop] == '\r' && pos == end && !m_ended;
+        }
     }
+    return !m_ended;
+}
+
+void M3ULineSplitter::finish(const Line &line)
+{
+    if (!m_started) {
+        // A file of fewer than three bytes: no mark.
+        m_started = true;
+        const QByteArray bytes = std::move(m_partial);
+        m_partial.clear();
+        feed(bytes, line);
+    }
+    if (!m_partial.isEmpty()) {
+        line(m_partial);
+        m_partial.clear();
+    }
+}
+
+QStringList decodeM3U(const QByteArray &bytes)
+{
+    QStringList lines;
+    lines.reserve(bytes.count('\n') + 1);
+    M3ULineSplitter splitter;
+    const auto add = [&](QByteArrayView line) { lines.append(pathFromNative(line)); };
+    splitter.feed(bytes, add);
+    splitter.finish(add);
     return lines;
 }
 
@@ -76,6 +137,22 @@ QByteArray encodeM3U(const QStringList &entries)
     return out;
 }
 
+QByteArray encodeM3USequence(const PathSequence &entries)
+{
+    QByteArray out;
+    const qsizetype n = entries.size();
+    out.reserve(n * 64);
+    for (qsizetype i = 0; i < n; ++i) {
+        entries.appendNative(i, out);
+        // A name that itself begins with a byte order mark gets a mark of
+        // the file before it: reading drops only the file's own.
+        if (i == 0 && out.startsWith("\xEF\xBB\xBF"))
+            out.prepend("\xEF\xBB\xBF");
+        out.append("\r\n", 2);
+    }
+    return out;
+}
+
 QStringList readM3UFile(const QString &path)
 {
     const std::optional<QByteArray> bytes = readWholeFile(path);
@@ -84,9 +161,10 @@ QStringList readM3UFile(const QString &path)
     return decodeM3U(*bytes);
 }
 
-bool writeM3UFile(const QString &path, const QStringList &entries, QString *error)
+bool writeM3UFile(const QString &path, const PathSequence &entries, QString *error)
 {
-    return writeFileAtomically(path, encodeM3U(entries), error);
+    return writeFileAtomically(path, encodeM3USequence(entries), error);
 }
+
 
 } // namespace tarvo

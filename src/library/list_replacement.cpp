@@ -5,10 +5,10 @@
 
 namespace tarvo {
 
-// The lists are shared, not copied, until the new list is filled in.
+// The lists are shared, not copied: emptying the playlist leaves them to
+// this alone.
 ListReplacement::ListReplacement(AppState &state)
-    : m_state(state), m_list(state.playlist.list()), m_snapshotPaths(state.search.snapshotPaths),
-      m_snapshotListNames(state.search.snapshotListNames), m_listMode(state.listMode),
+    : m_state(state), m_list(state.playlist.list()), m_snapshot(state.search.snapshot), m_listMode(state.listMode),
       m_playlistName(state.currentPlaylistName), m_mediaCdName(state.currentMediaCdName), m_panel(state.panel)
 {
     emptyPlaylistAndSnapshot(state);
@@ -19,8 +19,7 @@ ListReplacement::~ListReplacement()
     if (m_kept)
         return;
     m_state.playlist.list() = std::move(m_list);
-    m_state.search.snapshotPaths = std::move(m_snapshotPaths);
-    m_state.search.snapshotListNames = std::move(m_snapshotListNames);
+    m_state.search.snapshot = std::move(m_snapshot);
     m_state.playlist.countRefresh();
 }
 
@@ -34,9 +33,8 @@ void ListReplacement::restore()
     m_state.panel = m_panel;
     if (named)
         emit m_state.events.selectionPanelChanged();
-    m_state.playlist.list() = m_list;
-    m_state.search.snapshotPaths = m_snapshotPaths;
-    m_state.search.snapshotListNames = m_snapshotListNames;
+    m_state.playlist.list() = std::move(m_list);
+    m_state.search.snapshot = std::move(m_snapshot);
     m_state.playlist.countRefresh();
     m_kept = true;
 }

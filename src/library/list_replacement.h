@@ -31,8 +31,7 @@ public:
 private:
     AppState &m_state;
     music_list_class m_list;
-    QStringList m_snapshotPaths;
-    QStringList m_snapshotListNames;
+    EntryList m_snapshot;
     int m_listMode;
     QString m_playlistName;
     QString m_mediaCdName;

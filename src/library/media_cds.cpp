@@ -14,6 +14,7 @@
 #include "platform/prompts.h"
 #include "playlist/adding.h"
 #include "playlist/entry_batch.h"
+#include "playlist/list_loading.h"
 #include "playlist/search.h"
 
 #include <memory>
@@ -178,8 +179,11 @@ void addNewMediaCd(AppState &state)
     // playlist file on the disc brought from elsewhere keeps its whole path.
     const QString designator = driveDesignator(drive->root);
     QStringList lines;
-    for (const QString &path : state.playlist.list().paths())
+    const music_list_class &list = state.playlist.list();
+    for (int i = 0; i < list.count(); ++i) {
+        const QString path = list.pathAt(i);
         lines.append(path.startsWith(drive->root) ? path.mid(designator.size()) : path);
+    }
     saveCatalogue(state, *name, lines);
     catalogueChanged(state);
 }
@@ -207,8 +211,10 @@ void loadMediaCd(AppState &state, const QString &name)
     // read) leaves the list, the mode and the name as they were.
     auto replacement = std::make_shared<ListReplacement>(state);
     replacement->keep();
-    fillThenSearch(state, EntrySources::savedList(std::move(lines), name),
-                   [replacement] { replacement->restore(); });
+    ListSource source;
+    source.lines = std::move(lines);
+    source.listName = name;
+    openListsThenSearch(state, {std::move(source)}, [replacement] { replacement->restore(); });
     state.listMode = ListModeMediaCd;
     setCurrentMediaCd(state, name);
 }
@@ -217,9 +223,12 @@ void displayAllMediaCds(AppState &state)
 {
     state.listMode = ListModeAllMediaCds;
     emptyPlaylistAndSnapshot(state);
-    mp3_cd_class store = mediaCdStore(state);
-    fillWithListsThenSearch(state, store.listNames(),
-                            [&store](const QString &name) { return store.load(name); });
+    const mp3_cd_class store = mediaCdStore(state);
+    openNamedListsThenSearch(state, store.listNames(), [&store](const QString &name) {
+        if (!store.isUsableName(name))
+            throw TarvoError(QStringLiteral("Cannot open file %1").arg(store.pathOf(name)));
+        return store.pathOf(name);
+    });
     setCurrentMediaCd(state, QString());
 }
 
@@ -235,7 +244,9 @@ void saveMediaCd(AppState &state)
     }
     const QVector<Drive> drives = systemVolumes().drives();
     QStringList lines;
-    for (const QString &path : state.playlist.list().pathsToSave()) {
+    const PathSequence paths = state.playlist.list().pathsToSave();
+    for (qsizetype i = 0; i < paths.size(); ++i) {
+        const QString path = paths.at(i);
         const auto drive = driveOfPath(drives, path);
         lines.append(drive ? path.mid(driveDesignator(drive->root).size()) : path);
     }

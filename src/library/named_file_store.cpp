@@ -125,7 +125,7 @@ QStringList NamedFileStore::load(const QString &name)
     return m_lastLoaded;
 }
 
-bool NamedFileStore::save(const QString &name, const QStringList &lines) const
+bool NamedFileStore::save(const QString &name, const PathSequence &lines) const
 {
     return isUsableName(name) && writeM3UFile(pathOf(name), lines);
 }

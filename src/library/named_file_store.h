@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/path_sequence.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -40,7 +42,7 @@ public:
 
     // Replaces the name's file atomically (whatever the letter case of its
     // extension); false when it cannot be written.
-    bool save(const QString &name, const QStringList &lines) const;
+    bool save(const QString &name, const PathSequence &lines) const;
     bool exists(const QString &name) const;
     bool remove(const QString &name) const;
     // Never replaces another file: fails when the new name is taken (a

@@ -19,7 +19,7 @@ void exportPlaylistAsM3U(AppState &state)
     if (path.isEmpty())
         return;
     // Replaced whole: a failed write leaves the previous file.
-    if (!writeM3UFile(path, state.playlist.list().paths()))
+    if (!writeM3UFile(path, state.playlist.list().pathSequence()))
         state.prompts->messageBox(QStringLiteral("Can't Write to File."), QStringLiteral("Tarvo"),
                                   Prompts::Buttons::OkCancel);
 }

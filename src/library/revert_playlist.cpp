@@ -6,7 +6,7 @@
 #include "library/saved_playlists.h"
 #include "platform/prompts.h"
 #include "playlist/adding.h"
-#include "playlist/entry_batch.h"
+#include "playlist/list_loading.h"
 #include "playlist/search.h"
 
 #include <memory>
@@ -26,11 +26,10 @@ void revertPlaylist(AppState &state)
     }
     // A playlist that fails to load leaves the list as it was: a Save that
     // follows must not write an emptied one over the file.
-    const QStringList paths = readSavedPlaylist(state, state.currentPlaylistName);
+    ListSource source = savedPlaylistSource(state, state.currentPlaylistName);
     auto replacement = std::make_shared<ListReplacement>(state);
     replacement->keep();
-    fillThenSearch(state, EntrySources::savedList(paths, state.currentPlaylistName),
-                   [replacement] { replacement->restore(); });
+    openListsThenSearch(state, {std::move(source)}, [replacement] { replacement->restore(); });
 }
 
 } // namespace tarvo

@@ -16,6 +16,7 @@
 #include "platform/prompts.h"
 #include "playlist/adding.h"
 #include "playlist/entry_batch.h"
+#include "playlist/list_loading.h"
 #include "playlist/search.h"
 
 #include <memory>
@@ -61,7 +62,7 @@ std::optional<QString> askName(AppState &state, const QString &prompt, const QSt
     return *answer;
 }
 
-void save(AppState &state, const QString &name, const QStringList &lines)
+void save(AppState &state, const QString &name, const PathSequence &lines)
 {
     playlist_class store = playlistStore(state);
     if (!store.save(name, lines))
@@ -73,7 +74,7 @@ void save(AppState &state, const QString &name, const QStringList &lines)
 void markListSavedAs(AppState &state, const QString &name)
 {
     music_list_class &list = state.playlist.list();
-    list.missing().rebase(list.paths());
+    list.missing().rebase(list.entryList());
     list.setAllListNames(name);
     VirtualPlaylist::UpdateGuard guard(state.playlist);
     state.playlist.nameRebuild();
@@ -107,17 +108,29 @@ QStringList readSavedPlaylist(const AppState &state, const QString &name)
     return playlistStore(state).load(name);
 }
 
+ListSource savedPlaylistSource(const AppState &state, const QString &name)
+{
+    return storedListSource(playlistStore(state), name);
+}
+
+ListSource storedListSource(const NamedFileStore &store, const QString &name)
+{
+    if (!store.isUsableName(name))
+        throw TarvoError(QStringLiteral("Cannot open file %1").arg(store.pathOf(name)));
+    return listFileSource(store.pathOf(name), name);
+}
+
 void loadPlaylist(AppState &state, const QString &name)
 {
     if (state.listMode == ListModeSavedPlaylist && name == state.currentPlaylistName)
         return; // the list keeps its unsaved edits
-    // Read first, switch after: a playlist that fails to load leaves the
+    // Opened first, switched after: a playlist that fails to load leaves the
     // list, the mode and the name as they were, for Save to write back;
     // also when it fails while its files come in in the background.
-    const QStringList lines = readSavedPlaylist(state, name);
+    ListSource source = savedPlaylistSource(state, name);
     auto replacement = std::make_shared<ListReplacement>(state);
     replacement->keep();
-    fillThenSearch(state, EntrySources::savedList(lines, name), [replacement] { replacement->restore(); });
+    openListsThenSearch(state, {std::move(source)}, [replacement] { replacement->restore(); });
     state.listMode = ListModeSavedPlaylist;
     setCurrentPlaylist(state, name);
 }
@@ -220,9 +233,14 @@ void displayAllSavedPlaylists(AppState &state)
 {
     state.listMode = ListModeAllPlaylists;
     emptyPlaylistAndSnapshot(state);
-    playlist_class store = playlistStore(state);
-    fillWithListsThenSearch(state, savedPlaylistNames(state),
-                            [&store](const QString &name) { return store.load(name); });
+    const playlist_class store = playlistStore(state);
+    const QStringList names = savedPlaylistNames(state);
+    // Names the store cannot open are opened as its load would refuse them.
+    openNamedListsThenSearch(state, names, [&store](const QString &name) {
+        if (!store.isUsableName(name))
+            throw TarvoError(QStringLiteral("Cannot open file %1").arg(store.pathOf(name)));
+        return store.pathOf(name);
+    });
     setCurrentPlaylist(state, QString());
 }
 
@@ -236,7 +254,7 @@ void sendSelectedToPlaylist(AppState &state, const QString &name)
     for (int row = selection.nextSelected(0); row >= 0 && row < list.count();
          row = selection.nextSelected(row + 1))
         lines.append(list.pathAt(row));
-    save(state, name, lines);
+    save(state, name, PathSequence(lines));
 }
 
 void importM3UPlaylist(AppState &state)

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "library/named_file_store.h"
 #include "library/playlist_class.h"
+#include "playlist/list_loading.h"
 
 #include <QString>
 #include <QStringList>
@@ -28,6 +30,11 @@ QStringList savedPlaylistNames(AppState &state);
 // The paths of saved playlist name, in file order. Throws TarvoError
 // ("Cannot open file <path>") when the playlist cannot be read.
 QStringList readSavedPlaylist(const AppState &state, const QString &name);
+// A saved playlist opened for openLists (read on a worker); throws as
+// reading it would.
+ListSource savedPlaylistSource(const AppState &state, const QString &name);
+// The same for a list of any store (saved playlists, media CDs).
+ListSource storedListSource(const NamedFileStore &store, const QString &name);
 
 // Commands. Each asks the user through state.prompts and tells the window
 // through state.events.

@@ -1,8 +1,10 @@
 #include "platform/file_existence.h"
 
-#include "platform/file_exists.h"
 #include "platform/native_path.h"
 
+#include <QHashFunctions>
+#include <QRandomGenerator>
+#include <algorithm>
 #include <cerrno>
 #include <optional>
 #include <dirent.h>
@@ -17,13 +19,21 @@ constexpr int kListFolderFrom = 8;
 // the same tick of its clock: its listing is not kept.
 constexpr time_t kSettleSeconds = 2;
 
+// Names are kept as numbers; the seed differs from run to run, so no set of
+// names can be made to look alike.
+uint64_t nameNumber(std::string_view name)
+{
+    static const size_t seed = size_t(QRandomGenerator::system()->generate64());
+    return uint64_t(qHashBits(name.data(), name.size(), seed));
+}
+
 // No such folder: none of the files said to be in it exists.
 bool noSuchFolder(int error) { return error == ENOENT || error == ENOTDIR; }
 
 // The listing, or nullopt with errno telling why the folder cannot be read.
-std::optional<FolderListing> readFolder(const QString &folder)
+std::optional<FolderListing> readFolder(const QByteArray &folder)
 {
-    DIR *dir = ::opendir(nativePath(folder).constData());
+    DIR *dir = ::opendir(folder.constData());
     if (!dir)
         return std::nullopt;
     FolderListing listing;
@@ -31,9 +41,10 @@ std::optional<FolderListing> readFolder(const QString &folder)
         // Links and entries of unknown kind are left to a stat.
         if (entry->d_type == DT_DIR || entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN)
             continue;
-        listing.files.insert(pathFromNative(entry->d_name));
+        listing.files.push_back(nameNumber(entry->d_name));
     }
     ::closedir(dir);
+    std::sort(listing.files.begin(), listing.files.end());
     return listing;
 }
 
@@ -42,12 +53,32 @@ bool sameTime(const timespec &a, const timespec &b)
     return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
 }
 
+class FileSystemExistence : public ExistenceChecker {
+public:
+    std::vector<uint8_t> check(const std::vector<QByteArray> &paths, const std::atomic<bool> &cancelled) override
+    {
+        FileExistenceBatch batch(paths, nullptr, nullptr, &cancelled);
+        return std::move(batch.answers());
+    }
+};
+
 } // namespace
 
-FolderLookup FolderListingCache::listing(const QString &folder)
+bool fileExistsNative(const QByteArray &path)
+{
+    struct stat st {};
+    return !path.isEmpty() && ::stat(path.constData(), &st) == 0 && !S_ISDIR(st.st_mode);
+}
+
+bool FolderListing::holds(std::string_view name) const
+{
+    return std::binary_search(files.begin(), files.end(), nameNumber(name));
+}
+
+FolderLookup FolderListingCache::listing(const QByteArray &folder)
 {
     struct stat st;
-    const int statResult = ::stat(nativePath(folder).constData(), &st);
+    const int statResult = ::stat(folder.constData(), &st);
     if (statResult != 0 || !S_ISDIR(st.st_mode)) {
         // A plain file in place of the folder holds no files either.
         const bool missing = statResult == 0 || noSuchFolder(errno);
@@ -77,26 +108,44 @@ FolderLookup FolderListingCache::listing(const QString &folder)
 FileExistenceBatch::FileExistenceBatch(const QStringList &paths, FolderListingCache *cache,
                                        const std::vector<int> *positions,
                                        const std::atomic<bool> *cancelled, std::atomic<int> *done)
-    : m_exists(size_t(paths.size()), 0)
 {
+    std::vector<QByteArray> bytes;
+    bytes.reserve(size_t(paths.size()));
+    for (const QString &path : paths)
+        bytes.push_back(nativePath(path));
+    answer(bytes, cache, positions, cancelled, done);
+}
+
+FileExistenceBatch::FileExistenceBatch(const std::vector<QByteArray> &paths, FolderListingCache *cache,
+                                       const std::vector<int> *positions,
+                                       const std::atomic<bool> *cancelled, std::atomic<int> *done)
+{
+    answer(paths, cache, positions, cancelled, done);
+}
+
+void FileExistenceBatch::answer(const std::vector<QByteArray> &paths, FolderListingCache *cache,
+                                const std::vector<int> *positions, const std::atomic<bool> *cancelled,
+                                std::atomic<int> *done)
+{
+    m_exists.assign(paths.size(), 0);
     // The paths by folder: each folder's positions chained through next.
     struct Folder {
-        QStringView name;
+        QByteArrayView name;
         int first;
         int last;
         int count;
     };
     std::vector<Folder> folders;
-    std::vector<int> next(size_t(paths.size()), -1);
-    QHash<QStringView, int> folderIndex;
+    std::vector<int> next(paths.size(), -1);
+    QHash<QByteArrayView, int> folderIndex;
     const auto sort = [&](int position) {
-        const QString &path = paths[position];
-        const qsizetype slash = path.lastIndexOf(u'/');
+        const QByteArray &path = paths[size_t(position)];
+        const qsizetype slash = path.lastIndexOf('/');
         if (slash <= 0 || slash == path.size() - 1) {
-            m_exists[size_t(position)] = fileExists(path);
+            m_exists[size_t(position)] = fileExistsNative(path);
             return;
         }
-        const QStringView folder = QStringView(path).left(slash);
+        const QByteArrayView folder = QByteArrayView(path.constData(), slash);
         const auto it = folderIndex.constFind(folder);
         if (it == folderIndex.cend()) {
             folderIndex.insert(folder, int(folders.size()));
@@ -112,21 +161,21 @@ FileExistenceBatch::FileExistenceBatch(const QStringList &paths, FolderListingCa
         for (const int position : *positions)
             sort(position);
     } else {
-        for (int position = 0; position < paths.size(); ++position)
+        for (int position = 0; position < int(paths.size()); ++position)
             sort(position);
     }
 
     for (const Folder &f : folders) {
         if (cancelled && *cancelled)
             return;
-        const auto each = [&](auto answer) {
+        const auto each = [&](auto answerOne) {
             for (int position = f.first; position >= 0; position = next[size_t(position)])
-                m_exists[size_t(position)] = answer(paths[position]);
+                m_exists[size_t(position)] = answerOne(paths[size_t(position)]);
         };
         if (!cache && f.count < kListFolderFrom) {
-            each([](const QString &path) { return fileExists(path); });
+            each([](const QByteArray &path) { return fileExistsNative(path); });
         } else {
-            const QString name = f.name.toString();
+            const QByteArray name = f.name.toByteArray();
             std::optional<FolderListing> read;
             FolderLookup found;
             if (cache) {
@@ -137,18 +186,24 @@ FileExistenceBatch::FileExistenceBatch(const QStringList &paths, FolderListingCa
                 found.kind = noSuchFolder(errno) ? FolderLookup::Missing : FolderLookup::Unlistable;
             }
             const qsizetype nameStart = name.size() + 1;
-            each([&](const QString &path) {
+            each([&](const QByteArray &path) {
                 if (found.kind == FolderLookup::Missing)
                     return false;
                 const bool listed =
-                    found.listing && found.listing->files.contains(QString::fromRawData(
-                                         path.constData() + nameStart, path.size() - nameStart));
-                return listed || fileExists(path);
+                    found.listing && found.listing->holds(std::string_view(path.constData() + nameStart,
+                                                                           size_t(path.size() - nameStart)));
+                return listed || fileExistsNative(path);
             });
         }
         if (done)
             *done += f.count;
     }
+}
+
+ExistenceChecker &fileSystemExistence()
+{
+    static FileSystemExistence checker;
+    return checker;
 }
 
 } // namespace tarvo

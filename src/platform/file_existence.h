@@ -1,20 +1,26 @@
 #pragma once
 
+#include <QByteArray>
 #include <QHash>
-#include <atomic>
-#include <vector>
-#include <QSet>
 #include <QString>
 #include <QStringList>
+#include <atomic>
 #include <ctime>
+#include <string_view>
 #include <sys/types.h>
+#include <vector>
 
 namespace tarvo {
 
+// True when a file (not a folder) is at the path given as its bytes.
+bool fileExistsNative(const QByteArray &path);
+
 // What a folder held when it was read: the names of its entries that are
-// certainly files (not folders, not links, of a kind the file system told).
+// certainly files (not folders, not links, of a kind the file system told),
+// kept as a number per name (a folder of a thousand files takes 8 KB).
 struct FolderListing {
-    QSet<QString> files;
+    std::vector<uint64_t> files; // sorted
+    bool holds(std::string_view name) const;
 };
 
 // What asking for a folder's listing found: the listing, no folder at all
@@ -31,10 +37,12 @@ struct FolderLookup {
 // by changing its modification time, so a kept listing is used again while
 // the folder's identity and times are the same as when it was read, and
 // only when it had not changed in the two seconds before it was read (file
-// system clocks are coarse). Everything else is read again.
+// system clocks are coarse). Everything else is read again. Used by one
+// thread at a time.
 class FolderListingCache {
 public:
-    FolderLookup listing(const QString &folder);
+    // folder: its bytes, without a trailing "/".
+    FolderLookup listing(const QByteArray &folder);
     void clear() { m_entries.clear(); }
 
 private:
@@ -46,7 +54,13 @@ private:
         bool reusable;
         FolderListing listing;
     };
-    QHash<QString, Entry> m_entries;
+    QHash<QByteArray, Entry> m_entries;
+};
+
+// Listings kept for several threads at once: each thread answers the
+// folders of its own share with its own cache.
+struct FolderListingShards {
+    std::vector<FolderListingCache> caches;
 };
 
 // Answers "does this file exist (and is it not a folder)" for many paths at
@@ -61,9 +75,14 @@ private:
 // by one, so the answers are always those of fileExists().
 class FileExistenceBatch {
 public:
-    // Asks for the paths at the given positions (every path when null).
-    // Once cancelled is set the batch stops and its answers are incomplete;
-    // done counts the paths answered.
+    // Asks for the paths (their bytes) at the given positions (every path
+    // when null). Once cancelled is set the batch stops and its answers are
+    // incomplete; done counts the paths answered.
+    explicit FileExistenceBatch(const std::vector<QByteArray> &paths, FolderListingCache *cache = nullptr,
+                                const std::vector<int> *positions = nullptr,
+                                const std::atomic<bool> *cancelled = nullptr,
+                                std::atomic<int> *done = nullptr);
+    // The same for paths as texts.
     explicit FileExistenceBatch(const QStringList &paths, FolderListingCache *cache = nullptr,
                                 const std::vector<int> *positions = nullptr,
                                 const std::atomic<bool> *cancelled = nullptr,
@@ -71,9 +90,29 @@ public:
 
     // The answer for the path at a position that was asked for.
     bool existsAt(qsizetype position) const { return m_exists[size_t(position)] != 0; }
+    std::vector<uint8_t> &answers() { return m_exists; }
 
 private:
+    void answer(const std::vector<QByteArray> &paths, FolderListingCache *cache, const std::vector<int> *positions,
+                const std::atomic<bool> *cancelled, std::atomic<int> *done);
+
     std::vector<uint8_t> m_exists;
 };
+
+// Where the existence of a list's files is asked: the file system (folder
+// listings, then one question per file, as FileExistenceBatch does), or
+// whatever stands in for it. May be called from several worker threads at
+// once.
+class ExistenceChecker {
+public:
+    virtual ~ExistenceChecker() = default;
+    // For each path (its bytes; paths of one folder best side by side), 1
+    // when a file is there, 0 when not. Stops early, its answers then
+    // incomplete, once cancelled is set.
+    virtual std::vector<uint8_t> check(const std::vector<QByteArray> &paths, const std::atomic<bool> &cancelled) = 0;
+};
+
+// The file system's answers.
+ExistenceChecker &fileSystemExistence();
 
 } // namespace tarvo

@@ -70,6 +70,34 @@ std::optional<QByteArray> readWholeFile(const QString &path)
     return data;
 }
 
+std::unique_ptr<OpenedFile> OpenedFile::open(const QString &path)
+{
+    // Non-blocking open: a FIFO named in a playlist must not hang the window.
+    const int fd = openNative(path, O_RDONLY | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0)
+        return nullptr;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+        ::close(fd);
+        return nullptr;
+    }
+    return std::unique_ptr<OpenedFile>(new OpenedFile(fd, path, S_ISREG(st.st_mode) ? qint64(st.st_size) : 0));
+}
+
+OpenedFile::~OpenedFile() { ::close(m_fd); }
+
+qint64 OpenedFile::read(char *buffer, qint64 capacity)
+{
+    for (;;) {
+        const ssize_t n = ::read(m_fd, buffer, size_t(capacity));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 && errno == EAGAIN)
+            return 0; // nothing waiting in a FIFO
+        return n;
+    }
+}
+
 QString canonicalPath(const QString &path)
 {
     const QByteArray native = nativePath(path);

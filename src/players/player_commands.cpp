@@ -82,7 +82,7 @@ bool enqueueInSelectedPlayer(AppState &state, Players &players, const QStringLis
 
 } // namespace
 
-void playPaths(AppState &state, Players &players, const QStringList &paths)
+void playPaths(AppState &state, Players &players, const PathSequence &paths)
 {
     players.playWithTempPlaylist(state.paths.tempPlaylist, paths, players.selection.selectedExecutable());
 }
@@ -93,7 +93,7 @@ void playCurrentPlaylist(AppState &state, Players &players)
         tell(state, state.lang.text(91));
         return;
     }
-    playPaths(state, players, state.playlist.list().paths());
+    playPaths(state, players, state.playlist.list().pathSequence());
 }
 
 void playSelected(AppState &state, Players &players)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/path_sequence.h"
+
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -18,7 +20,7 @@ using RandomSource = std::function<uint32_t()>;
 // player is started with
 
 // Writes the temporary playlist and starts the selected player with it.
-void playPaths(AppState &state, Players &players, const QStringList &paths);
+void playPaths(AppState &state, Players &players, const PathSequence &paths);
 
 // cmdPlay, F7: every entry of the virtual playlist.
 void playCurrentPlaylist(AppState &state, Players &players);

@@ -64,7 +64,7 @@ void sonique_class::run(const QStringList &arguments)
         m_launcher.startDetached(m_executable, arguments);
 }
 
-void writeTempPlaylist(const QString &tempPlaylistPath, const QStringList &paths)
+void writeTempPlaylist(const QString &tempPlaylistPath, const PathSequence &paths)
 {
     if (!writeM3UFile(tempPlaylistPath, paths))
         throw TarvoError(QStringLiteral("Unable to write to %1").arg(tempPlaylistPath));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/path_sequence.h"
 #include "platform/message_bus.h"
 
 #include <QString>
@@ -102,7 +103,7 @@ private:
 // The temporary playlist: the given paths, one per line, each ended by
 // CR LF, no header. Throws TarvoError("Unable to write to <path>") when the
 // file cannot be replaced.
-void writeTempPlaylist(const QString &tempPlaylistPath, const QStringList &paths);
+void writeTempPlaylist(const QString &tempPlaylistPath, const PathSequence &paths);
 
 // mpv's remote control socket and MPlayer's command pipe, in the user's
 // private runtime folder (the bridge looks for them there).

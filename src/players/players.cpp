@@ -29,7 +29,7 @@ Players::Players(std::unique_ptr<WindowBus> bus, std::unique_ptr<ProcessLauncher
 
 Players::~Players() { m_writer.waitForDone(); }
 
-void Players::playWithTempPlaylist(const QString &tempPlaylist, QStringList paths, const QString &executable)
+void Players::playWithTempPlaylist(const QString &tempPlaylist, PathSequence paths, const QString &executable)
 {
     // Below this many paths writing takes no longer than handing it over.
     constexpr int kBackgroundFrom = 2000;

@@ -34,7 +34,7 @@ public:
     // list is written and the player started on a worker thread (the file
     // reaches the disk before the player is started), one command after
     // the other in the order they came; a write that fails is reported.
-    void playWithTempPlaylist(const QString &tempPlaylist, QStringList paths, const QString &executable);
+    void playWithTempPlaylist(const QString &tempPlaylist, PathSequence paths, const QString &executable);
     // Waits until every such command has started its player.
     void finishPlaying() { m_writer.waitForDone(); }
 

@@ -31,12 +31,22 @@ void addEntry(AppState &state, const QString &path, const QString &listName)
         return;
     if (state.settings.verifyFiles && !fileExists(path))
         return;
+    appendAcceptedEntry(state, path, listName);
+}
+
+void appendAcceptedEntry(AppState &state, const QString &path, const QString &listName)
+{
     VirtualPlaylist &playlist = state.playlist;
     playlist.appendEntry(path, listName);
     if (state.search.mode == 2 && !state.search.rebuildFlag) {
-        state.search.snapshotPaths.append(path);
-        state.search.snapshotListNames.append(listName);
-        playlist.list().setOriginAt(playlist.count() - 1, int(state.search.snapshotPaths.size()) - 1);
+        // The snapshot holds the same texts as the list.
+        EntryList &snapshot = state.search.snapshot;
+        music_list_class &list = playlist.list();
+        if (snapshot.isEmpty() && !snapshot.sharesPoolWith(list.entryList()))
+            snapshot.clearSharing(list.entryList());
+        snapshot.append(snapshot.adopt(list.entryList(), list.count() - 1));
+        snapshot.at(snapshot.count() - 1).origin = -1;
+        list.setOriginAt(list.count() - 1, snapshot.count() - 1);
     }
 }
 

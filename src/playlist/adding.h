@@ -19,6 +19,9 @@ bool passesTypeTest(const QStringList &enabledTypes, const QString &path);
 // In search mode 2 (outside a snapshot rebuild) the entry also joins the
 // search snapshot.
 void addEntry(AppState &state, const QString &path, const QString &listName);
+// Its last step, for a path that passed its tests: the entry is appended,
+// and joins the search snapshot in mode 2.
+void appendAcceptedEntry(AppState &state, const QString &path, const QString &listName);
 
 // Inserts one entry at position; returns true when something was inserted
 // (a playlist file expanded by inserting counts by what it inserted).

@@ -4,6 +4,7 @@
 #include "platform/file_existence.h"
 #include "platform/prompts.h"
 #include "playlist/adding.h"
+#include "playlist/entry_checks.h"
 #include "playlist/ordering.h"
 #include "playlist/search.h"
 
@@ -23,9 +24,9 @@ int rowsOf(const VirtualPlaylist &playlist)
 // longer names an equal entry (or was already taken) removes nothing.
 void removeFromSnapshot(AppState &state, const std::vector<uint8_t> &remove)
 {
-    SearchState &search = state.search;
+    EntryList &snapshot = state.search.snapshot;
     music_list_class &list = state.playlist.list();
-    const int size = int(search.snapshotPaths.size());
+    const int size = snapshot.count();
     std::vector<uint8_t> drop(size_t(size), 0);
     bool any = false;
     for (int row = 0; row < int(remove.size()) && row < list.count(); ++row) {
@@ -33,8 +34,7 @@ void removeFromSnapshot(AppState &state, const std::vector<uint8_t> &remove)
             continue;
         const int origin = list.originAt(row);
         if (origin < 0 || origin >= size || drop[size_t(origin)] ||
-            search.snapshotPaths.at(origin) != list.pathAt(row) ||
-            search.snapshotListNames.at(origin) != list.listNameAt(row))
+            !snapshot.sameEntry(origin, list.entryList(), row))
             continue;
         drop[size_t(origin)] = 1;
         any = true;
@@ -42,22 +42,20 @@ void removeFromSnapshot(AppState &state, const std::vector<uint8_t> &remove)
     if (!any)
         return;
     std::vector<int> newIndex(size_t(size), -1);
-    QStringList paths, listNames;
-    paths.reserve(size);
-    listNames.reserve(size);
+    std::vector<int> kept;
+    kept.reserve(size_t(size));
     for (int i = 0; i < size; ++i) {
         if (drop[size_t(i)])
             continue;
-        newIndex[size_t(i)] = int(paths.size());
-        paths.append(search.snapshotPaths.at(i));
-        listNames.append(search.snapshotListNames.at(i));
+        newIndex[size_t(i)] = int(kept.size());
+        kept.push_back(i);
     }
-    search.snapshotPaths = std::move(paths);
-    search.snapshotListNames = std::move(listNames);
-    for (int row = 0; row < list.count(); ++row) {
-        const int origin = list.originAt(row);
+    snapshot.take(kept);
+    EntryList &entries = list.mutableEntryList();
+    for (int row = 0; row < entries.count(); ++row) {
+        const int origin = entries.entry(row).origin;
         if (origin >= 0)
-            list.setOriginAt(row, origin < size ? newIndex[size_t(origin)] : -1);
+            entries.at(row).origin = origin < size ? newIndex[size_t(origin)] : -1;
     }
 }
 
@@ -165,11 +163,17 @@ void deleteAll(AppState &state)
 
 void deleteBroken(AppState &state)
 {
-    const QStringList &paths = state.playlist.list().paths();
-    const FileExistenceBatch existence(paths);
-    std::vector<uint8_t> remove(size_t(paths.size()), 0);
-    for (int i = 0; i < paths.size(); ++i)
-        remove[size_t(i)] = !existence.existsAt(i);
+    const EntryList &entries = state.playlist.list().entryList();
+    std::vector<int> all(size_t(entries.count()));
+    for (size_t i = 0; i < all.size(); ++i)
+        all[i] = int(i);
+    FolderListingShards listings;
+    std::atomic<bool> never{false};
+    std::atomic<int> done{0};
+    const std::vector<uint8_t> exists = existingEntries(entries, all, listings, never, done);
+    std::vector<uint8_t> remove(exists.size(), 0);
+    for (size_t i = 0; i < exists.size(); ++i)
+        remove[i] = !exists[i];
     removeEntries(state, remove);
 }
 

@@ -2,171 +2,87 @@
 
 #include "core/app_state.h"
 #include "platform/native_path.h"
+#include "playlist/sort_order.h"
 
 #include <algorithm>
-#include <random>
-#include <string_view>
+#include <array>
 #include <utility>
 
 namespace tarvo {
 namespace {
 
-std::mt19937 &generator()
-{
-    static std::mt19937 g;
-    return g;
-}
-
-// A key during the sort: its first eight bytes after the part that all keys
-// share, as one number that orders like the bytes, and the entry it belongs
-// to. Most comparisons end at the number; equal numbers compare the keys.
-struct SortItem {
-    uint64_t head;
-    int entry;
-};
-
-// Keys of every entry, one after another in one buffer: key k is
-// buffer[ends[k - 1] .. ends[k]). Small and read in order while the sort
-// items are made; only equal heads look into it again.
-struct SortKeys {
-    QByteArray buffer;
-    std::vector<qsizetype> ends;
-
-    size_t size() const { return ends.size(); }
-    std::string_view key(size_t k) const
-    {
-        const qsizetype begin = k == 0 ? 0 : ends[k - 1];
-        return {buffer.constData() + begin, size_t(ends[k] - begin)};
-    }
-};
-
-class KeyOrder {
+// The Mersenne Twister of std::mt19937, number for number, that also hands
+// out the rest of its current block of 624 numbers at once: a shuffle of
+// a million entries draws some fourteen million.
+class Twister {
 public:
-    KeyOrder(const SortKeys &keys) : m_keys(keys)
+    Twister() { seed(5489u); }
+
+    void seed(uint32_t s)
     {
-        if (keys.size() == 0)
-            return;
-        const std::string_view first = keys.key(0);
-        size_t shared = first.size();
-        for (size_t k = 1; k < keys.size() && shared > 0; ++k) {
-            const std::string_view key = keys.key(k);
-            size_t i = 0;
-            const size_t limit = std::min(shared, key.size());
-            while (i < limit && key[i] == first[i])
-                ++i;
-            shared = i;
-        }
-        m_shared = shared;
+        m_state[0] = s;
+        for (uint32_t i = 1; i < kN; ++i)
+            m_state[i] = 1812433253u * (m_state[i - 1] ^ (m_state[i - 1] >> 30)) + i;
+        m_next = kN;
     }
 
-    SortItem item(int entry) const
+    uint32_t operator()()
     {
-        const std::string_view key = m_keys.key(size_t(entry));
-        uint64_t head = 0;
-        for (size_t k = 0; k < 8; ++k) {
-            const size_t at = m_shared + k;
-            head = head << 8 | (at < key.size() ? uint8_t(key[at]) : 0);
-        }
-        return {head, entry};
+        if (m_next >= kN)
+            refill();
+        return m_out[m_next++];
     }
 
-    bool less(const SortItem &a, const SortItem &b) const
+    // The numbers left in the current block; taking k of them is taken(k).
+    const uint32_t *block(uint32_t &count)
     {
-        if (a.head != b.head)
-            return a.head < b.head;
-        return m_keys.key(size_t(a.entry)).substr(m_shared) < m_keys.key(size_t(b.entry)).substr(m_shared);
+        if (m_next >= kN)
+            refill();
+        count = kN - m_next;
+        return m_out.data() + m_next;
     }
+    void taken(uint32_t count) { m_next += count; }
 
 private:
-    const SortKeys &m_keys;
-    size_t m_shared = 0;
+    static constexpr uint32_t kN = 624;
+    static constexpr uint32_t kM = 397;
+
+    static uint32_t twisted(uint32_t a, uint32_t b, uint32_t c)
+    {
+        const uint32_t y = (a & 0x80000000u) | (b & 0x7fffffffu);
+        return c ^ (y >> 1) ^ ((y & 1u) ? 0x9908b0dfu : 0u);
+    }
+
+    void refill()
+    {
+        uint32_t *mt = m_state.data();
+        // Written as three loops that the compiler can run several numbers
+        // at a time: each reads only numbers made before it.
+        for (uint32_t i = 0; i < kN - kM; ++i)
+            mt[i] = twisted(mt[i], mt[i + 1], mt[i + kM]);
+        for (uint32_t i = kN - kM; i < kN - 1; ++i)
+            mt[i] = twisted(mt[i], mt[i + 1], mt[i + kM - kN]);
+        mt[kN - 1] = twisted(mt[kN - 1], mt[0], mt[kM - 1]);
+        for (uint32_t i = 0; i < kN; ++i) {
+            uint32_t y = mt[i];
+            y ^= y >> 11;
+            y ^= (y << 7) & 0x9d2c5680u;
+            y ^= (y << 15) & 0xefc60000u;
+            y ^= y >> 18;
+            m_out[i] = y;
+        }
+        m_next = 0;
+    }
+
+    std::array<uint32_t, kN> m_state;
+    std::array<uint32_t, kN> m_out;
+    uint32_t m_next = kN;
 };
 
-// The quicksort. The two halves of a partition never touch each other, so
-// sorting the smaller one first (to bound the stack) leaves the same order as
-// the plain recursion.
-void quicksort(std::vector<SortItem> &items, const KeyOrder &order, int lo, int hi)
+Twister &generator()
 {
-    while (lo < hi) {
-        const SortItem pivot = items[size_t(lo + hi) / 2];
-        int i = lo;
-        int j = hi;
-        do {
-            while (order.less(items[size_t(i)], pivot))
-                ++i;
-            while (order.less(pivot, items[size_t(j)]))
-                --j;
-            if (i <= j) {
-                std::swap(items[size_t(i)], items[size_t(j)]);
-                ++i;
-                --j;
-            }
-        } while (i <= j);
-        if (j - lo < hi - i) {
-            if (lo < j)
-                quicksort(items, order, lo, j);
-            lo = i;
-        } else {
-            if (i < hi)
-                quicksort(items, order, i, hi);
-            hi = j;
-        }
-    }
-}
-
-std::vector<int> sortOrder(const SortKeys &keys)
-{
-    const KeyOrder order(keys);
-    std::vector<SortItem> items;
-    items.reserve(keys.size());
-    for (size_t k = 0; k < keys.size(); ++k)
-        items.push_back(order.item(int(k)));
-    if (!items.empty())
-        quicksort(items, order, 0, int(items.size()) - 1);
-    std::vector<int> entries;
-    entries.reserve(items.size());
-    for (const SortItem &item : items)
-        entries.push_back(item.entry);
-    return entries;
-}
-
-// Sort keys of every entry as UTF-8 (whose byte order is the order of the
-// characters).
-SortKeys sortKeys(const music_list_class &list)
-{
-    SortKeys keys;
-    const QStringList &paths = list.paths();
-    const bool fileNameOnly = list.sortKeyFlag();
-    keys.ends.reserve(size_t(paths.size()));
-    keys.buffer.reserve(paths.size() * (fileNameOnly ? 32 : 80));
-    QString key;
-    const qsizetype n = paths.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        // The paths' characters lie all over the heap (a shuffled list the
-        // more so): ask for those of a later path while this one is done.
-        constexpr qsizetype kAhead = 12;
-        if (i + kAhead < n) {
-            const QString &later = paths[i + kAhead];
-            __builtin_prefetch(later.constData());
-            __builtin_prefetch(later.constData() + later.size());
-        }
-        upperKeyInto(paths[i], fileNameOnly, key);
-        const qsizetype offset = keys.buffer.size();
-        // Plain ASCII keys are their own UTF-8.
-        bool ascii = true;
-        for (const QChar c : std::as_const(key))
-            ascii = ascii && c.unicode() < 0x80;
-        if (ascii) {
-            keys.buffer.resize(offset + key.size());
-            char *out = keys.buffer.data() + offset;
-            for (const QChar c : std::as_const(key))
-                *out++ = char(c.unicode());
-        } else {
-            keys.buffer.append(key.toUtf8());
-        }
-        keys.ends.push_back(keys.buffer.size());
-    }
-    return keys;
+    static Twister g;
+    return g;
 }
 
 // A remainder by a divisor fixed for many numbers, without the division
@@ -187,32 +103,52 @@ private:
 
 // The shuffle: entries 0, 1, 2 ... go in turn to a slot drawn at random,
 // a draw that hits a filled slot being drawn again. Slot 0 is never filled;
-// slots 1 ... n take the entries. A million entries take some fourteen
-// million draws, most of them late and on filled slots: those are told by
-// a bit per slot, which stays in the cache where the table would not.
-template <typename Random>
-std::vector<int> shuffleOrderWith(int n, Random &&random)
-{
-    if (n == 0)
-        return {};
-    std::vector<int> table(size_t(n) + 1, -1);
-    std::vector<uint64_t> filled(size_t(n) / 64 + 1, 0);
-    const Remainder remainder{uint32_t(n)};
-    int i = 1;
-    uint32_t r = remainder.of(random()) + 1;
-    for (;;) {
-        uint64_t &word = filled[r / 64];
+// slots 1 ... n take the entries. Most of the draws come late and hit
+// filled slots: those are told by a bit per slot, which stays in the cache
+// where the table would not.
+class Slots {
+public:
+    explicit Slots(int n) : m_n(n), m_table(size_t(n) + 1, -1), m_filled(size_t(n) / 64 + 1, 0), m_remainder(uint32_t(n)) {}
+
+    // Tries one draw; true once every entry has its slot.
+    bool draw(uint32_t number)
+    {
+        const uint32_t r = m_remainder.of(number) + 1;
+        uint64_t &word = m_filled[r / 64];
         const uint64_t bit = uint64_t(1) << (r % 64);
         if (!(word & bit)) {
             word |= bit;
-            table[r] = i - 1;
-            ++i;
+            m_table[r] = m_placed++;
         }
-        if (i == n + 1)
-            break;
-        r = remainder.of(random()) + 1;
+        return m_placed == m_n;
     }
-    return std::vector<int>(table.begin() + 1, table.end());
+    std::vector<int> order() const { return std::vector<int>(m_table.begin() + 1, m_table.end()); }
+
+private:
+    int m_n;
+    int m_placed = 0;
+    std::vector<int> m_table;
+    std::vector<uint64_t> m_filled;
+    Remainder m_remainder;
+};
+
+std::vector<int> shuffleWithGenerator(int n)
+{
+    if (n == 0)
+        return {};
+    Slots table(n);
+    Twister &g = generator();
+    for (;;) {
+        uint32_t count;
+        const uint32_t *numbers = g.block(count);
+        for (uint32_t k = 0; k < count; ++k) {
+            if (table.draw(numbers[k])) {
+                g.taken(k + 1);
+                return table.order();
+            }
+        }
+        g.taken(count);
+    }
 }
 
 void finishSort(AppState &state, int headerIcon)
@@ -254,25 +190,36 @@ QString upperKey(const QString &path, bool fileNameOnly)
 
 void seedRandomGenerator(uint32_t seed) { generator().seed(seed); }
 
-uint32_t nextRandom() { return uint32_t(generator()()); }
+uint32_t nextRandom() { return generator()(); }
 
 std::vector<int> quicksortOrder(const std::vector<QByteArray> &keys)
 {
-    SortKeys joined;
-    joined.ends.reserve(keys.size());
-    for (const QByteArray &key : keys) {
-        joined.buffer += key;
-        joined.ends.push_back(joined.buffer.size());
-    }
-    return sortOrder(joined);
+    // Ranks of the keys, then the quicksort over them.
+    std::vector<int> byKey(keys.size());
+    for (size_t k = 0; k < keys.size(); ++k)
+        byKey[k] = int(k);
+    std::sort(byKey.begin(), byKey.end(), [&](int a, int b) { return keys[size_t(a)] < keys[size_t(b)]; });
+    std::vector<uint32_t> ranks(keys.size());
+    for (size_t k = 0; k < byKey.size(); ++k)
+        ranks[size_t(byKey[k])] =
+            k > 0 && keys[size_t(byKey[k])] == keys[size_t(byKey[k - 1])] ? ranks[size_t(byKey[k - 1])] : uint32_t(k);
+    return quicksortOrderOfRanks(ranks);
 }
 
-std::vector<int> ascendingOrder(const music_list_class &list)
+std::vector<int> ascendingOrder(music_list_class &list)
 {
-    return sortOrder(sortKeys(list));
+    const bool fileNameOnly = list.sortKeyFlag();
+    if (const std::vector<uint32_t> *known = list.sortRanks(fileNameOnly)) {
+        std::vector<int> order = orderOfDistinctRanks(*known);
+        return order.empty() && !known->empty() ? quicksortOrderOfRanks(*known) : order;
+    }
+    SortRanks ranks = rankSortKeys(list.entryList(), fileNameOnly);
+    std::vector<int> order = ranks.distinct ? std::move(ranks.ascending) : quicksortOrderOfRanks(ranks.ranks);
+    list.setSortRanks(fileNameOnly, std::move(ranks.ranks));
+    return order;
 }
 
-std::vector<int> descendingOrder(const music_list_class &list)
+std::vector<int> descendingOrder(music_list_class &list)
 {
     std::vector<int> order = ascendingOrder(list);
     std::reverse(order.begin(), order.end());
@@ -299,7 +246,12 @@ void shufflePass(music_list_class &list, const std::function<uint32_t()> &random
 
 std::vector<int> shuffleOrder(int n, const std::function<uint32_t()> &random)
 {
-    return shuffleOrderWith(n, random);
+    if (n == 0)
+        return {};
+    Slots table(n);
+    while (!table.draw(random())) {
+    }
+    return table.order();
 }
 
 void sortAscendingCommand(AppState &state)
@@ -307,8 +259,6 @@ void sortAscendingCommand(AppState &state)
     if (state.playlist.rowCount() == 0)
         return;
     state.headerSortAscendingNext = false;
-    // The display names go along with their entries: the name rebuild then
-    // finds each one already made from its path.
     if (state.playlist.count() >= 2)
         state.playlist.permuteEntries(ascendingOrder(state.playlist.list()));
     finishSort(state, state.resources.ascendingIcon());
@@ -338,7 +288,7 @@ void randomizeCommand(AppState &state)
 {
     for (int pass = 0; pass < state.settings.randomizeTimes; ++pass)
         if (const int n = state.playlist.count(); n > 0)
-            state.playlist.permuteEntries(shuffleOrderWith(n, [] { return uint32_t(generator()()); }));
+            state.playlist.permuteEntries(shuffleWithGenerator(n));
     VirtualPlaylist::UpdateGuard guard(state.playlist);
     state.playlist.nameRebuild();
 }

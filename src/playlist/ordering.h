@@ -40,9 +40,10 @@ void sortDescending(music_list_class &list);
 void shufflePass(music_list_class &list, const std::function<uint32_t()> &random);
 
 // The orders these give: position k of the result is the entry that goes
-// to position k.
-std::vector<int> ascendingOrder(const music_list_class &list);
-std::vector<int> descendingOrder(const music_list_class &list);
+// to position k. The ranks of the keys are kept with the list for the next
+// sort.
+std::vector<int> ascendingOrder(music_list_class &list);
+std::vector<int> descendingOrder(music_list_class &list);
 std::vector<int> shuffleOrder(int n, const std::function<uint32_t()> &random);
 
 // The order the quicksort gives keys: position i of the result is the index

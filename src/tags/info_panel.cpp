@@ -84,23 +84,26 @@ bool InfoPanel::refresh(const VirtualPlaylist &playlist, InfoPanelLines &lines,
 
     if (selected > 1) {
         // The switch spares a large selection the wait for every duration.
-        QStringList paths;
+        // The selected rows go to the worker as numbers over the list's
+        // entries, which it shares.
+        std::vector<int> rows;
         if (m_enabled) {
-            paths.reserve(selected);
+            rows.reserve(size_t(selected));
             for (int row = selection.nextSelected(0); row >= 0 && row < list.count();
                  row = selection.nextSelected(row + 1))
-                paths.append(list.pathAt(row));
+                rows.push_back(row);
         }
+        const PathSequence paths = PathSequence::of(list.entryList(), std::move(rows));
         setTagLinesBare();
         lines.path = bare.path;
         if (background && !paths.isEmpty()) {
             lines.length = bare.length;
-            background->start(std::move(paths));
+            background->start(paths);
             return true;
         }
         qint64 total = 0;
-        for (const QString &path : std::as_const(paths))
-            if (fileExists(path))
+        for (qsizetype i = 0; i < paths.size(); ++i)
+            if (const QString path = paths.at(i); fileExists(path))
                 total += m_duration(path);
         lines.length = bare.length + formatDuration(total);
         return true;
@@ -114,7 +117,7 @@ bool InfoPanel::refresh(const VirtualPlaylist &playlist, InfoPanelLines &lines,
         return true;
     }
 
-    const QString &path = list.pathAt(focus);
+    const QString path = list.pathAt(focus);
     lines.path = bare.path + QLatin1Char(' ') + readablePath(folderOf(path));
     if (slow && slow->reader->mayBeSlow(path)) {
         setTagLinesBare();

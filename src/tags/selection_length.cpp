@@ -4,6 +4,8 @@
 #include "platform/native_path.h"
 
 #include <QFile>
+#include <QHashFunctions>
+#include <QRandomGenerator>
 #include <ctime>
 
 #include <sys/stat.h>
@@ -11,7 +13,7 @@
 namespace tarvo {
 
 struct SelectionLength::Sum : BackgroundRun {
-    QStringList paths;
+    PathSequence paths;
     qint64 seconds = 0;
 };
 
@@ -32,7 +34,7 @@ SelectionLength::~SelectionLength()
     m_pool.waitForDone();
 }
 
-void SelectionLength::start(QStringList paths)
+void SelectionLength::start(PathSequence paths)
 {
     cancel();
     auto sum = std::make_shared<Sum>();
@@ -71,39 +73,45 @@ void SelectionLength::delivered(const std::shared_ptr<Sum> &sum)
     emit ready(sum->seconds);
 }
 
-qint64 SelectionLength::add(const QStringList &paths, const std::atomic<bool> &cancelled,
+qint64 SelectionLength::add(const PathSequence &paths, const std::atomic<bool> &cancelled,
                             std::atomic<int> &done)
 {
+    static const size_t seed = size_t(QRandomGenerator::system()->generate64());
     // A file changed this recently may change again within the same tick
     // of the file system's clock: its duration is not kept.
     constexpr time_t kSettleSeconds = 2;
     const unsigned sum = ++m_sums;
     const time_t now = ::time(nullptr);
     qint64 total = 0;
-    for (const QString &path : paths) {
+    QByteArray native;
+    for (qsizetype i = 0; i < paths.size(); ++i) {
         if (cancelled)
             return 0;
         ++done;
         struct stat st;
+        native.clear();
+        paths.appendNative(i, native);
         // Whatever exists under the path counts, as it always has.
-        if (path.isEmpty() || ::stat(nativePath(path).constData(), &st) != 0)
+        if (native.isEmpty() || ::stat(native.constData(), &st) != 0)
             continue;
-        const auto it = m_known.find(path);
+        const quint64 key = quint64(qHashBits(native.constData(), size_t(native.size()), seed));
+        const auto it = m_known.find(key);
         if (it != m_known.end() && it->size == st.st_size && it->modified.tv_sec == st.st_mtim.tv_sec &&
             it->modified.tv_nsec == st.st_mtim.tv_nsec) {
             it->sum = sum;
             total += it->seconds;
             continue;
         }
-        const int seconds = m_duration(path);
+        const int seconds = m_duration(paths.at(i));
         total += seconds;
-        if (st.st_mtim.tv_sec + kSettleSeconds < now && st.st_ctim.tv_sec + kSettleSeconds < now)
-            m_known.insert(path, Known{st.st_size, st.st_mtim, seconds, sum});
+        if (st.st_mtim.tv_sec + kSettleSeconds < now && st.st_ctim.tv_sec + kSettleSeconds < now &&
+            (m_known.size() < kKept || it != m_known.end()))
+            m_known.insert(key, Known{st.st_size, st.st_mtim, seconds, sum});
         else
-            m_known.remove(path);
+            m_known.remove(key);
     }
     // Only the durations of this selection stay.
-    m_known.removeIf([sum](QHash<QString, Known>::iterator it) { return it->sum != sum; });
+    m_known.removeIf([sum](QHash<quint64, Known>::iterator it) { return it->sum != sum; });
     return total;
 }
 

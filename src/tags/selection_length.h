@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/path_sequence.h"
+
 #include <QHash>
 #include <QObject>
 #include <QString>
@@ -32,7 +34,7 @@ public:
 
     // Adds up the durations of those paths whose files exist (in the
     // background); a sum still being worked out is dropped.
-    void start(QStringList paths);
+    void start(PathSequence paths);
     void cancel();
     bool running() const { return m_current != nullptr; }
     // Waits for the running sum and reports it now.
@@ -44,6 +46,10 @@ signals:
     void progress(int done, int total);
 
 private:
+    // Kept per path by a number made from its bytes (with size and time
+    // to match, two paths alike in all three are as good as impossible),
+    // for at most kKept paths: a selection of a million keeps what fits.
+    static constexpr int kKept = 200000;
     struct Known {
         qint64 size;
         timespec modified;
@@ -52,11 +58,11 @@ private:
     };
     struct Sum;
     void delivered(const std::shared_ptr<Sum> &sum);
-    qint64 add(const QStringList &paths, const std::atomic<bool> &cancelled, std::atomic<int> &done);
+    qint64 add(const PathSequence &paths, const std::atomic<bool> &cancelled, std::atomic<int> &done);
 
     DurationFn m_duration;
     QThreadPool m_pool; // one thread: the kept durations are its own
-    QHash<QString, Known> m_known;
+    QHash<quint64, Known> m_known;
     unsigned m_sums = 0;
     std::shared_ptr<Sum> m_current;
     QTimer m_progressTimer;

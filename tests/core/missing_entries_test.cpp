@@ -19,11 +19,12 @@ class MissingLinesOnSave : public ::testing::TestWithParam<Merge> {};
 TEST_P(MissingLinesOnSave, GoAfterTheNearestEntryStillThere)
 {
     MissingEntries missing;
-    missing.assign({"a", "b", "c"}, {{"x", 1}, {"y", 2}, {"z", 3}});
-    EXPECT_EQ(missing.mergedInto(GetParam().present), GetParam().saved);
+    missing.assign(EntryList::of({"a", "b", "c"}), {{"x", 1}, {"y", 2}, {"z", 3}});
+    const EntryList present = EntryList::of(GetParam().present);
+    EXPECT_EQ(missing.mergedInto(present).toStringList(), GetParam().saved);
     // Once saved, the places are counted in that list: the same again.
-    missing.rebase(GetParam().present);
-    EXPECT_EQ(missing.mergedInto(GetParam().present), GetParam().saved);
+    missing.rebase(present);
+    EXPECT_EQ(missing.mergedInto(present).toStringList(), GetParam().saved);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -39,8 +40,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(MissingLines, LinesBeforeTheFirstEntryStayOnTop)
 {
     MissingEntries missing;
-    missing.assign({"a"}, {{"p", 0}, {"q", 0}});
-    EXPECT_EQ(missing.mergedInto({"n", "a"}), QStringList({"p", "q", "n", "a"}));
+    missing.assign(EntryList::of({"a"}), {{"p", 0}, {"q", 0}});
+    EXPECT_EQ(missing.mergedInto(EntryList::of({"n", "a"})).toStringList(), QStringList({"p", "q", "n", "a"}));
 }
 
 } // namespace

@@ -36,7 +36,7 @@ struct Outcome {
     {
         const VirtualPlaylist &p = s.playlist;
         return {p.list().paths(),          p.list().listNames(),     p.displayNames(),
-                p.list().origins(),        s.search.snapshotPaths,   s.search.snapshotListNames,
+                p.list().origins(),        s.search.snapshotPaths(),   s.search.snapshotListNames(),
                 p.selection().flags(),     p.selection().focused(),  p.rowCount()};
     }
     bool operator==(const Outcome &) const = default;
@@ -121,12 +121,12 @@ struct Background : ::testing::Test {
         s.playlist.selection().clear();
         s.playlist.clearEntries();
         s.search.rebuildFlag = true;
-        for (int i = 0; i < s.search.snapshotPaths.size(); ++i) {
-            if (!text.isEmpty() && !upperKey(s.search.snapshotPaths[i], s.settings.searchFileNameOnly)
+        for (int i = 0; i < s.search.snapshotPaths().size(); ++i) {
+            if (!text.isEmpty() && !upperKey(s.search.snapshotPaths()[i], s.settings.searchFileNameOnly)
                                         .contains(text.toUpper()))
                 continue;
             const int before = s.playlist.count();
-            addEntry(s, s.search.snapshotPaths[i], s.search.snapshotListNames[i]);
+            addEntry(s, s.search.snapshotPaths()[i], s.search.snapshotListNames()[i]);
             for (int row = before; row < s.playlist.count(); ++row)
                 s.playlist.list().setOriginAt(row, i);
         }
@@ -180,8 +180,7 @@ TEST_F(Background, FilterKeystrokesGiveWhatAddingOneByOneGives)
 {
     for (AppFixture *x : {&f, &ref}) {
         x->state.search.mode = 2;
-        x->state.search.snapshotPaths = lines;
-        x->state.search.snapshotListNames = QStringList(lines.size(), "L");
+        x->state.search.setSnapshot(lines, QStringList(lines.size(), "L"));
     }
     for (const QString text : {"track_1", "", "TRACK_2", "inner"}) {
         SCOPED_TRACE(text.toStdString());
@@ -250,8 +249,7 @@ TEST_F(Background, ANewListOrKeystrokeReplacesWorkStillGoingOn)
     // Keystrokes faster than the filter: the last one counts.
     for (AppFixture *x : {&f, &ref}) {
         x->state.search.mode = 2;
-        x->state.search.snapshotPaths = lines;
-        x->state.search.snapshotListNames = QStringList(lines.size(), "L");
+        x->state.search.setSnapshot(lines, QStringList(lines.size(), "L"));
     }
     searchTextChanged(f.state, "track_1");
     ASSERT_TRUE(f.state.playlist.work().pending());

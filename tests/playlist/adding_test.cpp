@@ -80,10 +80,10 @@ TEST_F(Adding, SearchSnapshotTakesAddedButNotInsertedEntries)
     state.search.mode = 2;
     addEntry(state, "/m/a.mp3", "L");
     insertEntry(state, 0, "/m/b.mp3", "L");
-    EXPECT_EQ(state.search.snapshotPaths, QStringList({"/m/a.mp3"}));
+    EXPECT_EQ(state.search.snapshotPaths(), QStringList({"/m/a.mp3"}));
     state.search.rebuildFlag = true;
     addEntry(state, "/m/c.mp3", "L");
-    EXPECT_EQ(state.search.snapshotPaths.size(), 1);
+    EXPECT_EQ(state.search.snapshotPaths().size(), 1);
 }
 
 TEST_F(Adding, EmptyTypeListAddsNothing)

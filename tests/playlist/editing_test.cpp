@@ -180,8 +180,7 @@ void load(AppState &s, const Rows &r, int searchMode = 0)
     p.countRefresh();
     p.selection().assign(r.selection.flags(), r.selection.focused());
     s.search.mode = searchMode;
-    s.search.snapshotPaths = r.snapshotPaths;
-    s.search.snapshotListNames = r.snapshotListNames;
+    s.search.setSnapshot(r.snapshotPaths, r.snapshotListNames);
     for (int i = 0; i < r.snapshotPaths.size(); ++i)
         p.list().setOriginAt(i, i);
 }
@@ -195,8 +194,8 @@ void expectSame(const AppState &s, const Rows &r, bool withSelection, const std:
     ASSERT_EQ(p.rowCount(), r.names.size()) << what;
     ASSERT_EQ(p.column0Caption(), QStringLiteral("Media Names   (Total Files %1)").arg(r.list.count()))
         << what;
-    ASSERT_EQ(s.search.snapshotPaths, r.snapshotPaths) << what;
-    ASSERT_EQ(s.search.snapshotListNames, r.snapshotListNames) << what;
+    ASSERT_EQ(s.search.snapshotPaths(), r.snapshotPaths) << what;
+    ASSERT_EQ(s.search.snapshotListNames(), r.snapshotListNames) << what;
     if (withSelection) {
         ASSERT_EQ(p.selection().flags(), r.selection.flags()) << what;
         ASSERT_EQ(p.selection().focused(), r.selection.focused()) << what;
@@ -365,14 +364,13 @@ TEST(EditingCommands, DeleteBrokenAndDeleteAll)
     const QString a = f.media("a.mp3"), b = f.media("b.mp3"), c = f.media("c.mp3");
     f.putEntries({a, b, c, b, f.folder.path() + "never.mp3", a});
     f.state.search.mode = 2;
-    f.state.search.snapshotPaths = f.paths();
-    f.state.search.snapshotListNames = f.listNames();
+    f.state.search.setSnapshot(f.paths(), f.listNames());
     for (int i = 0; i < 6; ++i)
         f.state.playlist.list().setOriginAt(i, i);
     QFile::remove(b);
     deleteBroken(f.state);
     EXPECT_EQ(f.paths(), QStringList({a, c, a}));
-    EXPECT_EQ(f.state.search.snapshotPaths, QStringList({a, c, a}));
+    EXPECT_EQ(f.state.search.snapshotPaths(), QStringList({a, c, a}));
     EXPECT_EQ(f.state.playlist.displayNames(), QStringList({"a", "c", "a"}));
     EXPECT_EQ(f.state.playlist.column0Caption(), "Media Names   (Total Files 3)");
 
@@ -391,14 +389,13 @@ TEST(EditingCommands, DeletingFromAFilteredListRemovesTheSnapshotEntryTheRowCame
     s.search.mode = 2;
     // The same entry twice in the snapshot, something else between them.
     for (const char *p : {"/m/apple.mp3", "/m/berry.mp3", "/m/apple.mp3", "/m/cherry.mp3"}) {
-        s.search.snapshotPaths << p;
-        s.search.snapshotListNames << "L";
+        s.search.appendToSnapshot(p, "L");
     }
     searchTextChanged(s, "apple");
     ASSERT_EQ(f.paths(), QStringList({"/m/apple.mp3", "/m/apple.mp3"}));
     f.select({1}); // the second apple: snapshot entry 2
     deleteSelected(s);
-    EXPECT_EQ(s.search.snapshotPaths, QStringList({"/m/apple.mp3", "/m/berry.mp3", "/m/cherry.mp3"}));
+    EXPECT_EQ(s.search.snapshotPaths(), QStringList({"/m/apple.mp3", "/m/berry.mp3", "/m/cherry.mp3"}));
 
     searchTextChanged(s, "rr"); // berry, cherry
     ASSERT_EQ(f.paths(), QStringList({"/m/berry.mp3", "/m/cherry.mp3"}));
@@ -406,14 +403,14 @@ TEST(EditingCommands, DeletingFromAFilteredListRemovesTheSnapshotEntryTheRowCame
     moveSelectedToTop(s); // cherry first; it stays cherry's row
     f.select({0});
     deleteSelected(s);
-    EXPECT_EQ(s.search.snapshotPaths, QStringList({"/m/apple.mp3", "/m/berry.mp3"}));
+    EXPECT_EQ(s.search.snapshotPaths(), QStringList({"/m/apple.mp3", "/m/berry.mp3"}));
 
     // A row that came from no snapshot entry (a clone) removes none.
     f.select({0});
     cloneSelected(s);
     f.select({1});
     deleteSelected(s);
-    EXPECT_EQ(s.search.snapshotPaths, QStringList({"/m/apple.mp3", "/m/berry.mp3"}));
+    EXPECT_EQ(s.search.snapshotPaths(), QStringList({"/m/apple.mp3", "/m/berry.mp3"}));
 
     searchTextChanged(s, "");
     EXPECT_EQ(f.paths(), QStringList({"/m/apple.mp3", "/m/berry.mp3"}));

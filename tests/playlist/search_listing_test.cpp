@@ -29,8 +29,7 @@ TEST(SearchListings, KeptListingsNeverHideAChange)
     const QString later = f.folder.path() + "old/track12.mp3";
     paths << later; // not there yet
     s.search.mode = 2;
-    s.search.snapshotPaths = paths;
-    s.search.snapshotListNames = QStringList(paths.size(), "L");
+    s.search.setSnapshot(paths, QStringList(paths.size(), "L"));
     // The folders settle, so that their listings are kept.
     QThread::sleep(3);
 

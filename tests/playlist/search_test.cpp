@@ -70,8 +70,8 @@ TEST_F(Search, FilterModeShowsMatchesAndRestoresTheSnapshot)
     s.search.mode = 1;
     changeSearchMode(s); // 1 -> 2 takes the snapshot
     EXPECT_EQ(s.search.mode, 2);
-    EXPECT_EQ(s.search.snapshotPaths, QStringList({a, b, c}));
-    EXPECT_EQ(s.search.snapshotListNames, QStringList({"One", "One", "One"}));
+    EXPECT_EQ(s.search.snapshotPaths(), QStringList({a, b, c}));
+    EXPECT_EQ(s.search.snapshotListNames(), QStringList({"One", "One", "One"}));
     EXPECT_EQ(messages.value(0),
               "Search Type: Partial Search, Partial Display.  Click to change to Exact Search.");
 
@@ -85,7 +85,7 @@ TEST_F(Search, FilterModeShowsMatchesAndRestoresTheSnapshot)
     EXPECT_EQ(s.playlist.column0Caption(), "Media Names   (Total Files 2)");
     EXPECT_FALSE(s.search.rebuildFlag);
     EXPECT_FALSE(s.search.typingFlag);
-    EXPECT_EQ(s.search.snapshotPaths.size(), 4) << "the refill does not copy into the snapshot";
+    EXPECT_EQ(s.search.snapshotPaths().size(), 4) << "the refill does not copy into the snapshot";
 
     // A file that disappeared leaves the filtered view and the restored list.
     QFile::remove(b);
