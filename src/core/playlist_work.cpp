@@ -83,7 +83,14 @@ void PlaylistWork::start(std::shared_ptr<Job> job, Kind kind, bool background)
                 if (!r || r != m_current)
                     return;
                 r->job->m_partialPosted = false;
-                r->job->applyPartial();
+                m_inPartial = true;
+                try {
+                    r->job->applyPartial();
+                } catch (...) {
+                    m_inPartial = false;
+                    throw;
+                }
+                m_inPartial = false;
             },
             Qt::QueuedConnection);
     };

@@ -79,7 +79,9 @@ public:
     // Waits for the pending job, if any, and applies it.
     void settle()
     {
-        if (m_current)
+        // A job putting in part of its result works on the list as it
+        // stands.
+        if (m_current && !m_inPartial)
             settleNow();
     }
     // Drops the pending job: its result is never applied.
@@ -104,6 +106,7 @@ private:
     Kind m_kind = Kind::Load;
     std::vector<std::function<void()>> m_then;
     QTimer *m_progressTimer = nullptr;
+    bool m_inPartial = false;
 };
 
 } // namespace tarvo

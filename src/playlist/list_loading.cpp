@@ -14,6 +14,7 @@
 #include "playlist/search.h"
 
 #include <QSet>
+#include <climits>
 #include <algorithm>
 #include <mutex>
 
@@ -42,6 +43,11 @@ public:
           m_checker(state.existence ? state.existence : &fileSystemExistence()),
           m_shownRows(state.playlist.shownRows())
     {
+        // What the selection would be as the list's count refreshes: the
+        // rows below every count keep theirs.
+        const RowSelection &selection = state.playlist.selection();
+        m_flags = selection.flags();
+        m_focus = selection.focused();
         // The playlist shows the entries as they come, from the texts the
         // worker adds to this pool.
         EntryList shown;
@@ -60,7 +66,9 @@ public:
         return bytes >= kBackgroundBytes || lines >= kBackgroundLines;
     }
 
-    bool selectionFree() const override { return true; }
+    // Once every row is shown, only the existence test is owed: rows may be
+    // selected meanwhile, and keep to their entries when the missing ones go.
+    bool selectionFree() const override { return m_allShown; }
     int total() const override { return m_total.load(); }
 
     void run(const std::atomic<bool> &cancelled, std::atomic<int> &done) override
@@ -74,6 +82,14 @@ public:
         m_sources.clear();
         if (m_verify)
             verify(cancelled, done);
+        // A playlist file's expansion ends with a count refresh: rows below
+        // the entries in by then keep their selection.
+        for (const int end : m_expansionEnds) {
+            int kept = end;
+            if (!m_missing.empty())
+                kept = int(std::count(m_missing.begin(), m_missing.begin() + end, uint8_t(0)));
+            m_lowestCount = std::min(m_lowestCount, kept);
+        }
     }
 
     void applyPartial() override { takeReady(); }
@@ -83,8 +99,13 @@ public:
         takeReady();
         VirtualPlaylist &playlist = m_state.playlist;
         music_list_class &list = playlist.list();
+        // Rows the user selected while the list came in keep to their
+        // entries; otherwise the rows keep the selection they had.
+        const bool untouched = playlist.selection().selectedCount() == 0 && playlist.selection().focused() < 0;
         if (m_missingCount > 0)
             dropMissing(playlist);
+        if (untouched)
+            restoreSelection(playlist);
         if (m_toSnapshot)
             joinSnapshot(list);
         // The job's own copy of the entries is no longer needed.
@@ -185,6 +206,7 @@ private:
         for (const QString &entry : *entries)
             addText(entry, listName, true);
         m_beingExpanded.remove(key);
+        m_expansionEnds.push_back(m_entries.count());
     }
 
     void add(const PathPool::Parts &parts, uint32_t listName, bool expanded)
@@ -210,6 +232,7 @@ private:
         {
             std::lock_guard lock(m_mutex);
             m_ready.insert(m_ready.end(), m_entries.entries().begin() + from, m_entries.entries().begin() + to);
+            m_read = m_read || all;
         }
         m_published = to;
         partialReady();
@@ -316,6 +339,7 @@ private:
             std::lock_guard lock(m_mutex);
             ready.swap(m_ready);
             missing.swap(m_missingReady);
+            m_allShown = m_read;
         }
         VirtualPlaylist &playlist = m_state.playlist;
         if (!ready.empty()) {
@@ -370,6 +394,17 @@ private:
         playlist.selection().assign(std::move(flags), focus);
     }
 
+    void restoreSelection(VirtualPlaylist &playlist)
+    {
+        playlist.countRefresh();
+        const int rows = playlist.selection().rowCount();
+        const int kept = std::min({int(m_flags.size()), m_lowestCount, rows});
+        std::vector<uint8_t> flags(size_t(rows), 0);
+        std::copy(m_flags.begin(), m_flags.begin() + kept, flags.begin());
+        playlist.selection().assign(std::move(flags), m_focus < kept ? m_focus : -1);
+        m_flags = {};
+    }
+
     // In search mode 2 the opened entries join the snapshot.
     void joinSnapshot(music_list_class &list)
     {
@@ -403,6 +438,10 @@ private:
     std::atomic<int> m_total{0};
     std::vector<uint8_t> m_missing;
     int m_missingCount = 0;
+    std::vector<uint8_t> m_flags;
+    int m_focus = -1;
+    std::vector<int> m_expansionEnds;
+    int m_lowestCount = INT_MAX;
     std::vector<MissingEntries::Line> m_lines;
     QStringList m_places;
 
@@ -410,6 +449,8 @@ private:
     std::mutex m_mutex;
     std::vector<Entry> m_ready;
     std::vector<int> m_missingReady;
+    bool m_read = false;     // every line is read (under the lock)
+    bool m_allShown = false; // and shown (on the user-interface thread)
 };
 
 } // namespace
