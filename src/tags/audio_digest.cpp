@@ -307,7 +307,7 @@ private:
         for (long i = 0; i < count; ++i) {
             quint64 offset = 0;
             for (int b = 0; b < entry; ++b)
-                offset = (offset << 8) | uchar(data[i * entry + b]);
+                offset = (offset << 8) | uchar(data.at(qsizetype(i) * entry + b));
             quint64 where = ~quint64(0), relative = offset;
             for (size_t k = 0; k < m_media.size(); ++k) {
                 if (offset >= quint64(m_media[k].payload) && offset <= quint64(m_media[k].end)) {

@@ -45,6 +45,7 @@ inline QString makeMedia(const QString &path)
     else if (ext == "wv") codec = {"-c:a", "wavpack"};
     else if (ext == "wma") codec = {"-c:a", "wmav2"};
     else if (ext == "aiff") codec = {"-c:a", "pcm_s16be"};
+    else if (ext == "tta") codec = {"-c:a", "tta"};
     return runTagger("ffmpeg", QStringList{"-v", "error", "-y", "-f", "lavfi", "-i", "sine=frequency=440:duration=1:sample_rate=44100",
                                            "-map_metadata", "-1", "-fflags", "+bitexact"} +
                                    codec + QStringList{path});
