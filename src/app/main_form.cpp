@@ -23,6 +23,7 @@
 #include "playlist/playlist_model.h"
 #include "playlist/playlist_view.h"
 #include "pluginhost/language_plugin.h"
+#include "tags/scratch_copies.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -267,7 +268,11 @@ void TfrmMain::stateRestore()
             m_state.listMode = ListModeAllMediaCds;
             displayAllMediaCds(m_state);
         }
-        m_state.playlist.work().then([this] { m_state.playlist.countRefresh(); });
+        m_state.playlist.work().then([this] {
+            m_state.playlist.countRefresh();
+            // Copies that killed tag saves left beside these files go.
+            ScratchCopySweep::instance().foldersOf(m_state.playlist.list().paths());
+        });
     }
 
     // 4. the current folder, when it still exists
