@@ -167,7 +167,8 @@ YearEdit yearEdit(const QString &box)
 
 void keepShownCommentOnly(TagLib::ID3v2::Tag &tag)
 {
-    for (TagLib::ID3v2::Frame *frame : tag.frameList("COMM"))
+    const TagLib::ID3v2::FrameList frames = tag.frameList("COMM"); // a copy: frames go from the tag's own
+    for (TagLib::ID3v2::Frame *frame : frames)
         if (auto *comment = dynamic_cast<TagLib::ID3v2::CommentsFrame *>(frame);
             !comment || !comment->description().isEmpty())
             tag.removeFrame(frame);
