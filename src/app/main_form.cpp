@@ -37,6 +37,9 @@
 #include <QTreeWidget>
 #include <QWindow>
 
+#include <cstdio>
+#include <utility>
+
 namespace tarvo {
 
 TfrmMain::TfrmMain(const QString &programFolder, Prompts &prompts, QWidget *parent)
@@ -298,14 +301,49 @@ WindowState TfrmMain::windowState() const
 
 void TfrmMain::saveState() { runStateSave(m_state, windowState()); }
 
-void TfrmMain::ToolbarExitClick()
+bool TfrmMain::saveStateOnce(QString &error)
 {
-    saveState();
+    if (std::exchange(m_stateSaveTried, true))
+        return true;
+    try {
+        saveState();
+        return true;
+    } catch (const TarvoError &e) {
+        error = e.message();
+    } catch (const std::exception &e) {
+        error = QString::fromLocal8Bit(e.what());
+    }
+    return false;
+}
+
+void TfrmMain::endNow()
+{
     IconTray->setEnabled(false);
     if (m_quit)
         m_quit();
     else
-        QCoreApplication::quit();
+        QCoreApplication::exit(0); // every event loop ends, a dialog's too
+}
+
+void TfrmMain::ToolbarExitClick()
+{
+    // A second Exit while the first one's report is open changes nothing.
+    if (std::exchange(m_ending, true))
+        return;
+    // The report waits for OK; then the program ends all the same.
+    QString error;
+    if (!saveStateOnce(error))
+        showErrorReport(error);
+    endNow();
+}
+
+void TfrmMain::endSession()
+{
+    QString error;
+    if (!saveStateOnce(error))
+        std::fprintf(stderr, "tarvo: %s\n", error.toLocal8Bit().constData());
+    m_ending = true;
+    endNow();
 }
 
 void TfrmMain::setMessage(const QString &text)

@@ -116,7 +116,9 @@ int runTarvo(int argc, char **argv)
         // ends the program itself after asking for its data (and may yet
         // cancel the logout), so it gets the state save alone.
         QObject::connect(&termination, &TerminationSignals::received, &mainForm,
-                         [&mainForm] { mainForm.ToolbarExitClick(); });
+                         [&mainForm] { mainForm.endSession(); });
+        // However the end came, what still runs then does not hold it.
+        QObject::connect(&app, &QCoreApplication::aboutToQuit, [] { TerminationSignals::endWithinDeadline(); });
         QObject::connect(&app, &QGuiApplication::commitDataRequest, &mainForm,
                          [&mainForm](QSessionManager &) { mainForm.saveState(); });
         app.exec();
