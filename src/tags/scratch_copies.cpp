@@ -59,8 +59,10 @@ bool savedHere(const struct stat &st);
 bool isLeftOver(int dirfd, const char *name)
 {
     struct stat seen;
+    // A copy is made with mode 0600 and gets the file's mode only just
+    // before its rename: a file of another mode is no copy left over.
     if (::fstatat(dirfd, name, &seen, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(seen.st_mode) ||
-        seen.st_uid != ::geteuid())
+        (seen.st_mode & 07777) != 0600 || seen.st_uid != ::geteuid())
         return false;
     TagFd fd(::openat(dirfd, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     struct stat opened;

@@ -23,7 +23,7 @@ void scratchCopyEnded(int fd);
 
 // Removes the copies that saves ended before their end (a kill, a crash, a
 // power cut) left in the folder dirfd: files of the pattern, of this user,
-// that no running save holds locked. Nothing else is ever removed: not
+// of mode 0600, that no running save holds locked. Nothing else is ever removed: not
 // another user's file, not a link, not a copy being written. Returns how
 // many were removed.
 int removeLeftScratchCopies(int dirfd);

@@ -62,8 +62,8 @@ public:
     {
         if (m_made && !m_kept && stillNamed())
             ::unlinkat(m_dirfd, m_name.constData(), 0);
-        if (m_lock >= 0)
-            scratchCopyEnded(m_lock);
+        if (m_made)
+            scratchCopyEnded(m_lock >= 0 ? m_lock : m_fd);
         if (m_fd >= 0)
             ::close(m_fd);
         if (m_lock >= 0)

@@ -445,6 +445,7 @@ TEST_F(TagsWindowTest, TheClickedFileOnASlowFileSystemIsReadInTheBackground)
 TEST_F(TagsWindowTest, LeftCopiesGoWhenAHoverMeetsTheirFolder)
 {
     const QString hoveredCopy = folder.write("hovered/.song_40.mp3.tarvo-k1LLed.mp3", audioBytes(900));
+    QFile::setPermissions(hoveredCopy, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     const int row = add("song_40.mp3", QByteArray(), "hovered/");
     moveOver(form->LstMusicList->viewport(), rowCentre(row));
     EXPECT_TRUE(pumpUntil([&] { return !QFileInfo::exists(hoveredCopy); }));
@@ -457,6 +458,7 @@ TEST_F(LeftCopiesAtStart, GoForTheFoldersOfTheListShown)
 {
     const QString listed = folder.write("listed/song.mp3", audioBytes(900));
     const QString listedCopy = folder.write("listed/.song.mp3.tarvo-k1LLed.mp3", audioBytes(900));
+    QFile::setPermissions(listedCopy, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     folder.write("Playlists/Mix.m3u", tarvo::testing::crlfLines({listed}));
     open("[Settings]\r\nplaylist_name=Mix\r\nPlaylistMode=0\r\n");
     EXPECT_TRUE(pumpUntil([&] { return !QFileInfo::exists(listedCopy); }));

@@ -184,19 +184,26 @@ TEST_F(TagSaveSafety, AKilledSavesCopyGoesWithTheNextSaveAndNothingElseDoes)
 
     // What looks like a copy but is none of the program's, or is one a save
     // still holds.
-    const QStringList strangers = {".notes.tarvo-abc.flac",    "notes.tarvo-abcdef.flac", ".link.tarvo-abcdef.flac",
-                                   ".dir.tarvo-abcdef.flac",    ".busy.tarvo-abcdef.flac", ".theirs.tarvo-abcdef.flac"};
-    folder.write("music/.notes.tarvo-abc.flac", "x");
-    folder.write("music/notes.tarvo-abcdef.flac", "x");
+    const QStringList strangers = {".notes.tarvo-abc.flac",   "notes.tarvo-abcdef.flac",  ".link.tarvo-abcdef.flac",
+                                   ".dir.tarvo-abcdef.flac",   ".busy.tarvo-abcdef.flac",  ".theirs.tarvo-abcdef.flac",
+                                   ".mine.tarvo-backup.flac"};
+    auto privateFile = [&](const QString &name) {
+        const QString path = folder.write("music/" + name, "x");
+        ::chmod(QFile::encodeName(path).constData(), 0600);
+        return path;
+    };
+    privateFile(".notes.tarvo-abc.flac");
+    privateFile("notes.tarvo-abcdef.flac");
     ASSERT_TRUE(QFile::link(song, music + ".link.tarvo-abcdef.flac"));
     folder.mkdir("music/.dir.tarvo-abcdef.flac");
-    TagFd busy(::open(QFile::encodeName(folder.write("music/.busy.tarvo-abcdef.flac", "x")).constData(), O_RDONLY));
+    TagFd busy(::open(QFile::encodeName(privateFile(".busy.tarvo-abcdef.flac")).constData(), O_RDONLY));
     ASSERT_EQ(::flock(busy.get(), LOCK_EX), 0);
-    const QString theirs = folder.write("music/.theirs.tarvo-abcdef.flac", "x");
+    const QString theirs = privateFile(".theirs.tarvo-abcdef.flac");
     if (::geteuid() == 0)
         ASSERT_EQ(::chown(QFile::encodeName(theirs).constData(), kOtherUser, kOtherUser), 0);
     else
         QFile::remove(theirs);
+    folder.write("music/.mine.tarvo-backup.flac", "x"); // the user's own, of the usual mode
 
     ASSERT_TRUE(codec.save(other, Id3Tag{"Saved", "", "", "", "", 255}, -1, kTagTitle));
     QStringList expected = strangers;
