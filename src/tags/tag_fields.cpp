@@ -149,6 +149,15 @@ void addId3v1(std::vector<Target> &targets, F &file)
         targets.push_back({file.ID3v1Tag(), "ID3v1"});
 }
 
+// WavPack, Monkey's Audio and Musepack: an APE tag, made where missing.
+template <typename F>
+void addApe(std::vector<Target> &targets, TagLib::File &file)
+{
+    auto &typed = static_cast<F &>(file);
+    targets.push_back({typed.APETag(true), "APE"});
+    addId3v1(targets, typed);
+}
+
 } // namespace
 
 YearEdit yearEdit(const QString &box)
@@ -246,24 +255,9 @@ EditOutcome editAndSave(TagFormat format, TagLib::File &file, TagLib::IOStream &
         };
         break;
     }
-    case TagFormat::WavPack: {
-        auto &wv = static_cast<TagLib::WavPack::File &>(file);
-        targets.push_back({wv.APETag(true), "APE"});
-        addId3v1(targets, wv);
-        break;
-    }
-    case TagFormat::MonkeyApe: {
-        auto &ape = static_cast<TagLib::APE::File &>(file);
-        targets.push_back({ape.APETag(true), "APE"});
-        addId3v1(targets, ape);
-        break;
-    }
-    case TagFormat::Musepack: {
-        auto &mpc = static_cast<TagLib::MPC::File &>(file);
-        targets.push_back({mpc.APETag(true), "APE"});
-        addId3v1(targets, mpc);
-        break;
-    }
+    case TagFormat::WavPack: addApe<TagLib::WavPack::File>(targets, file); break;
+    case TagFormat::MonkeyApe: addApe<TagLib::APE::File>(targets, file); break;
+    case TagFormat::Musepack: addApe<TagLib::MPC::File>(targets, file); break;
     case TagFormat::Asf:
         if (file.tag())
             targets.push_back({file.tag(), "Windows Media"});

@@ -156,6 +156,17 @@ inline QString mutagenTag(const QString &path, const QJsonObject &fields, int id
                                  QString::number(id3v2Version)});
 }
 
+// The fields most tests tag their files with.
+inline const QJsonObject kOldFields{{"title", "Old"}, {"artist", "Band"}, {"album", "Album"}, {"date", "2001"},
+                                    {"genre", "Rock"}};
+
+// makeMedia, then mutagenTag; empty when both worked.
+inline QString makeTaggedMedia(const QString &path, const QJsonObject &fields, int id3v2Version = 4)
+{
+    const QString made = makeMedia(path);
+    return made.isEmpty() ? mutagenTag(path, fields, id3v2Version) : made;
+}
+
 inline QJsonObject runJson(const QString &program, const QStringList &arguments)
 {
     QProcess process;

@@ -60,10 +60,7 @@ protected:
     QString made(const QString &name, int id3v2Version = 4)
     {
         const QString path = folder.path() + name;
-        EXPECT_EQ(makeMedia(path), "");
-        EXPECT_EQ(mutagenTag(path, {{"title", "Old"}, {"artist", "Band"}, {"album", "Album"}, {"date", "2001"},
-                                    {"genre", "Rock"}}, id3v2Version),
-                  "");
+        EXPECT_EQ(makeTaggedMedia(path, kOldFields, id3v2Version), "");
         return path;
     }
 

@@ -65,10 +65,7 @@ protected:
     // A second of audio, tagged by mutagen with a cover of 128 KB.
     QString made(const QString &path)
     {
-        EXPECT_EQ(makeMedia(path), "");
-        EXPECT_EQ(mutagenTag(path, {{"title", "Old"}, {"artist", "Band"}, {"album", "Album"}, {"date", "2001"},
-                                    {"genre", "Rock"}}),
-                  "");
+        EXPECT_EQ(makeTaggedMedia(path, kOldFields), "");
         return path;
     }
 
