@@ -159,6 +159,25 @@ TEST_F(TagSaveSafety, ACopyWhoseAudioChangedNeverReplacesTheFile)
     EXPECT_EQ(scratchCopiesIn(folder.path()), QStringList());
 }
 
+// An MP4 file whose movie comes before its media data: a tag that grows
+// moves the media data and every chunk offset with it, and the save, which
+// checks the offsets against where the data now lies, goes through.
+TEST_F(TagSaveSafety, AGrownTagBeforeTheMediaDataMovesItAndIsSaved)
+{
+    const QString path = folder.path() + "faststart.m4a";
+    ASSERT_EQ(runTagger("ffmpeg", {"-v", "error", "-f", "lavfi", "-i", "sine=duration=1", "-c:a", "aac", "-b:a",
+                                   "64k", "-movflags", "+faststart", path}),
+              "");
+    ASSERT_EQ(mutagenTag(path, kOldFields), "");
+    ASSERT_LT(folder.read("faststart.m4a").indexOf("moov"), folder.read("faststart.m4a").indexOf("mdat"));
+    const QByteArray audio = audioPayload(path);
+    const QString title(20000, 'x');
+    ASSERT_TRUE(codec.save(path, Id3Tag{title, "Band", "", "", "", 255}, -1, kTagTitle));
+    EXPECT_EQ(mutagenRead(path).value("title").toString(), title);
+    EXPECT_EQ(audioPayload(path), audio);
+    EXPECT_TRUE(prompts.asked.isEmpty());
+}
+
 // A save killed after making its copy leaves it; the next save in that
 // folder removes it, and none of the files that only look like one.
 TEST_F(TagSaveSafety, AKilledSavesCopyGoesWithTheNextSaveAndNothingElseDoes)
