@@ -8,6 +8,7 @@
 #include "mainwindow/place.h"
 #include "options/options.h"
 #include "platform/qt_prompts.h"
+#include "platform/errors.h"
 #include "platform/message_bus.h"
 #include "platform/private_folder.h"
 #include "platform/session_instance.h"
@@ -119,8 +120,14 @@ int runTarvo(int argc, char **argv)
                          [&mainForm] { mainForm.endSession(); });
         // However the end came, what still runs then does not hold it.
         QObject::connect(&app, &QCoreApplication::aboutToQuit, [] { TerminationSignals::endWithinDeadline(); });
-        QObject::connect(&app, &QGuiApplication::commitDataRequest, &mainForm,
-                         [&mainForm](QSessionManager &) { mainForm.saveState(); });
+        // At a logout nobody may be there to answer a message box either.
+        QObject::connect(&app, &QGuiApplication::commitDataRequest, &mainForm, [&mainForm](QSessionManager &) {
+            try {
+                mainForm.saveState();
+            } catch (const TarvoError &e) {
+                std::fprintf(stderr, "tarvo: %s\n", e.message().toLocal8Bit().constData());
+            }
+        });
         app.exec();
     } catch (const std::exception &e) {
         showErrorReport(QString::fromLocal8Bit(e.what()));
