@@ -3,6 +3,7 @@
 #include "core/parallel.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace tarvo {
 namespace {
@@ -153,6 +154,16 @@ QStringList EntryList::paths() const
     out.reserve(count());
     for (int i = 0; i < count(); ++i)
         out.append(pathAt(i));
+    return out;
+}
+
+QStringList EntryList::folders() const
+{
+    std::vector<uint8_t> seen(m_pool->folderCount(), 0);
+    QStringList out;
+    for (const Entry &e : *m_entries)
+        if (!std::exchange(seen[e.folder], uint8_t(1)) && e.folder != 0)
+            out.append(m_pool->folder(e.folder));
     return out;
 }
 

@@ -95,6 +95,9 @@ public:
 
     QStringList paths() const;
     QStringList listNames() const;
+    // The folders the entries are in, each once (with its "/"), in the order
+    // they are first met.
+    QStringList folders() const;
 
 private:
     std::shared_ptr<PathPool> m_pool;

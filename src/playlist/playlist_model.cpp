@@ -2,6 +2,9 @@
 
 #include "core/virtual_playlist.h"
 
+#include <QBrush>
+#include <QColor>
+
 namespace tarvo {
 
 PlaylistModel::PlaylistModel(VirtualPlaylist &playlist, const QVector<QIcon> &icons,
@@ -33,6 +36,13 @@ QVariant PlaylistModel::data(const QModelIndex &index, int role) const
     if (!index.isValid() || index.row() >= m_rows)
         return {};
     const int row = index.row();
+    // An entry the existence test found missing, until it leaves the list.
+    if (m_playlist.rowFlags(row) & EntryMissing) {
+        if (role == Qt::ForegroundRole)
+            return QBrush(QColor(0x90, 0x90, 0x90));
+        if (role == Qt::AccessibleDescriptionRole)
+            return QStringLiteral("missing");
+    }
     if (index.column() == 0) {
         if (role == Qt::DisplayRole || role == Qt::ToolTipRole)
             return m_playlist.rowCaption(row);

@@ -10,6 +10,7 @@
 #include <QItemSelection>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QTimer>
 #include <QUrl>
 #include <algorithm>
@@ -49,6 +50,8 @@ PlaylistView::PlaylistView(VirtualPlaylist &playlist, QWidget *parent)
             fitLastColumn();
     });
 
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &PlaylistView::tellShownRows);
+    connect(verticalScrollBar(), &QScrollBar::rangeChanged, this, &PlaylistView::tellShownRows);
     connect(&m_playlist, &VirtualPlaylist::selectionChanged, this, &PlaylistView::scheduleSync);
     connect(&m_playlist, &VirtualPlaylist::rowCountChanged, this, &PlaylistView::scheduleSync);
     connect(&m_playlist, &VirtualPlaylist::focusRowRequested, this, [this](int row) {
@@ -75,6 +78,16 @@ void PlaylistView::showEvent(QShowEvent *event)
 {
     QTableView::showEvent(event);
     fitLastColumn();
+    tellShownRows();
+}
+
+void PlaylistView::tellShownRows()
+{
+    const int first = std::max(rowAt(0), 0);
+    int last = rowAt(viewport()->height() - 1);
+    if (last < 0)
+        last = first + viewport()->height() / std::max(verticalHeader()->defaultSectionSize(), 1);
+    m_playlist.setShownRows(first, last);
 }
 
 void PlaylistView::resizeEvent(QResizeEvent *event)
@@ -82,6 +95,7 @@ void PlaylistView::resizeEvent(QResizeEvent *event)
     // Also reached when the viewport narrows for the vertical scroll bar.
     QTableView::resizeEvent(event);
     fitLastColumn();
+    tellShownRows();
 }
 
 int PlaylistView::rowAtPoint(const QPoint &viewportPos) const
@@ -110,7 +124,8 @@ void PlaylistView::flushSync()
 
 void PlaylistView::settleForInput()
 {
-    m_playlist.settle();
+    // The existence test of an opened list may go on: the rows are shown.
+    m_playlist.settleForSelection();
     flushSync();
 }
 

@@ -67,6 +67,9 @@ private:
     void scheduleSync();
     void flushSync();
     void onViewSelectionChanged();
+    // Tells the playlist which rows are on screen (work over the rows does
+    // those first).
+    void tellShownRows();
 
     VirtualPlaylist &m_playlist;
     class PlaylistSelectionModel *m_selection = nullptr;

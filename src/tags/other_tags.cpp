@@ -1,15 +1,20 @@
 #include "tags/other_tags.h"
 
+#include "tags/tag_fields.h"
 #include "tags/tag_types.h"
 #include "tags/taglib_files.h"
 
+#include <aifffile.h>
 #include <apetag.h>
+#include <flacfile.h>
 #include <id3v1genres.h>
 #include <id3v2framefactory.h>
 #include <id3v2tag.h>
 #include <tag.h>
 #include <tfile.h>
 #include <tpropertymap.h>
+#include <trueaudiofile.h>
+#include <wavfile.h>
 
 #include <algorithm>
 #include <cstring>
@@ -43,15 +48,22 @@ public:
 
     QString year()
     {
-        if (m_tag.year())
+        // TagLib reads "199?" as 199: a year below 1000 is looked at as text.
+        if (m_tag.year() >= 1000)
             return QString::number(m_tag.year());
+        QString text;
         for (const char *key : {"DATE", "RELEASEDATE", "ORIGINALDATE", "YEAR"}) {
             // Dates are "yyyy", "yyyy-mm-dd" or "yyyy-mm-ddThh:mm".
             const QString date = property(key).trimmed();
             if (date.size() >= 4 && std::all_of(date.begin(), date.begin() + 4, [](QChar c) { return c.isDigit(); }))
                 return date.left(4);
+            if (text.isEmpty())
+                text = date;
         }
-        return QString();
+        // A year that is not a number ("199?", "n/a") as the tag has it.
+        if (!text.isEmpty())
+            return text;
+        return m_tag.year() ? QString::number(m_tag.year()) : QString();
     }
 
     Id3Tag record()
@@ -106,9 +118,10 @@ OtherTag readMpegRegions(ReadOnlyFdStream &stream)
     char head[10];
     if (stream.readAt(0, head, sizeof head) && std::memcmp(head, "ID3", 3) == 0 && head[3] >= 2 &&
         head[3] <= 4) {
-        const TagLib::ID3v2::Tag id3v2(file.get(), 0, TagLib::ID3v2::FrameFactory::instance());
+        TagLib::ID3v2::Tag id3v2(file.get(), 0, TagLib::ID3v2::FrameFactory::instance());
         if (id3v2.header()->tagSize() > 0) {
             out.carried = true;
+            keepShownCommentOnly(id3v2);
             out.tag = Fields(id3v2, [&] { return id3v2.properties(); }).record();
         }
     }
@@ -152,6 +165,27 @@ OtherTag readXmTitle(ReadOnlyFdStream &stream)
     return out;
 }
 
+// The ID3v2 tag a file of the other formats carries, if any.
+TagLib::ID3v2::Tag *carriedId3v2Tag(TagFormat format, TagLib::File &file)
+{
+    switch (format) {
+    case TagFormat::Wav: {
+        auto &wav = static_cast<TagLib::RIFF::WAV::File &>(file);
+        return wav.hasID3v2Tag() ? wav.ID3v2Tag() : nullptr;
+    }
+    case TagFormat::Aiff: return static_cast<TagLib::RIFF::AIFF::File &>(file).tag();
+    case TagFormat::Flac: {
+        auto &flac = static_cast<TagLib::FLAC::File &>(file);
+        return flac.hasID3v2Tag() ? flac.ID3v2Tag() : nullptr;
+    }
+    case TagFormat::TrueAudio: {
+        auto &tta = static_cast<TagLib::TrueAudio::File &>(file);
+        return tta.hasID3v2Tag() ? tta.ID3v2Tag() : nullptr;
+    }
+    default: return nullptr;
+    }
+}
+
 } // namespace
 
 int id3GenreIndex(const QString &name)
@@ -183,6 +217,8 @@ OtherTag readOtherTags(int fd, const char *name)
     if (!found)
         return out;
     out.carried = !found->isEmpty() || format == TagFormat::Module;
+    if (TagLib::ID3v2::Tag *id3v2 = carriedId3v2Tag(format, *file))
+        keepShownCommentOnly(*id3v2);
     out.tag = Fields(*found, [&] { return file->properties(); }).record();
     out.any = hasAnyField(out.tag);
     out.carried = out.carried || out.any;
