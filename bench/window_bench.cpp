@@ -1,13 +1,15 @@
 // What the user waits for: each command through the main window's own
 // handler, timed until the window's event loop has nothing left to do.
 // Work a command hands to a background thread is not in the time; it is
-// waited for afterwards and checked, and "stall_ms" is the longest the
-// window froze meanwhile (its result being shown included). The argument is
-// the number of entries in the virtual playlist.
+// waited for afterwards and checked, "result_ms" is how long until its
+// result was shown, and "stall_ms" the longest the window froze
+// meanwhile (its result being shown included). The argument is the number
+// of entries in the virtual playlist.
 #include "window_harness.h"
 
 #include "mainwindow/active_label.h"
 #include "playlist/playlist_model.h"
+#include "playlist/playlist_view.h"
 
 #include <QAction>
 #include <QDir>
@@ -47,6 +49,7 @@ struct Report {
     benchmark::State &state;
     double worstStall = 0;
     double cpuMs = 0;
+    double resultMs = 0;
     int commands = 0;
 
     void command(bench::Timing t)
@@ -56,24 +59,97 @@ struct Report {
         ++commands;
     }
     void stall(double ms) { worstStall = std::max(worstStall, ms); }
+    // The command and its background work until the result is shown.
+    void result(double ms) { resultMs += ms; }
     ~Report()
     {
         state.counters["ui_cpu_ms"] = commands ? cpuMs / commands : 0;
         state.counters["stall_ms"] = worstStall;
+        state.counters["result_ms"] = commands ? resultMs / commands : 0;
         state.counters["rss_mb"] = bench::residentMb();
     }
 };
 
+// Runs a command and waits for its result: the wall time of the command on
+// the window's thread is the iteration's time, the time until done() holds
+// the result's.
+template <typename Command, typename Done>
+void timedWithResult(Report &report, Command command, Done done)
+{
+    QElapsedTimer clock;
+    clock.start();
+    report.command(bench::timed(command));
+    report.stall(bench::waitUntil(done));
+    report.result(clock.nsecsElapsed() / 1e6);
+}
+
+// Start with "Big" restored: a new window over a program folder whose
+// settings reopen it, timed from its making until the first screenful of
+// rows is painted ("rows_ms") and until every entry is in and checked
+// ("result_ms").
+void BM_StartRestored(benchmark::State &state)
+{
+    const int n = int(state.range(0));
+    kept.reset();
+    bench::ProgramFolder folder(n);
+    folder.restoreBigAtStart(true);
+    bench::YesPrompts prompts;
+    double rowsMs = 0, readyMs = 0;
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        const double cpu = bench::threadCpuMs();
+        auto form = std::make_unique<TfrmMain>(folder.path(), prompts);
+        form->show();
+        PlaylistView *view = form->LstMusicList;
+        const int screenful = std::min(n, view->viewport()->height() / 17);
+        bool painted = false;
+        {
+            const bench::PaintWatch watch(view->viewport(), [&] {
+                painted = painted || form->playlistModel().rowCount() >= screenful;
+            });
+            bench::waitUntil([&] { return painted; });
+        }
+        const double rows = clock.nsecsElapsed() / 1e6;
+        state.SetIterationTime(rows / 1000.0);
+        state.counters["ui_cpu_ms"] = bench::threadCpuMs() - cpu;
+        bench::waitUntil([&] { return !form->state().playlist.work().pending(); });
+        readyMs += clock.nsecsElapsed() / 1e6;
+        rowsMs += rows;
+        if (form->state().playlist.count() != n)
+            state.SkipWithError("not every entry was restored");
+        form.reset();
+        bench::idle();
+    }
+    state.counters["rows_ms"] = rowsMs / double(state.iterations());
+    state.counters["result_ms"] = readyMs / double(state.iterations());
+    state.counters["rss_mb"] = bench::residentMb();
+}
+
+// Opening "Big" from the tree: the click, then until the first screenful
+// is there ("rows_ms"), every row ("whole_ms") and the existence test's
+// result ("result_ms").
 void BM_OpenPlaylist(benchmark::State &state)
 {
     bench::Window &w = window(int(state.range(0)));
     Report report{state};
+    double rowsMs = 0, wholeMs = 0;
+    const int screenful = std::min(w.entries(), 40);
     for (auto _ : state) {
         w.clickPlaylist(QStringLiteral("Empty"));
         bench::idle();
+        QElapsedTimer clock;
+        clock.start();
         report.command(bench::timed([&] { w.clickPlaylist(QStringLiteral("Big")); }));
+        report.stall(bench::waitUntil([&] { return shownRows(w) >= screenful; }));
+        rowsMs += clock.nsecsElapsed() / 1e6;
         report.stall(bench::waitUntil([&] { return shownRows(w) == w.entries(); }));
+        wholeMs += clock.nsecsElapsed() / 1e6;
+        report.stall(bench::waitUntil([&] { return w.settled(); }));
+        report.result(clock.nsecsElapsed() / 1e6);
     }
+    state.counters["rows_ms"] = rowsMs / double(state.iterations());
+    state.counters["whole_ms"] = wholeMs / double(state.iterations());
     if (w.state().playlist.count() != w.entries())
         state.SkipWithError("not every entry was loaded");
 }
@@ -105,9 +181,9 @@ void BM_SelectAll(benchmark::State &state)
         w.state().playlist.selection().clear();
         w.form->lblLength->setText(QStringLiteral("-"));
         bench::idle();
-        report.command(bench::timed([&] { w.form->mnuSelectAll->trigger(); }));
         // The empty files last nothing: the length line shows its prefix.
-        report.stall(bench::waitUntil([&] { return w.form->lblLength->text() == "Length: "; }));
+        timedWithResult(report, [&] { w.form->mnuSelectAll->trigger(); },
+                        [&] { return w.form->lblLength->text() == "Length: "; });
     }
     w.state().playlist.selection().clear();
 }
@@ -137,35 +213,59 @@ void BM_DeleteHalfSelected(benchmark::State &state)
 void searchMode(bench::Window &w, int mode, bool coldListings)
 {
     w.form->txtSearch->setText(QString());
-    bench::waitUntil([&] { return shownRows(w) == w.entries(); });
+    bench::waitUntil([&] { return shownRows(w) == w.entries() && w.settled(); });
     if (coldListings && w.state().search.mode != 0) {
         while (w.state().search.mode != 0)
             w.form->picSearchTypeClick();
-        bench::waitUntil([&] { return shownRows(w) == w.entries(); });
+        bench::waitUntil([&] { return shownRows(w) == w.entries() && w.settled(); });
     }
     while (w.state().search.mode != mode)
         w.form->picSearchTypeClick();
+    bench::waitUntil([&] { return w.settled(); });
     bench::idle();
 }
 
-// The first keystroke after switching to the mode, and a later one ("t",
-// then "tr": in mode 2 every entry matches, the heaviest refill; in modes 0
-// and 1 no name begins with them, so every row is looked at).
+// Keystrokes in each mode: the first after switching to it ("t"), a later
+// one ("tr"), and one that matches nothing ("zq"). In mode 2 "t" and "tr"
+// keep every entry, the heaviest refill; in modes 0 and 1 "zq" makes the
+// search look at every row.
 void BM_SearchKeystroke(benchmark::State &state)
 {
     bench::Window &w = window(int(state.range(0)));
     const int mode = int(state.range(1));
-    const bool first = state.range(2) == 0;
+    const int kind = int(state.range(2)); // 0 first, 1 later, 2 no match
     Report report{state};
     for (auto _ : state) {
-        searchMode(w, mode, first);
-        if (!first) {
+        searchMode(w, mode, kind == 0);
+        if (kind == 1) {
             w.form->txtSearch->setText(QStringLiteral("t"));
-            bench::waitUntil([&] { return mode != 2 || shownRows(w) == w.entries(); });
+            bench::waitUntil([&] { return w.settled(); });
         }
-        const QString text = first ? QStringLiteral("t") : QStringLiteral("tr");
-        report.command(bench::timed([&] { w.form->txtSearch->setText(text); }));
-        report.stall(bench::waitUntil([&] { return mode != 2 || shownRows(w) == w.entries(); }));
+        const QString text = kind == 0 ? QStringLiteral("t") : kind == 1 ? QStringLiteral("tr") : QStringLiteral("zq");
+        timedWithResult(report, [&] { w.form->txtSearch->setText(text); }, [&] { return w.settled(); });
+        const int expected = mode != 2 ? w.entries() : kind == 2 ? 0 : w.entries();
+        if (shownRows(w) != expected)
+            state.SkipWithError("the filter kept the wrong rows");
+    }
+    searchMode(w, 0, false);
+}
+
+// The search type button clicked once from the mode given: 2 -> 0 with a
+// filter that kept nothing brings every entry back.
+void BM_SearchModeSwitch(benchmark::State &state)
+{
+    bench::Window &w = window(int(state.range(0)));
+    const int from = int(state.range(1));
+    Report report{state};
+    for (auto _ : state) {
+        searchMode(w, from, false);
+        if (from == 2) {
+            w.form->txtSearch->setText(QStringLiteral("zq"));
+            bench::waitUntil([&] { return w.settled(); });
+        }
+        timedWithResult(report, [&] { w.form->picSearchTypeClick(); }, [&] { return w.settled(); });
+        if (shownRows(w) != w.entries())
+            state.SkipWithError("the list is not whole after the switch");
     }
     searchMode(w, 0, false);
 }
@@ -178,8 +278,8 @@ void BM_Play(benchmark::State &state)
     const QString temp = w.programFolder() + QStringLiteral("temp_playlist.m3u");
     for (auto _ : state) {
         QFile::remove(temp);
-        report.command(bench::timed([&] { w.form->cmdPlayClick(); }));
-        report.stall(bench::waitUntil([&] { return QFileInfo(temp).size() > w.entries() * 50; }));
+        timedWithResult(report, [&] { w.form->cmdPlayClick(); },
+                        [&] { return QFileInfo(temp).size() > qint64(w.entries()) * 50; });
     }
 }
 
@@ -189,12 +289,12 @@ void BM_DropFolder(benchmark::State &state)
 {
     bench::Window &w = window(int(state.range(0)));
     Report report{state};
-    const QString root = QFileInfo(bench::library(w.entries()).value(0)).path() + QStringLiteral("/../..");
+    const QString root = bench::library(w.entries());
     for (auto _ : state) {
         w.form->RemoveAll->trigger();
         bench::idle();
-        report.command(bench::timed([&] { w.form->LstMusicListFilesDropped({QDir::cleanPath(root)}, QPoint(5, 5)); }));
-        report.stall(bench::waitUntil([&] { return shownRows(w) == w.entries(); }));
+        timedWithResult(report, [&] { w.form->LstMusicListFilesDropped({QDir::cleanPath(root)}, QPoint(5, 5)); },
+                        [&] { return shownRows(w) == w.entries(); });
     }
     if (w.state().playlist.count() != w.entries())
         state.SkipWithError("not every file of the folder was added");
@@ -203,7 +303,7 @@ void BM_DropFolder(benchmark::State &state)
 
 // Registered size by size, so that each size's window is opened once.
 const bool registered = [] {
-    for (int n : {10000, 100000, 1000000}) {
+    for (int n : {10000, 100000, 1000000, 3000000}) {
         const auto add = [n](const char *name, void (*run)(benchmark::State &), int iterations) {
             return benchmark::RegisterBenchmark(name, run)
                 ->UseManualTime()
@@ -212,21 +312,31 @@ const bool registered = [] {
                 ->ArgName("entries")
                 ->Arg(n);
         };
+        add("BM_StartRestored", BM_StartRestored, 3);
         add("BM_OpenPlaylist", BM_OpenPlaylist, 5);
         add("BM_HeaderSort", BM_HeaderSort, 5);
         add("BM_Shuffle", BM_Shuffle, 5);
         add("BM_SelectAll", BM_SelectAll, 5);
         add("BM_DeleteHalfSelected", BM_DeleteHalfSelected, 3);
         add("BM_Play", BM_Play, 5);
-        add("BM_DropFolder", BM_DropFolder, 3);
+        // Walking three million files takes minutes.
+        if (n <= 1000000)
+            add("BM_DropFolder", BM_DropFolder, 3);
         for (int mode : {0, 1, 2})
-            for (int later : {0, 1})
+            for (int kind : {0, 1, 2})
                 benchmark::RegisterBenchmark("BM_SearchKeystroke", BM_SearchKeystroke)
                     ->UseManualTime()
                     ->Unit(benchmark::kMillisecond)
                     ->Iterations(3)
-                    ->ArgNames({"entries", "mode", "later"})
-                    ->Args({n, mode, later});
+                    ->ArgNames({"entries", "mode", "kind"})
+                    ->Args({n, mode, kind});
+        for (int from : {0, 1, 2})
+            benchmark::RegisterBenchmark("BM_SearchModeSwitch", BM_SearchModeSwitch)
+                ->UseManualTime()
+                ->Unit(benchmark::kMillisecond)
+                ->Iterations(3)
+                ->ArgNames({"entries", "from"})
+                ->Args({n, from});
     }
     return true;
 }();

@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QTreeWidget>
+#include <QWidget>
 #include <functional>
 #include <map>
 #include <memory>
@@ -52,22 +53,13 @@ inline QString libraryTrack(const QString &root, int i)
                       .arg(i, 7, 10, QChar(u'0'));
 }
 
-// A library of n empty files, made once and kept (under $TMPDIR/tarvo-bench),
-// listed in a scrambled order.
-inline const QStringList &library(int n)
+// A library of n empty files, made once and kept (under $TMPDIR/tarvo-bench):
+// its folder.
+inline QString library(int n)
 {
-    static std::map<int, QStringList> made;
-    QStringList &paths = made[n];
-    if (!paths.isEmpty())
-        return paths;
     const QString root = QDir::tempPath() + QStringLiteral("/tarvo-bench/%1").arg(n);
     const QString done = root + QStringLiteral("/complete");
-    const bool ready = QFile::exists(done);
-    paths.reserve(n);
-    // A step prime to every size used scrambles the order.
-    for (int k = 0; k < n; ++k)
-        paths.append(libraryTrack(root, int((int64_t(k) * 7919) % n)));
-    if (!ready) {
+    if (!QFile::exists(done)) {
         for (int i = 0; i < n; ++i) {
             const QString path = libraryTrack(root, i);
             if (i % 10 == 0)
@@ -78,7 +70,25 @@ inline const QStringList &library(int n)
         }
         QFile(done).open(QIODevice::WriteOnly);
     }
-    return paths;
+    return root;
+}
+
+// A playlist of the library of n files in a scrambled order (a step prime
+// to every size used), written line by line.
+inline void writeLibraryPlaylist(const QString &path, int n)
+{
+    const QString root = library(n);
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+    QByteArray bytes;
+    for (int k = 0; k < n; ++k) {
+        bytes += libraryTrack(root, int((int64_t(k) * 7919) % n)).toUtf8() + "\r\n";
+        if (bytes.size() > (1 << 20)) {
+            file.write(bytes);
+            bytes.clear();
+        }
+    }
+    file.write(bytes);
 }
 
 // Resident memory of this process in MB.
@@ -165,6 +175,31 @@ inline double waitUntil(const std::function<bool()> &done, double *elapsedMs = n
     return longest / 1e6;
 }
 
+// Calls seen() after each paint of a widget (its contents were drawn).
+class PaintWatch : public QObject {
+public:
+    PaintWatch(QWidget *widget, std::function<void()> seen) : m_widget(widget), m_seen(std::move(seen))
+    {
+        widget->installEventFilter(this);
+    }
+    ~PaintWatch() override { m_widget->removeEventFilter(this); }
+    bool eventFilter(QObject *object, QEvent *event) override
+    {
+        if (object == m_widget && event->type() == QEvent::Paint) {
+            m_widget->removeEventFilter(this);
+            const bool handled = QCoreApplication::sendEvent(m_widget, event);
+            m_widget->installEventFilter(this);
+            m_seen();
+            return handled;
+        }
+        return false;
+    }
+
+private:
+    QWidget *m_widget;
+    std::function<void()> m_seen;
+};
+
 inline double threadCpuMs()
 {
     timespec t;
@@ -190,25 +225,48 @@ inline Timing timed(const std::function<void()> &command)
     return {clock.nsecsElapsed() / 1e6, threadCpuMs() - cpu};
 }
 
-class Window {
+// A program folder whose saved playlist "Big" lists the library of n
+// files and "Empty" nothing; its settings reopen Big at start when asked.
+class ProgramFolder {
 public:
-    explicit Window(int entries) : m_entries(entries)
+    explicit ProgramFolder(int entries)
     {
-        const QString folder = m_dir.path() + u'/';
+        const QString folder = path();
         QDir().mkpath(folder + QStringLiteral("plugins"));
         QFile::copy(QCoreApplication::applicationDirPath() + QStringLiteral("/../bin/plugins/resource.tvr"),
                     folder + QStringLiteral("plugins/resource.tvr"));
         QDir().mkpath(folder + QStringLiteral("Playlists"));
-        writeLines(folder + QStringLiteral("Playlists/Big.m3u"), library(entries));
+        writeLibraryPlaylist(folder + QStringLiteral("Playlists/Big.m3u"), entries);
         writeLines(folder + QStringLiteral("Playlists/Empty.m3u"), {});
-        form = std::make_unique<tarvo::TfrmMain>(folder, m_prompts);
+    }
+    QString path() const { return m_dir.path() + u'/'; }
+    void restoreBigAtStart(bool restore) const
+    {
+        QFile ini(path() + QStringLiteral("tarvo.ini"));
+        ini.open(QIODevice::WriteOnly);
+        if (restore)
+            ini.write("[Settings]\r\nPlaylistMode=0\r\nplaylist_name=Big\r\n");
+    }
+
+private:
+    QTemporaryDir m_dir;
+};
+
+class Window {
+public:
+    explicit Window(int entries) : m_entries(entries), m_folder(entries)
+    {
+        m_folder.restoreBigAtStart(false);
+        form = std::make_unique<tarvo::TfrmMain>(m_folder.path(), m_prompts);
         form->show();
         idle();
     }
 
     tarvo::AppState &state() { return form->state(); }
     int entries() const { return m_entries; }
-    QString programFolder() const { return m_dir.path() + u'/'; }
+    QString programFolder() const { return m_folder.path(); }
+    // Nothing is owed to the list any more (its existence test is done).
+    bool settled() { return !state().playlist.work().pending(); }
 
     // A left click on the label of the node of a saved playlist.
     void clickPlaylist(const QString &name)
@@ -233,14 +291,14 @@ public:
         clickPlaylist(QStringLiteral("Empty"));
         idle();
         clickPlaylist(QStringLiteral("Big"));
-        waitUntil([this] { return form->playlistModel().rowCount() == m_entries; });
+        waitUntil([this] { return form->playlistModel().rowCount() == m_entries && settled(); });
     }
 
     std::unique_ptr<tarvo::TfrmMain> form;
 
 private:
     int m_entries;
-    QTemporaryDir m_dir;
+    ProgramFolder m_folder;
     YesPrompts m_prompts;
 };
 

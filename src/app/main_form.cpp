@@ -36,6 +36,8 @@
 #include <QTableWidget>
 #include <QTreeWidget>
 #include <QWindow>
+#include <exception>
+#include <thread>
 
 #include <cstdio>
 #include <utility>
@@ -305,15 +307,38 @@ bool TfrmMain::saveStateOnce(QString &error)
 {
     if (std::exchange(m_stateSaveTried, true))
         return true;
-    try {
-        saveState();
+    // Written off the window's thread, which only waits: the window is
+    // hidden by now, and the state stays as it is meanwhile.
+    const WindowState window = windowState();
+    std::exception_ptr failure;
+    std::thread writer([&] {
+        try {
+            runStateSave(m_state, window);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+    });
+    writer.join();
+    if (!failure)
         return true;
+    try {
+        std::rethrow_exception(failure);
     } catch (const TarvoError &e) {
         error = e.message();
     } catch (const std::exception &e) {
         error = QString::fromLocal8Bit(e.what());
     }
     return false;
+}
+
+void TfrmMain::hideForEnd()
+{
+    // The user sees the program gone at once; what is still written before
+    // it ends (the state, a temporary playlist on its way) goes on behind.
+    for (QWidget *window : QApplication::topLevelWidgets())
+        if (window->isVisible() && window != QApplication::activeModalWidget())
+            window->hide();
+    IconTray->setEnabled(false);
 }
 
 void TfrmMain::endNow()
@@ -330,6 +355,7 @@ void TfrmMain::ToolbarExitClick()
     // A second Exit while the first one's report is open changes nothing.
     if (std::exchange(m_ending, true))
         return;
+    hideForEnd();
     // The report waits for OK; then the program ends all the same.
     QString error;
     if (!saveStateOnce(error))
@@ -339,6 +365,7 @@ void TfrmMain::ToolbarExitClick()
 
 void TfrmMain::endSession()
 {
+    hideForEnd();
     QString error;
     if (!saveStateOnce(error))
         std::fprintf(stderr, "tarvo: %s\n", error.toLocal8Bit().constData());

@@ -479,6 +479,7 @@ private:
     bool m_stateSaveTried = false; // the end tries it once
     // Tries the end's state save once; false with the error when it failed.
     bool saveStateOnce(QString &error);
+    void hideForEnd();
     void endNow();
     // skin and tray
     QPixmap m_background;

@@ -109,20 +109,6 @@ bool hasLoneSurrogate(QStringView text)
     return false;
 }
 
-// The key of an ASCII part into out; true when it differs from the part.
-bool asciiKey(std::string_view bytes, QByteArray &out)
-{
-    out.resize(qsizetype(bytes.size()));
-    bool changed = false;
-    char *o = out.data();
-    for (const char c : bytes) {
-        const bool lower = c >= 'a' && c <= 'z';
-        changed |= lower;
-        *o++ = lower ? char(c - 32) : c;
-    }
-    return changed;
-}
-
 } // namespace
 
 QString upperKeyOfPart(QStringView part)
@@ -195,11 +181,29 @@ StringPool::Handle StringPool::store(std::string_view bytes, std::string_view ke
 
 StringPool::Handle StringPool::addNative(std::string_view bytes)
 {
-    if (isAscii(bytes)) {
-        QByteArray key;
-        const bool changed = asciiKey(bytes, key);
-        return store(bytes, changed ? std::string_view(key.constData(), size_t(key.size())) : bytes,
-                     changed ? OwnKey : 0);
+    unsigned char any = 0;
+    bool lower = false;
+    for (const char c : bytes) {
+        any |= static_cast<unsigned char>(c);
+        lower = lower || (c >= 'a' && c <= 'z');
+    }
+    if (any < 0x80) {
+        // Plain ASCII, the common case: the key is written straight after
+        // the text, upper-cased as it is copied.
+        const uint64_t head = uint64_t(bytes.size()) << 4 | (lower ? OwnKey : 0);
+        const size_t size = varintSize(head) + (lower ? varintSize(bytes.size()) + bytes.size() : 0) + bytes.size();
+        Handle handle;
+        char *out = putVarint(reserve(size, handle), head);
+        if (lower)
+            out = putVarint(out, bytes.size());
+        if (!bytes.empty())
+            std::memcpy(out, bytes.data(), bytes.size());
+        if (lower) {
+            out += bytes.size();
+            for (const char c : bytes)
+                *out++ = c >= 'a' && c <= 'z' ? char(c - 32) : c;
+        }
+        return handle;
     }
     return add(pathFromNative(QByteArrayView(bytes.data(), qsizetype(bytes.size()))));
 }

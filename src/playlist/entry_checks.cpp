@@ -42,6 +42,17 @@ std::string_view extensionOf(std::string_view name, bool &found)
 
 } // namespace
 
+// Up to eight bytes upper-cased into one number (a name holds no zero byte).
+static uint64_t packedUpper(std::string_view text)
+{
+    uint64_t packed = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i] >= 'a' && text[i] <= 'z' ? char(text[i] - 32) : text[i];
+        packed |= uint64_t(uint8_t(c)) << (8 * i);
+    }
+    return packed;
+}
+
 TypeTest::TypeTest(const QStringList &enabledTypes) : m_types(enabledTypes)
 {
     for (const QString &type : enabledTypes) {
@@ -49,8 +60,13 @@ TypeTest::TypeTest(const QStringList &enabledTypes) : m_types(enabledTypes)
         for (const QChar c : type)
             ascii = ascii && c.unicode() < 0x80;
         m_allAscii = m_allAscii && ascii;
-        m_asciiTypes.push_back(type.toUpper().toLatin1());
+        const QByteArray upper = type.toUpper().toLatin1();
+        if (upper.size() <= 8)
+            m_packedTypes.push_back(packedUpper(std::string_view(upper.constData(), size_t(upper.size()))));
+        else
+            m_longTypes.push_back(upper);
     }
+    std::sort(m_packedTypes.begin(), m_packedTypes.end());
 }
 
 std::optional<bool> TypeTest::passesName(std::string_view name) const
@@ -63,7 +79,9 @@ std::optional<bool> TypeTest::passesName(std::string_view name) const
         return std::nullopt;
     if (!dot || extension.empty())
         return false;
-    for (const QByteArray &type : m_asciiTypes)
+    if (extension.size() <= 8)
+        return std::binary_search(m_packedTypes.begin(), m_packedTypes.end(), packedUpper(extension));
+    for (const QByteArray &type : m_longTypes)
         if (equalsIgnoringCase(extension, std::string_view(type.constData(), size_t(type.size()))))
             return true;
     return false;

@@ -30,7 +30,10 @@ private:
     static std::optional<bool> isPlaylistName(std::string_view name);
 
     QStringList m_types;
-    std::vector<QByteArray> m_asciiTypes; // upper-cased, when every type is ASCII
+    // When every type is ASCII: the types of up to eight letters as numbers
+    // (upper-cased, sorted), the longer ones as they are.
+    std::vector<uint64_t> m_packedTypes;
+    std::vector<QByteArray> m_longTypes;
     bool m_allAscii = true;
 };
 

@@ -144,6 +144,11 @@ private:
             }
             return;
         }
+        // Room for the lines the file probably holds: the list does not
+        // grow by copies.
+        const qint64 expected = source.file->size() / 48;
+        m_expected = m_entries.count() + int(std::min<qint64>(expected, 1 << 26));
+        m_entries.reserve(m_expected);
         const QByteArray prefix = nativePath(source.prefix);
         QByteArray line;
         M3ULineSplitter splitter;
@@ -345,7 +350,8 @@ private:
         if (!ready.empty()) {
             std::vector<Entry> &entries = playlist.list().mutableEntryList().mutableEntries();
             if (entries.capacity() < entries.size() + ready.size())
-                entries.reserve(std::max(entries.size() + ready.size(), entries.capacity() * 2));
+                entries.reserve(std::max({entries.size() + ready.size(), entries.capacity() * 2,
+                                          size_t(m_expected.load())}));
             entries.insert(entries.end(), ready.begin(), ready.end());
             playlist.countRefresh();
         }
@@ -436,6 +442,7 @@ private:
     EntryList m_entries;
     int m_published = 0;
     std::atomic<int> m_total{0};
+    std::atomic<int> m_expected{0};
     std::vector<uint8_t> m_missing;
     int m_missingCount = 0;
     std::vector<uint8_t> m_flags;
