@@ -12,7 +12,7 @@ namespace {
 
 uint64_t numberOf(const StringPool::Text &text, uint64_t seed)
 {
-    return uint64_t(qHashBits(text.bytes.data(), text.bytes.size(), size_t(seed) ^ (text.irregular() ? 0x9E37 : 0)));
+    return uint64_t(qHashBits(text.stored.data(), text.stored.size(), size_t(seed) ^ text.flags));
 }
 
 } // namespace

@@ -78,7 +78,7 @@ uint32_t PathPool::findFolder(std::string_view bytes, bool irregular, uint32_t h
         if (m_folderHashes[id] != hash)
             continue;
         const StringPool::Text t = folderText(id);
-        if (t.bytes == bytes && t.irregular() == irregular)
+        if (t.stored == bytes && t.irregular() == irregular)
             return id;
     }
 }
@@ -101,7 +101,7 @@ uint32_t PathPool::folderId(std::string_view bytes, bool irregular, QStringView 
     // Entries come folder by folder more often than not.
     {
         const StringPool::Text last = folderText(m_lastFolder);
-        if (last.bytes == bytes && last.irregular() == irregular)
+        if (last.stored == bytes && last.irregular() == irregular)
             return m_lastFolder;
     }
     const uint32_t hash = hashOf(bytes, irregular);
@@ -110,7 +110,7 @@ uint32_t PathPool::folderId(std::string_view bytes, bool irregular, QStringView 
         if (m_folders.size() >= StableArray<Handle>::maxSize())
             throw TarvoError(QStringLiteral("The list is too long: it names too many folders."));
         id = uint32_t(m_folders.size());
-        m_folders.push_back(irregular ? m_strings.add(text) : m_strings.addNative(bytes));
+        m_folders.push_back(irregular ? m_strings.add(text) : m_strings.addNative(bytes, true));
         m_folderHashes.push_back(hash);
         if ((m_folders.size()) * 2 > m_slots.size())
             grow();
@@ -131,17 +131,20 @@ QString PathPool::path(const Parts &parts) const
     const StringPool::Text f = folderText(parts.folder);
     const StringPool::Text n = nameText(parts.name);
     if (!f.irregular() && !n.irregular()) {
-        bool ascii = true;
-        for (const char c : f.bytes)
-            ascii = ascii && static_cast<unsigned char>(c) < 0x80;
-        for (const char c : n.bytes)
-            ascii = ascii && static_cast<unsigned char>(c) < 0x80;
-        if (ascii) {
-            QString out(qsizetype(f.bytes.size() + n.bytes.size()), Qt::Uninitialized);
+        std::string buffer;
+        const std::string_view folderBytes = f.stored;
+        const std::string_view nameBytes = n.bytes(buffer);
+        unsigned char any = 0;
+        for (const char c : folderBytes)
+            any |= static_cast<unsigned char>(c);
+        for (const char c : nameBytes)
+            any |= static_cast<unsigned char>(c);
+        if (any < 0x80) {
+            QString out(qsizetype(folderBytes.size() + nameBytes.size()), Qt::Uninitialized);
             QChar *o = out.data();
-            for (const char c : f.bytes)
+            for (const char c : folderBytes)
                 *o++ = QChar(char16_t(static_cast<unsigned char>(c)));
-            for (const char c : n.bytes)
+            for (const char c : nameBytes)
                 *o++ = QChar(char16_t(static_cast<unsigned char>(c)));
             return out;
         }
@@ -163,7 +166,7 @@ bool PathPool::samePath(const Parts &a, const Parts &b) const
         return true;
     const StringPool::Text x = nameText(a.name);
     const StringPool::Text y = nameText(b.name);
-    return x.bytes == y.bytes && x.irregular() == y.irregular();
+    return x.stored == y.stored && x.flags == y.flags;
 }
 
 uint32_t PathPool::listNameId(const QString &name)

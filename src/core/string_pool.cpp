@@ -160,9 +160,15 @@ char *StringPool::reserve(size_t size, Handle &handle)
     return block.data;
 }
 
+// A text's record: a head (its length and flags), then
+// - its bytes, which are its key too;
+// - or, with OwnKey, the key's length, the bytes, the key;
+// - or, with Masked, the key and a bit per byte, set for the small letters.
+constexpr int kFlagBits = 5;
+
 StringPool::Handle StringPool::store(std::string_view bytes, std::string_view key, uint8_t flags)
 {
-    const uint64_t head = uint64_t(bytes.size()) << 4 | flags;
+    const uint64_t head = uint64_t(bytes.size()) << kFlagBits | flags;
     const bool ownKey = flags & OwnKey;
     const size_t size =
         varintSize(head) + (ownKey ? varintSize(key.size()) : 0) + bytes.size() + (ownKey ? key.size() : 0);
@@ -179,7 +185,24 @@ StringPool::Handle StringPool::store(std::string_view bytes, std::string_view ke
     return handle;
 }
 
-StringPool::Handle StringPool::addNative(std::string_view bytes)
+StringPool::Handle StringPool::storeMasked(std::string_view bytes)
+{
+    const uint64_t head = uint64_t(bytes.size()) << kFlagBits | Masked;
+    const size_t maskSize = (bytes.size() + 7) / 8;
+    Handle handle;
+    char *out = putVarint(reserve(varintSize(head) + bytes.size() + maskSize, handle), head);
+    uint8_t *mask = reinterpret_cast<uint8_t *>(out + bytes.size());
+    std::memset(mask, 0, maskSize);
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        const char c = bytes[i];
+        const bool lower = c >= 'a' && c <= 'z';
+        out[i] = lower ? char(c - 32) : c;
+        mask[i / 8] |= uint8_t(lower) << (i % 8);
+    }
+    return handle;
+}
+
+StringPool::Handle StringPool::addNative(std::string_view bytes, bool asis)
 {
     unsigned char any = 0;
     bool lower = false;
@@ -188,31 +211,24 @@ StringPool::Handle StringPool::addNative(std::string_view bytes)
         lower = lower || (c >= 'a' && c <= 'z');
     }
     if (any < 0x80) {
-        // Plain ASCII, the common case: the key is written straight after
-        // the text, upper-cased as it is copied.
-        const uint64_t head = uint64_t(bytes.size()) << 4 | (lower ? OwnKey : 0);
-        const size_t size = varintSize(head) + (lower ? varintSize(bytes.size()) + bytes.size() : 0) + bytes.size();
-        Handle handle;
-        char *out = putVarint(reserve(size, handle), head);
-        if (lower)
-            out = putVarint(out, bytes.size());
-        if (!bytes.empty())
-            std::memcpy(out, bytes.data(), bytes.size());
-        if (lower) {
-            out += bytes.size();
-            for (const char c : bytes)
-                *out++ = c >= 'a' && c <= 'z' ? char(c - 32) : c;
-        }
-        return handle;
+        // Plain ASCII, the common case.
+        if (!lower)
+            return store(bytes, bytes, 0);
+        if (!asis)
+            return storeMasked(bytes);
+        std::string key(bytes);
+        for (char &c : key)
+            c = c >= 'a' && c <= 'z' ? char(c - 32) : c;
+        return store(bytes, key, OwnKey);
     }
     return add(pathFromNative(QByteArrayView(bytes.data(), qsizetype(bytes.size()))));
 }
 
-StringPool::Handle StringPool::add(QStringView part)
+StringPool::Handle StringPool::add(QStringView part, bool asis)
 {
     if (isAscii(part)) {
         const QByteArray latin = part.toLatin1();
-        return addNative(std::string_view(latin.constData(), size_t(latin.size())));
+        return addNative(std::string_view(latin.constData(), size_t(latin.size())), asis);
     }
     uint8_t flags = 0;
     QByteArray bytes;
@@ -246,31 +262,61 @@ StringPool::Text StringPool::at(Handle handle) const
     uint64_t head;
     p = getVarint(p, head);
     Text t;
-    t.flags = uint8_t(head & 0xF);
-    const size_t length = size_t(head >> 4);
-    if (t.flags & OwnKey) {
+    t.flags = uint8_t(head & ((1u << kFlagBits) - 1));
+    t.length = size_t(head >> kFlagBits);
+    if (t.flags & Masked) {
+        t.key = std::string_view(p, t.length);
+        t.stored = std::string_view(p, t.length + (t.length + 7) / 8);
+    } else if (t.flags & OwnKey) {
         uint64_t keyLength;
         p = getVarint(p, keyLength);
-        t.bytes = std::string_view(p, length);
-        t.key = std::string_view(p + length, size_t(keyLength));
+        t.stored = std::string_view(p, t.length);
+        t.key = std::string_view(p + t.length, size_t(keyLength));
     } else {
-        t.bytes = std::string_view(p, length);
-        t.key = t.bytes;
+        t.stored = std::string_view(p, t.length);
+        t.key = t.stored;
     }
     return t;
+}
+
+void StringPool::Text::appendBytes(QByteArray &out) const
+{
+    if (!masked()) {
+        out.append(stored.data(), qsizetype(stored.size()));
+        return;
+    }
+    const qsizetype at = out.size();
+    out.resize(at + qsizetype(length));
+    char *o = out.data() + at;
+    const uint8_t *mask = reinterpret_cast<const uint8_t *>(stored.data() + length);
+    for (size_t i = 0; i < length; ++i)
+        o[i] = char(key[i] + ((mask[i / 8] >> (i % 8) & 1) << 5));
+}
+
+std::string_view StringPool::Text::bytes(std::string &buffer) const
+{
+    if (!masked())
+        return stored;
+    buffer.resize(length);
+    const uint8_t *mask = reinterpret_cast<const uint8_t *>(stored.data() + length);
+    for (size_t i = 0; i < length; ++i)
+        buffer[i] = char(key[i] + ((mask[i / 8] >> (i % 8) & 1) << 5));
+    return buffer;
 }
 
 QString StringPool::text(Handle handle) const
 {
     const Text t = at(handle);
     if (t.irregular()) {
-        QString units(qsizetype(t.bytes.size() / sizeof(char16_t)), Qt::Uninitialized);
-        std::memcpy(units.data(), t.bytes.data(), size_t(units.size()) * sizeof(char16_t));
+        QString units(qsizetype(t.length / sizeof(char16_t)), Qt::Uninitialized);
+        std::memcpy(units.data(), t.stored.data(), size_t(units.size()) * sizeof(char16_t));
         return units;
     }
-    if (isAscii(t.bytes))
-        return QString::fromLatin1(t.bytes.data(), qsizetype(t.bytes.size()));
-    return pathFromNative(QByteArrayView(t.bytes.data(), qsizetype(t.bytes.size())));
+    std::string buffer;
+    const std::string_view bytes = t.bytes(buffer);
+    if (isAscii(bytes))
+        return QString::fromLatin1(bytes.data(), qsizetype(bytes.size()));
+    return pathFromNative(QByteArrayView(bytes.data(), qsizetype(bytes.size())));
 }
 
 void StringPool::appendNative(Handle handle, QByteArray &out) const
@@ -279,7 +325,7 @@ void StringPool::appendNative(Handle handle, QByteArray &out) const
     if (t.irregular())
         out += nativePath(text(handle));
     else
-        out.append(t.bytes.data(), qsizetype(t.bytes.size()));
+        t.appendBytes(out);
 }
 
 } // namespace tarvo

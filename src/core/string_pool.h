@@ -39,13 +39,27 @@ public:
         // "Contains" cannot be told from the key's UTF-8: the key holds a
         // lone surrogate, which UTF-8 cannot carry.
         SlowContains = 8,
+        // An ASCII text kept as its key and a bit per byte telling which
+        // were small letters: most names take little more than half their
+        // room again for the key.
+        Masked = 16,
     };
 
     struct Text {
-        std::string_view bytes; // the part's bytes (UTF-16 code units when Irregular)
-        std::string_view key;   // the upper-cased key as UTF-8
+        std::string_view key;    // the upper-cased key as UTF-8
+        // What the pool holds of the text: its bytes (UTF-16 code units when
+        // Irregular), or when Masked its key and mask. Equal texts hold
+        // equal views.
+        std::string_view stored;
+        size_t length = 0; // of the bytes
         uint8_t flags = 0;
         bool irregular() const { return flags & Irregular; }
+        bool masked() const { return flags & Masked; }
+        // The text's bytes (UTF-16 code units when Irregular).
+        void appendBytes(QByteArray &out) const;
+        // The bytes without copying when the pool holds them as they are;
+        // else made in buffer.
+        std::string_view bytes(std::string &buffer) const;
     };
 
     StringPool() = default;
@@ -54,10 +68,11 @@ public:
     StringPool &operator=(const StringPool &) = delete;
 
     // A part given as text.
-    Handle add(QStringView part);
+    Handle add(QStringView part, bool asis = false);
     // A part given as a name's bytes (a playlist line, readdir): always
-    // regular.
-    Handle addNative(std::string_view bytes);
+    // regular. Kept as they are, not Masked, when asis (folders, which are
+    // compared as bytes when they are looked for).
+    Handle addNative(std::string_view bytes, bool asis = false);
 
     Text at(Handle handle) const;
     QString text(Handle handle) const;
@@ -78,6 +93,7 @@ private:
     };
 
     Handle store(std::string_view bytes, std::string_view key, uint8_t flags);
+    Handle storeMasked(std::string_view bytes);
     char *reserve(size_t size, Handle &handle);
 
     std::array<Block, kBlocks> m_blocks{};

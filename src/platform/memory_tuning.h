@@ -2,9 +2,8 @@
 
 namespace tarvo {
 
-// Keeps freed memory in the process instead of handing it back to the system
-// at once: lists of 100,000 entries are rebuilt often (loads, sorts, filters)
-// and each round trip through the system costs page faults.
+// Large blocks come from the system and go back to it when freed, so that
+// memory follows the list's size; smaller ones stay in the process.
 void tuneAllocator();
 
 // Hands memory freed since back to the system (after a whole list of a

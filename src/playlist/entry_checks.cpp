@@ -115,7 +115,7 @@ bool TypeTest::passes(const EntryList &list, int index) const
 {
     const StringPool::Text name = list.pool().nameText(list.entry(index).name);
     if (!name.irregular())
-        if (const std::optional<bool> known = passesName(name.bytes))
+        if (const std::optional<bool> known = passesName(name.masked() ? name.key : name.stored))
             return *known;
     return passesTypeTest(m_types, list.pathAt(index));
 }
@@ -124,7 +124,7 @@ bool TypeTest::isPlaylistFile(const EntryList &list, int index) const
 {
     const StringPool::Text name = list.pool().nameText(list.entry(index).name);
     if (!name.irregular())
-        if (const std::optional<bool> known = isPlaylistName(name.bytes))
+        if (const std::optional<bool> known = isPlaylistName(name.masked() ? name.key : name.stored))
             return *known;
     return tarvo::isPlaylistFile(list.pathAt(index));
 }
@@ -171,15 +171,25 @@ std::vector<uint8_t> existingEntries(const EntryList &list, const std::vector<in
     std::vector<std::vector<int>> share(shards);
     for (size_t k = 0; k < positions.size(); ++k)
         share[list.entry(positions[k]).folder % shards].push_back(int(k));
+    // A share's paths are asked a few thousand at a time, folder by folder:
+    // the cache keeps what a folder held from one batch to the next.
+    constexpr size_t kBatch = 4096;
     parallelFor(shards, 1, [&](size_t first, size_t last) {
         for (size_t s = first; s < last; ++s) {
+            std::vector<int> mine = share[s];
+            std::stable_sort(mine.begin(), mine.end(), [&](int a, int b) {
+                return list.entry(positions[size_t(a)]).folder < list.entry(positions[size_t(b)]).folder;
+            });
             std::vector<QByteArray> paths;
-            paths.reserve(share[s].size());
-            for (const int k : share[s])
-                paths.push_back(list.nativePathAt(positions[size_t(k)]));
-            FileExistenceBatch batch(paths, &listings.caches[s], nullptr, &cancelled, &done);
-            for (size_t j = 0; j < share[s].size(); ++j)
-                answers[size_t(share[s][j])] = batch.existsAt(qsizetype(j));
+            for (size_t from = 0; from < mine.size() && !cancelled; from += kBatch) {
+                const size_t to = std::min(mine.size(), from + kBatch);
+                paths.clear();
+                for (size_t j = from; j < to; ++j)
+                    paths.push_back(list.nativePathAt(positions[size_t(mine[j])]));
+                FileExistenceBatch batch(paths, &listings.caches[s], nullptr, &cancelled, &done);
+                for (size_t j = from; j < to; ++j)
+                    answers[size_t(mine[j])] = batch.existsAt(qsizetype(j - from));
+            }
         }
     });
     return answers;
