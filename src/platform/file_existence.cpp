@@ -30,13 +30,14 @@ uint64_t nameNumber(std::string_view name)
 // No such folder: none of the files said to be in it exists.
 bool noSuchFolder(int error) { return error == ENOENT || error == ENOTDIR; }
 
-// The listing, or nullopt with errno telling why the folder cannot be read.
-std::optional<FolderListing> readFolder(const QByteArray &folder)
+// The folder's listing into listing; false with errno telling why the
+// folder cannot be read.
+bool readFolder(const QByteArray &folder, FolderListing &listing)
 {
     DIR *dir = ::opendir(folder.constData());
     if (!dir)
-        return std::nullopt;
-    FolderListing listing;
+        return false;
+    listing.files.clear();
     while (const dirent *entry = ::readdir(dir)) {
         // Links and entries of unknown kind are left to a stat.
         if (entry->d_type == DT_DIR || entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN)
@@ -45,7 +46,7 @@ std::optional<FolderListing> readFolder(const QByteArray &folder)
     }
     ::closedir(dir);
     std::sort(listing.files.begin(), listing.files.end());
-    return listing;
+    return true;
 }
 
 bool sameTime(const timespec &a, const timespec &b)
@@ -75,33 +76,45 @@ bool FolderListing::holds(std::string_view name) const
     return std::binary_search(files.begin(), files.end(), nameNumber(name));
 }
 
+void FolderListingCache::forget(std::string_view folder)
+{
+    const auto it = m_entries.find(folder);
+    if (it != m_entries.end())
+        m_entries.erase(it);
+}
+
 FolderLookup FolderListingCache::listing(const QByteArray &folder)
 {
+    const std::string_view key(folder.constData(), size_t(folder.size()));
     struct stat st;
     const int statResult = ::stat(folder.constData(), &st);
     if (statResult != 0 || !S_ISDIR(st.st_mode)) {
         // A plain file in place of the folder holds no files either.
         const bool missing = statResult == 0 || noSuchFolder(errno);
-        m_entries.remove(folder);
+        forget(key);
         return {missing ? FolderLookup::Missing : FolderLookup::Unlistable, nullptr};
     }
-    const auto it = m_entries.find(folder);
-    if (it != m_entries.end() && it->reusable && it->device == st.st_dev && it->inode == st.st_ino &&
-        sameTime(it->modified, st.st_mtim) && sameTime(it->changed, st.st_ctim))
-        return {FolderLookup::Listed, &it->listing};
+    auto it = m_entries.find(key);
+    if (it != m_entries.end() && it->second.reusable && it->second.device == st.st_dev &&
+        it->second.inode == st.st_ino && sameTime(it->second.modified, st.st_mtim) &&
+        sameTime(it->second.changed, st.st_ctim))
+        return {FolderLookup::Listed, &it->second.listing};
     timespec now;
     ::clock_gettime(CLOCK_REALTIME, &now);
-    std::optional<FolderListing> read = readFolder(folder);
-    if (!read) {
+    if (it == m_entries.end())
+        it = m_entries.emplace(std::pmr::string(key, &m_memory), Entry(&m_memory)).first;
+    Entry &entry = it->second;
+    if (!readFolder(folder, entry.listing)) {
         // Removed in between, or there but not readable.
         const bool missing = noSuchFolder(errno);
-        m_entries.remove(folder);
+        m_entries.erase(it);
         return {missing ? FolderLookup::Missing : FolderLookup::Unlistable, nullptr};
     }
-    const bool settled = st.st_mtim.tv_sec + kSettleSeconds < now.tv_sec &&
-                         st.st_ctim.tv_sec + kSettleSeconds < now.tv_sec;
-    Entry &entry = m_entries[folder];
-    entry = Entry{st.st_dev, st.st_ino, st.st_mtim, st.st_ctim, settled, std::move(*read)};
+    entry.device = st.st_dev;
+    entry.inode = st.st_ino;
+    entry.modified = st.st_mtim;
+    entry.changed = st.st_ctim;
+    entry.reusable = st.st_mtim.tv_sec + kSettleSeconds < now.tv_sec && st.st_ctim.tv_sec + kSettleSeconds < now.tv_sec;
     return {FolderLookup::Listed, &entry.listing};
 }
 
@@ -176,12 +189,12 @@ void FileExistenceBatch::answer(const std::vector<QByteArray> &paths, FolderList
             each([](const QByteArray &path) { return fileExistsNative(path); });
         } else {
             const QByteArray name = f.name.toByteArray();
-            std::optional<FolderListing> read;
+            FolderListing read;
             FolderLookup found;
             if (cache) {
                 found = cache->listing(name);
-            } else if ((read = readFolder(name))) {
-                found = {FolderLookup::Listed, &*read};
+            } else if (readFolder(name, read)) {
+                found = {FolderLookup::Listed, &read};
             } else {
                 found.kind = noSuchFolder(errno) ? FolderLookup::Missing : FolderLookup::Unlistable;
             }

@@ -6,6 +6,10 @@
 #include <QStringList>
 #include <atomic>
 #include <ctime>
+#include <memory>
+#include <memory_resource>
+#include <string>
+#include <unordered_map>
 #include <string_view>
 #include <sys/types.h>
 #include <vector>
@@ -19,7 +23,8 @@ bool fileExistsNative(const QByteArray &path);
 // certainly files (not folders, not links, of a kind the file system told),
 // kept as a number per name (a folder of a thousand files takes 8 KB).
 struct FolderListing {
-    std::vector<uint64_t> files; // sorted
+    explicit FolderListing(std::pmr::memory_resource *memory = std::pmr::get_default_resource()) : files(memory) {}
+    std::pmr::vector<uint64_t> files; // sorted
     bool holds(std::string_view name) const;
 };
 
@@ -39,28 +44,40 @@ struct FolderLookup {
 // only when it had not changed in the two seconds before it was read (file
 // system clocks are coarse). Everything else is read again. Used by one
 // thread at a time.
+// Its memory comes in a few large pieces that all go back to the system
+// with it, however many folders it held.
 class FolderListingCache {
 public:
+    FolderListingCache() = default;
+    FolderListingCache(FolderListingCache &&) = delete;
     // folder: its bytes, without a trailing "/".
     FolderLookup listing(const QByteArray &folder);
-    void clear() { m_entries.clear(); }
 
 private:
     struct Entry {
-        dev_t device;
-        ino_t inode;
-        timespec modified;
-        timespec changed;
-        bool reusable;
+        explicit Entry(std::pmr::memory_resource *memory) : listing(memory) {}
+        dev_t device = 0;
+        ino_t inode = 0;
+        timespec modified{};
+        timespec changed{};
+        bool reusable = false;
         FolderListing listing;
     };
-    QHash<QByteArray, Entry> m_entries;
+    // Looked for by the folder's bytes, without making a key of them.
+    struct Hash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>()(s); }
+    };
+    void forget(std::string_view folder);
+
+    std::pmr::monotonic_buffer_resource m_memory{1 << 20};
+    std::pmr::unordered_map<std::pmr::string, Entry, Hash, std::equal_to<>> m_entries{&m_memory};
 };
 
 // Listings kept for several threads at once: each thread answers the
 // folders of its own share with its own cache.
 struct FolderListingShards {
-    std::vector<FolderListingCache> caches;
+    std::vector<std::unique_ptr<FolderListingCache>> caches;
 };
 
 // Answers "does this file exist (and is it not a folder)" for many paths at

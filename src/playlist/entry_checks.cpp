@@ -165,8 +165,11 @@ std::vector<uint8_t> existingEntries(const EntryList &list, const std::vector<in
     if (positions.empty())
         return answers;
     const size_t shards = size_t(parallelWidth());
-    if (listings.caches.size() != shards)
-        listings.caches = std::vector<FolderListingCache>(shards);
+    if (listings.caches.size() != shards) {
+        listings.caches.clear();
+        for (size_t s = 0; s < shards; ++s)
+            listings.caches.push_back(std::make_unique<FolderListingCache>());
+    }
     // A folder always falls to the same share, whose cache knows it.
     std::vector<std::vector<int>> share(shards);
     for (size_t k = 0; k < positions.size(); ++k)
@@ -186,7 +189,7 @@ std::vector<uint8_t> existingEntries(const EntryList &list, const std::vector<in
                 paths.clear();
                 for (size_t j = from; j < to; ++j)
                     paths.push_back(list.nativePathAt(positions[size_t(mine[j])]));
-                FileExistenceBatch batch(paths, &listings.caches[s], nullptr, &cancelled, &done);
+                FileExistenceBatch batch(paths, listings.caches[s].get(), nullptr, &cancelled, &done);
                 for (size_t j = from; j < to; ++j)
                     answers[size_t(mine[j])] = batch.existsAt(qsizetype(j - from));
             }

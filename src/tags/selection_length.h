@@ -48,8 +48,8 @@ signals:
 private:
     // Kept per path by a number made from its bytes (with size and time
     // to match, two paths alike in all three are as good as impossible),
-    // for at most kKept paths: a selection of a million keeps what fits.
-    static constexpr int kKept = 200000;
+    // for at most kKept paths: a selection of a million keeps the first ones.
+    static constexpr int kKept = 50000;
     struct Known {
         qint64 size;
         timespec modified;
