@@ -262,7 +262,7 @@ private:
         size_t next = 0;
         const size_t perRound = kCheckBatch * size_t(parallelWidth());
         while (!cancelled) {
-            std::vector<std::vector<int>> batches;
+            // The rows on screen first, alone, so that they are marked at once.
             std::vector<int> shown;
             const int first = std::clamp(m_shownRows->first.load(), 0, n - 1);
             const int last = std::clamp(m_shownRows->last.load(), -1, n - 1);
@@ -271,8 +271,11 @@ private:
                     asked[size_t(row)] = 1;
                     shown.push_back(row);
                 }
-            if (!shown.empty())
-                batches.push_back(std::move(shown));
+            if (!shown.empty()) {
+                check({std::move(shown)}, cancelled, done);
+                continue;
+            }
+            std::vector<std::vector<int>> batches;
             std::vector<int> batch;
             size_t taken = 0;
             while (next < order.size() && taken < perRound) {
@@ -291,34 +294,10 @@ private:
                 batches.push_back(std::move(batch));
             if (batches.empty())
                 break;
-            std::vector<std::vector<int>> found(batches.size());
-            parallelFor(batches.size(), 1, [&](size_t begin, size_t end) {
-                for (size_t b = begin; b < end; ++b) {
-                    std::vector<QByteArray> paths;
-                    paths.reserve(batches[b].size());
-                    for (const int p : batches[b])
-                        paths.push_back(m_entries.nativePathAt(p));
-                    const std::vector<uint8_t> answers = m_checker->check(paths, cancelled);
-                    for (size_t k = 0; k < batches[b].size(); ++k)
-                        if (k >= answers.size() || !answers[k])
-                            found[b].push_back(batches[b][k]);
-                    done += int(batches[b].size());
-                }
-            });
-            if (cancelled)
-                return;
-            std::vector<int> missing;
-            for (const std::vector<int> &f : found)
-                for (const int p : f) {
-                    m_missing[size_t(p)] = 1;
-                    missing.push_back(p);
-                }
-            if (!missing.empty()) {
-                std::lock_guard lock(m_mutex);
-                m_missingReady.insert(m_missingReady.end(), missing.begin(), missing.end());
-                partialReady();
-            }
+            check(batches, cancelled, done);
         }
+        if (cancelled)
+            return;
         // The lines of the file that were not found, kept for saving; those
         // a playlist file in it brought go without a word.
         int shownBefore = 0;
@@ -332,6 +311,39 @@ private:
                 m_lines.push_back({m_entries.pathAt(p), shownBefore});
         }
         m_places = missingPlaces(m_lines, cancelled);
+    }
+
+    // Asks for the batches side by side and hands on the missing entries.
+    void check(const std::vector<std::vector<int>> &batches, const std::atomic<bool> &cancelled,
+               std::atomic<int> &done)
+    {
+        std::vector<std::vector<int>> found(batches.size());
+        parallelFor(batches.size(), 1, [&](size_t begin, size_t end) {
+            for (size_t b = begin; b < end; ++b) {
+                std::vector<QByteArray> paths;
+                paths.reserve(batches[b].size());
+                for (const int p : batches[b])
+                    paths.push_back(m_entries.nativePathAt(p));
+                const std::vector<uint8_t> answers = m_checker->check(paths, cancelled);
+                for (size_t k = 0; k < batches[b].size(); ++k)
+                    if (k >= answers.size() || !answers[k])
+                        found[b].push_back(batches[b][k]);
+                done += int(batches[b].size());
+            }
+        });
+        if (cancelled)
+            return;
+        std::vector<int> missing;
+        for (const std::vector<int> &f : found)
+            for (const int p : f) {
+                m_missing[size_t(p)] = 1;
+                missing.push_back(p);
+            }
+        if (!missing.empty()) {
+            std::lock_guard lock(m_mutex);
+            m_missingReady.insert(m_missingReady.end(), missing.begin(), missing.end());
+            partialReady();
+        }
     }
 
     // ---- on the user-interface thread

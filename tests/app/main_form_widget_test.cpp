@@ -54,12 +54,14 @@ TEST_F(MainForm, ExitSavesTheStateAndTheNextStartRestoresIt)
 {
     const QString music = folder.mkdir("music");
     open();
+    form->show();
     form->LstMusicList->horizontalHeader()->resizeSection(0, 300);
     form->LstMusicList->horizontalHeader()->resizeSection(1, 90);
     form->state().search.mode = 2;
     form->state().currentFolder = music;
     form->state().listMode = ListModeAllPlaylists;
     form->ToolbarExitClick();
+    EXPECT_FALSE(form->isVisible()) << "the window goes before the end is written";
     close();
     EXPECT_EQ(settingsValue("MediaColumnWidth"), "300");
     EXPECT_EQ(settingsValue("ListNameColumnWidth"), "90");

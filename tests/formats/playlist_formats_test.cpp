@@ -22,9 +22,34 @@ struct M3UCase {
 
 class M3URead : public ::testing::TestWithParam<M3UCase> {};
 
+// The lines of bytes that come in pieces (a file read on a worker).
+QStringList inPieces(const QByteArray &bytes, const std::vector<qsizetype> &cuts)
+{
+    QStringList lines;
+    M3ULineSplitter splitter;
+    const auto add = [&](QByteArrayView line) { lines.append(pathFromNative(line)); };
+    qsizetype from = 0;
+    for (const qsizetype cut : cuts) {
+        splitter.feed(QByteArrayView(bytes.constData() + from, cut - from), add);
+        from = cut;
+    }
+    splitter.feed(QByteArrayView(bytes.constData() + from, bytes.size() - from), add);
+    splitter.finish(add);
+    return lines;
+}
+
 TEST_P(M3URead, SplitsLinesAsWritten)
 {
-    EXPECT_EQ(decodeM3U(GetParam().bytes), GetParam().lines);
+    const QByteArray &bytes = GetParam().bytes;
+    EXPECT_EQ(decodeM3U(bytes), GetParam().lines);
+    // Wherever the pieces end (a CR LF, the byte order mark cut in two),
+    // and a byte at a time.
+    for (qsizetype cut = 0; cut <= bytes.size(); ++cut)
+        EXPECT_EQ(inPieces(bytes, {cut}), GetParam().lines) << "cut at " << cut;
+    std::vector<qsizetype> every;
+    for (qsizetype cut = 1; cut < bytes.size(); ++cut)
+        every.push_back(cut);
+    EXPECT_EQ(inPieces(bytes, every), GetParam().lines) << "byte by byte";
 }
 
 INSTANTIATE_TEST_SUITE_P(
