@@ -1,7 +1,10 @@
 // The M3U reader and writer. The input is a playlist file: its lines (up to
 // the first zero byte) are the entries, each keeping its bytes (a line that
-// is not UTF-8 is a path whose name is not); what is written reads back as
-// the same entries, and writing them again gives the same bytes.
+// is not UTF-8 is a path whose name is not), also when the file comes in
+// pieces (the first byte says how long they are); a list made of the lines'
+// bytes holds each path as it was read; what is written reads back as the
+// same entries, and writing them again gives the same bytes.
+#include "core/entry_list.h"
 #include "formats/m3u.h"
 #include "fuzz_check.h"
 #include "platform/native_path.h"
@@ -60,5 +63,30 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     // Also a first entry that itself begins with a byte order mark.
     FUZZ_CHECK(decodeM3U(written) == lines);
     FUZZ_CHECK(encodeM3U(decodeM3U(written)) == written);
+
+    // In pieces of a length the first byte picks.
+    if (size > 0) {
+        const qsizetype piece = 1 + data[0] % 17;
+        QVector<QByteArray> pieces;
+        M3ULineSplitter splitter;
+        const auto take = [&](QByteArrayView line) { pieces.append(line.toByteArray()); };
+        for (qsizetype at = 0; at < bytes.size(); at += piece)
+            splitter.feed(QByteArrayView(bytes.constData() + at, std::min(piece, bytes.size() - at)), take);
+        splitter.finish(take);
+        FUZZ_CHECK(pieces == raw);
+    }
+    EntryList list;
+    for (const QByteArray &line : raw) {
+        const PathPool::Parts parts = list.pool().addNative(std::string_view(line.constData(), size_t(line.size())));
+        Entry e;
+        e.folder = parts.folder;
+        e.name = parts.name;
+        list.append(e);
+    }
+    for (int i = 0; i < list.count(); ++i) {
+        FUZZ_CHECK(list.nativePathAt(i) == raw[i]);
+        FUZZ_CHECK(list.pathAt(i) == lines[i]);
+    }
+    FUZZ_CHECK(encodeM3USequence(PathSequence::of(list)) == written);
     return 0;
 }

@@ -18,14 +18,7 @@ void music_list_class::permute(const std::vector<int> &order)
 {
     reordered();
     m_entries.permute(order);
-    if (m_ranks.empty())
-        return;
-    std::vector<uint32_t> ranks(order.size());
-    parallelFor(order.size(), 64 * 1024, [&](size_t begin, size_t end) {
-        for (size_t k = begin; k < end; ++k)
-            ranks[k] = m_ranks[size_t(order[k])];
-    });
-    m_ranks = std::move(ranks);
+    keepRanksOf(order);
 }
 
 void music_list_class::take(const std::vector<int> &positions)
@@ -33,11 +26,18 @@ void music_list_class::take(const std::vector<int> &positions)
     // The entries kept keep their keys, and so the order of their ranks.
     reordered();
     m_entries.take(positions);
+    keepRanksOf(positions);
+}
+
+void music_list_class::keepRanksOf(const std::vector<int> &positions)
+{
     if (m_ranks.empty())
         return;
     std::vector<uint32_t> ranks(positions.size());
-    for (size_t k = 0; k < positions.size(); ++k)
-        ranks[k] = m_ranks[size_t(positions[k])];
+    parallelFor(positions.size(), 64 * 1024, [&](size_t begin, size_t end) {
+        for (size_t k = begin; k < end; ++k)
+            ranks[k] = m_ranks[size_t(positions[k])];
+    });
     m_ranks = std::move(ranks);
 }
 

@@ -177,6 +177,8 @@ private:
     void changed() { m_ranks.clear(); }
     void reordered() { m_pendingNames = 0; }
     void moveRank(int from, int to);
+    // The ranks of the entries at these positions, in this order.
+    void keepRanksOf(const std::vector<int> &positions);
 
     QStringList m_fileListPaths;
     MissingEntries m_missing;
