@@ -54,15 +54,21 @@ public:
         return m_list.count();
     }
 
-    // The selection: work still owed to the list is put in first, unless
-    // it leaves the rows shown where they are (the existence checks of an
-    // opened list), which then take the selection along.
     RowSelection &selection()
     {
-        settleForSelection();
+        settle();
         return m_selection;
     }
     const RowSelection &selection() const
+    {
+        settle();
+        return m_selection;
+    }
+    // The selection for the view's own input (a click, a key that moves
+    // it): work still owed to the list is put in first, unless it leaves the
+    // rows shown where they are (the existence test of an opened list),
+    // which then take the selection along.
+    RowSelection &inputSelection()
     {
         settleForSelection();
         return m_selection;
@@ -134,7 +140,6 @@ public:
     // EntryFlag bits of a row (a row found missing is drawn so).
     uint8_t rowFlags(int row) const;
     int shownRowCount() const { return m_rowCount; }
-    const music_list_class &shownList() const { return m_list; }
 
     // The rows on screen, as the view last told (for work that should do
     // them first). Read from any thread.

@@ -34,8 +34,9 @@ ListSource listFileSource(const QString &path, const QString &listName);
 // screen first, and marks the missing entries as it finds them; when it is
 // done they are left out of the list at once, kept for saving
 // (music_list_class::missing) and counted on the message line. Until then
-// the playlist is owed the result (see PlaylistWork); the selection may
-// change meanwhile and keeps to its entries.
+// the playlist is owed the result (see PlaylistWork); once every row is
+// shown, the view's own input may change the selection meanwhile, which
+// then keeps to its entries.
 //
 // When a list cannot be read after all (an M3U named in it), undo puts back
 // what the command took away and the error is reported.

@@ -31,7 +31,7 @@ void PlaylistSelectionModel::select(const QItemSelection &selection, QItemSelect
 {
     if (command == NoUpdate)
         return;
-    RowSelection &rows = m_playlist.selection();
+    RowSelection &rows = m_playlist.inputSelection();
     const size_t count = size_t(rows.rowCount());
     if (command & Clear)
         m_base.assign(count, 0);

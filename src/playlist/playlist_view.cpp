@@ -171,7 +171,7 @@ void PlaylistView::onViewSelectionChanged()
     if (m_syncing || !selectionModel())
         return;
     const QModelIndex current = selectionModel()->currentIndex();
-    m_playlist.selection().setFocused(current.isValid() ? current.row() : -1);
+    m_playlist.inputSelection().setFocused(current.isValid() ? current.row() : -1);
 }
 
 // Qt's rules for a mouse press and release in extended selection, asking the

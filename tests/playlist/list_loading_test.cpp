@@ -103,7 +103,7 @@ TEST(ListLoading, RowsFirstThenTheRowsOnScreenAreAskedForFirstAndMissingOnesGoAt
     EXPECT_TRUE(s.playlist.work().pending());
     EXPECT_EQ(s.playlist.shownRowCount(), 4000);
     EXPECT_TRUE(s.playlist.work().selectionFree());
-    s.playlist.selection().setSelected(3004, true); // a row that stays
+    s.playlist.inputSelection().setSelected(3004, true); // clicked: a row that stays
 
     checker.release();
     ASSERT_TRUE(waitFor([&] { return !s.playlist.work().pending(); }));
