@@ -9,6 +9,7 @@
 #include "players/player_control.h"
 #include "players/player_drivers.h"
 #include "players/players.h"
+#include "players/players.h"
 #include "scripted_prompts.h"
 #include "pump.h"
 #include "test_folder.h"
@@ -207,8 +208,8 @@ TEST_F(WithAudacious, PlayStopEnqueueAndTheControlWindowActOnIt)
     // Nothing to set up but WinAMP's location.
     program.write("tarvo.ini", "[Settings]\r\nWinAMP=" + audacious.executable().toUtf8() + "\r\nSelectedPlayer=0\r\n");
     auto w = std::make_unique<TfrmMain>(program.path(), prompts);
-    ASSERT_TRUE(waitForWindow(defaultBusFolder(), kWinampWindowClass))
-        << "the bridge gave Audacious no WinAMP window";
+    const QString bus = w->players().busFolder();
+    ASSERT_TRUE(waitForWindow(bus, kWinampWindowClass)) << "the bridge gave Audacious no WinAMP window";
     putEntries(w->state(), files);
 
     w->cmdPlayClick(); // Audacious is started with the temporary playlist
@@ -254,7 +255,7 @@ TEST_F(WithAudacious, PlayStopEnqueueAndTheControlWindowActOnIt)
 
     // The program's end ends the bridge, and WinAMP's window with it.
     w.reset();
-    EXPECT_TRUE(waitForWindow(defaultBusFolder(), kWinampWindowClass, false));
+    EXPECT_TRUE(waitForWindow(bus, kWinampWindowClass, false));
 }
 
 TEST_F(WithAudacious, EnqueuedFilesArriveWholeAndInOrderAndAnEnqueueCutShortIsSaid)
@@ -263,7 +264,7 @@ TEST_F(WithAudacious, EnqueuedFilesArriveWholeAndInOrderAndAnEnqueueCutShortIsSa
     auto w = std::make_unique<TfrmMain>(program.path(), prompts);
     QStringList messages;
     QObject::connect(&w->state().events, &AppEvents::messageLine, [&](const QString &text) { messages << text; });
-    ASSERT_TRUE(waitForWindow(defaultBusFolder(), kWinampWindowClass));
+    ASSERT_TRUE(waitForWindow(w->players().busFolder(), kWinampWindowClass));
 
     // F9 of 200 awkward names: all of them, in order.
     const QStringList files = awkwardFiles(music, 200);
@@ -292,7 +293,7 @@ TEST_F(WithAudacious, EnqueuedFilesArriveWholeAndInOrderAndAnEnqueueCutShortIsSa
         << messages.join('\n').toStdString();
     messages.clear();
     EXPECT_TRUE(pumpUntil([&] { return bridgeOf(runtime.path()) > 0 && bridgeOf(runtime.path()) != bridge; }, 10000));
-    EXPECT_TRUE(waitForWindow(defaultBusFolder(), kWinampWindowClass));
+    EXPECT_TRUE(waitForWindow(w->players().busFolder(), kWinampWindowClass));
 
     // The player dies half-way: the rest of the files start no new one. (The
     // killed bridge's last command may still be adding files: first they

@@ -2,6 +2,7 @@
 // badly, that leave half-way, that have no MPRIS, and players that must be
 // told to play.
 #include "bridge_fixture.h"
+#include "enqueue_commands.h"
 #include "line_reader.h"
 #include "players/player_drivers.h"
 #include "window_protocol.h"
@@ -147,17 +148,18 @@ class BridgedPlayers : public Bridged {};
 
 } // namespace
 
-// VLC shows the list it had when it started and never the files added to it;
-// another player shows only the first tracks of a long list. Both get the
-// files through their own command, which appends them at the end.
+// VLC shows the list it had when it started and never the files added to it:
+// they go through its TrackList after its own ".../Append" path, which puts
+// them at the end. Another player shows only the first tracks of a long
+// list: it gets the files through its own command, which appends them.
 TEST_F(BridgedPlayers, FilesLandAtTheEndInOrderWhateverTracksShows)
 {
     struct Case {
         const char *name;
         QStringList fakeOptions;
-        int switches;
+        int switches; // of its own command; -1: none, the files go through TrackList
     } cases[] = {
-        {"vlc", {"--frozen-tracks", "--tracks", "2"}, 2},
+        {"vlc", {"--frozen-tracks", "--tracks", "2"}, -1},
         {"strawberry", {"--tracks-window", "5", "--tracks", "10"}, 1},
     };
     for (const Case &c : cases) {
@@ -177,6 +179,14 @@ TEST_F(BridgedPlayers, FilesLandAtTheEndInOrderWhateverTracksShows)
             winamp.enqueue(file);
         ASSERT_TRUE(pingWindow(bus(), kWinampWindowClass)) << c.name;
 
+        if (c.switches < 0) {
+            QStringList uris;
+            for (const QString &file : files)
+                uris.append(fileUri(file));
+            EXPECT_EQ(player.trackUris().mid(2), uris) << c.name;
+            EXPECT_TRUE(recordedLaunches(folder.launches()).isEmpty()) << c.name;
+            continue;
+        }
         EXPECT_EQ(folder.launchedFiles(c.switches), files) << c.name;
         for (const QString &call : player.calls())
             EXPECT_FALSE(call.startsWith("AddTrack")) << c.name << " " << call.toStdString();
@@ -229,9 +239,9 @@ TEST_F(BridgedPlayers, APlayerThatLeavesMidEnqueueIsNeverStartedAgainAndTheRestI
     EXPECT_LE(unfinished->value("unfinished").toObject().value("arrived").toInt(),
               folder.launchedFiles(1).size());
     EXPECT_EQ(unfinished->value("unfinished").toObject().value("of").toInt(), 1000);
-    QTest::qWait(600); // a further command would have started by now
-    EXPECT_EQ(recordedLaunches(folder.launches()).size(), launched);
+    // Once the window has gone with its player, nothing more can be started.
     EXPECT_TRUE(waitForWindow(bus(), kNadWindowClass, false));
+    EXPECT_EQ(recordedLaunches(folder.launches()).size(), launched);
 }
 
 // Each enqueue command takes its time; the status and the commands are
@@ -286,7 +296,6 @@ TEST_F(BridgedPlayers, APlayerWithoutMprisIsReachedThroughItsOwnCommandsWhileIts
     PlayerFolder folder;
     const QString qmmp = folder.player("qmmp");
     BridgeProcess bridge(bus(), {"--winamp", qmmp}, folder.environment());
-    QTest::qWait(300);
     EXPECT_FALSE(windows.windowExists(kWinampWindowClass));
 
     BusFolder elsewhere; // the running "qmmp" keeps a window of its own elsewhere
@@ -313,10 +322,12 @@ TEST_F(BridgedPlayers, APlayerWithoutMprisIsReachedThroughItsOwnCommandsWhileIts
             (args.value(0) == "-e" ? enqueues : controls).append(args);
         return controls.size() == 5;
     });
-    EXPECT_EQ(controls, (QList<QStringList>{{"--play"}, {"--pause"}, {"--stop"}, {"--next"}, {"--previous"}}));
+    // Pause asks qmmp's status first, which this one does not say: nothing more.
+    EXPECT_EQ(controls,
+              (QList<QStringList>{{"--play"}, {"--no-start", "--status"}, {"--stop"}, {"--next"}, {"--previous"}}));
     EXPECT_EQ(folder.launchedFiles(0).filter(QRegularExpression("^/")), files);
     for (const QStringList &args : enqueues)
-        EXPECT_LE(args.size(), 101);
+        EXPECT_LE(args.size(), kFilesPerCommand + 1);
 
     running.stop();
     EXPECT_TRUE(waitForWindow(bus(), kWinampWindowClass, false));
@@ -337,10 +348,14 @@ TEST_F(BridgedPlayers, APlayerStartedWithAListThatStaysStoppedIsToldPlayOnce)
     for (const Case &c : cases) {
         BridgeProcess bridge(bus(), {"--follow-stdin"});
         ASSERT_TRUE(bridge.started());
+        Reports reports(bridge.process());
         bridge.process().write("{\"started\": \"/opt/fake/fakeplayer\"}\n");
         FakeMprisPlayer player("fakeplayer", FakeMprisPlayer::EditableTrackList, c.fakeOptions);
         ASSERT_TRUE(player.ready()) << c.what;
-        QTest::qWait(2500);
+        // The bridge says when it is done with the player, and what it told it.
+        const std::optional<QJsonObject> done = reports.waitFor("told");
+        ASSERT_TRUE(done) << c.what;
+        EXPECT_EQ(done->value("told").toString(), c.calls.value(0)) << c.what;
         EXPECT_EQ(player.calls(), c.calls) << c.what;
     }
 }

@@ -50,7 +50,7 @@ protected:
                 ::kill(pid, SIGKILL);
     }
 
-    bool say(const QByteArray &command) const { return bridge::MplayerControl(mplayerControlFifo()).send({command}); }
+    bool say(const QByteArray &command) const { return bridge::MplayerControl(mplayerControlFifo(playerFolder)).send({command}); }
     QByteArray output() const
     {
         QFile out(home.path() + "mplayer.out");
@@ -109,7 +109,7 @@ TEST_F(WithMplayer, StartedByTarvoItPlaysStopKeepsTheListTheControlsWorkAndFiles
     const QStringList first = {music.write("Long/one.wav", silentWave()), music.write("Long/two.wav", silentWave())};
     putEntries(w->state(), first);
     play(*w);
-    ASSERT_TRUE(waitForWindow(defaultBusFolder(), kWinampWindowClass)) << "the bridge took no MPlayer for WinAMP";
+    ASSERT_TRUE(waitForWindow(busFolder, kWinampWindowClass)) << "the bridge took no MPlayer for WinAMP";
     ASSERT_TRUE(waitUntil([&] { return played() == first.mid(0, 1); }, 15000)) << output().toStdString();
     EXPECT_EQ(answer("get_property pause", "pause"), "no");
 
@@ -123,7 +123,7 @@ TEST_F(WithMplayer, StartedByTarvoItPlaysStopKeepsTheListTheControlsWorkAndFiles
     // The files go to the pipe before what the test says next: the ping
     // answers once the files the bridge holds are handed over.
     pumpFor(3000);
-    ASSERT_TRUE(pingWindow(defaultBusFolder(), kWinampWindowClass));
+    ASSERT_TRUE(pingWindow(busFolder, kWinampWindowClass));
 
     // The control window: Pause pauses (twice too), Play plays, Next and
     // Previous step through the list.

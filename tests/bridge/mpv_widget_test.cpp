@@ -49,7 +49,7 @@ protected:
     // mpv's answer through the socket Tarvo gave it; null when there is none.
     QJsonValue ask(const QJsonArray &command) const
     {
-        return bridge::MpvControl(mpvControlSocket()).ask(command).value_or(QJsonValue());
+        return bridge::MpvControl(mpvControlSocket(playerFolder)).ask(command).value_or(QJsonValue());
     }
     QStringList files() const
     {
@@ -70,7 +70,7 @@ TEST_F(WithMpv, StartedByTarvoItPlaysStopKeepsTheListAndFilesAreAppendedInOrder)
     const QStringList first = {music.write("Long/one.wav", silentWave()), music.write("Long/two.wav", silentWave())};
     putEntries(w->state(), first);
     w->cmdPlayClick();
-    ASSERT_TRUE(waitForWindow(defaultBusFolder(), kWinampWindowClass)) << "the bridge took no mpv for WinAMP";
+    ASSERT_TRUE(waitForWindow(busFolder, kWinampWindowClass)) << "the bridge took no mpv for WinAMP";
     ASSERT_TRUE(waitUntil([&] { return ask({"get_property", "playlist-count"}).toInt() == 2; }, 15000));
     EXPECT_TRUE(waitUntil([&] { return ask({"get_property", "pause"}) == QJsonValue(false); }, 15000));
 
@@ -96,7 +96,7 @@ TEST_F(WithMpv, StartedByTheUserItCannotTakeFilesAndThatIsSaid)
     if (!waitUntil([] { return busNameOwned("org.mpris.MediaPlayer2.mpv"); }, 15000))
         GTEST_SKIP() << "mpv-mpris did not put mpv on the session bus (Debian package mpv-mpris)";
     auto w = openWindow();
-    ASSERT_TRUE(waitForWindow(defaultBusFolder(), kWinampWindowClass));
+    ASSERT_TRUE(waitForWindow(busFolder, kWinampWindowClass));
     putEntries(w->state(), awkwardFiles(music, 3));
     w->mnuEnqueuePlaylist->trigger();
     EXPECT_TRUE(pumpUntil([&] { return messages.contains("mpv can not be given files to enqueue: 0 of 3 files arrived."); },

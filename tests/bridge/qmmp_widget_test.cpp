@@ -73,12 +73,12 @@ TEST_F(WithQmmp, PlayPlaysStopKeepsTheListAndEnqueuedFilesArriveInOrder)
 {
     auto w = openWindow();
     pumpFor(300);
-    EXPECT_FALSE(SocketWindowBus(defaultBusFolder()).windowExists(kWinampWindowClass)); // not running yet
+    EXPECT_FALSE(SocketWindowBus(busFolder).windowExists(kWinampWindowClass)); // not running yet
 
     const QStringList first = awkwardFiles(music, 2);
     putEntries(w->state(), first);
     w->cmdPlayClick(); // qmmp is started with the list, and told to play it
-    ASSERT_TRUE(waitForWindow(defaultBusFolder(), kWinampWindowClass))
+    ASSERT_TRUE(waitForWindow(busFolder, kWinampWindowClass))
         << "the bridge took no running qmmp for WinAMP";
     EXPECT_TRUE(waitUntil([&] { return statusIs("[playing]"); }, 15000)) << ask({"--status"}).toStdString();
 
@@ -94,5 +94,5 @@ TEST_F(WithQmmp, PlayPlaysStopKeepsTheListAndEnqueuedFilesArriveInOrder)
     EXPECT_TRUE(prompts.asked.isEmpty());
 
     ask({"--quit"});
-    EXPECT_TRUE(waitForWindow(defaultBusFolder(), kWinampWindowClass, false));
+    EXPECT_TRUE(waitForWindow(busFolder, kWinampWindowClass, false));
 }

@@ -7,6 +7,7 @@
 #include "app_fixture.h"
 #include "bridge_fixture.h"
 #include "players/player_drivers.h"
+#include "players/players.h"
 #include "pump.h"
 #include "real_player.h"
 #include "scoped_env.h"
@@ -197,7 +198,7 @@ TEST_F(WithVlc, PlayPlaysStopKeepsTheListAndEnqueuedFilesArriveAtTheEndInOrder)
 
     putEntries(w->state(), first);
     w->cmdPlayClick();
-    ASSERT_TRUE(waitForWindow(defaultBusFolder(), kWinampWindowClass, true)) << "VLC did not come onto the bus";
+    ASSERT_TRUE(waitForWindow(w->players().busFolder(), kWinampWindowClass, true)) << "VLC did not come onto the bus";
     EXPECT_TRUE(waitUntil([&] { return playbackStatus() == "Playing"; }, 15000)) << playbackStatus().toStdString();
     EXPECT_TRUE(waitUntil([&] { return names().size() == 2; }, 15000));
 
