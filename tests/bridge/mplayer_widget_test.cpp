@@ -7,6 +7,7 @@
 #include "app_fixture.h"
 #include "bridge_fixture.h"
 #include "mplayer_slave.h"
+#include "playlist/editing.h"
 #include "players/player_control.h"
 #include "players/player_drivers.h"
 #include "players/players.h"
@@ -120,13 +121,13 @@ TEST_F(WithMplayer, StartedByTarvoItPlaysStopKeepsTheListTheControlsWorkAndFiles
     const QStringList more = awkwardFiles(music, 200);
     putEntries(w->state(), more);
     w->mnuEnqueuePlaylist->trigger();
-    // The files go to the pipe before what the test says next: the ping
-    // answers once the files the bridge holds are handed over.
-    pumpFor(3000);
+    // The files go to the pipe before what the test says next: the names
+    // reach the bridge, whose ping answers once it has handed them over.
+    w->players().finishEnqueues();
     ASSERT_TRUE(pingWindow(busFolder, kWinampWindowClass));
 
-    // The control window: Pause pauses (twice too), Play plays, Next and
-    // Previous step through the list.
+    // The control window: Pause toggles, as WinAMP's does, Play plays, Next
+    // and Previous step through the list.
     TfrmPlayerControl control;
     w->setPlayerControl(&control);
     w->lblPlayerMouseMove(kWinampPlayer);
@@ -136,12 +137,11 @@ TEST_F(WithMplayer, StartedByTarvoItPlaysStopKeepsTheListTheControlsWorkAndFiles
         const char *paused;
     } steps[] = {{TfrmPlayerControl::Play, "no"},
                  {TfrmPlayerControl::Pause, "yes"},
+                 {TfrmPlayerControl::Pause, "no"},
                  {TfrmPlayerControl::Pause, "yes"},
                  {TfrmPlayerControl::Play, "no"}};
     for (const Step &step : steps) {
         control.buttonClick(step.button);
-        if (&step != steps && step.paused == (&step - 1)->paused)
-            pumpFor(1000); // a command that would change nothing has had its time
         EXPECT_TRUE(waitUntil([&] { return answer("get_property pause", "pause") == step.paused; }, 15000))
             << "after button " << step.button;
     }
@@ -162,5 +162,30 @@ TEST_F(WithMplayer, StartedByTarvoItPlaysStopKeepsTheListTheControlsWorkAndFiles
     }
     EXPECT_TRUE(waitUntil([&] { return played().size() >= mark + 203; }, 60000)) << played().size();
     EXPECT_EQ(played().mid(mark), (first + first + more).mid(1));
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
+}
+
+// A second Play while the MPlayer this window started runs hands it the
+// newer list over its pipe (loadlist): one MPlayer, playing that list.
+TEST_F(WithMplayer, ASecondPlayGivesTheRunningMplayerTheNewerList)
+{
+    auto w = openWindow();
+    const QStringList first = {music.write("Long/one.wav", silentWave()), music.write("Long/two.wav", silentWave())};
+    putEntries(w->state(), first);
+    play(*w);
+    ASSERT_TRUE(waitForWindow(busFolder, kWinampWindowClass)) << "the bridge took no MPlayer for WinAMP";
+    ASSERT_TRUE(waitUntil([&] { return played() == first.mid(0, 1); }, 15000)) << output().toStdString();
+
+    deleteAll(w->state());
+    const QStringList newer = {music.write("Long/three.wav", silentWave()), music.write("Long/four.wav", silentWave())};
+    putEntries(w->state(), newer);
+    w->cmdPlayClick();
+    EXPECT_TRUE(waitUntil([&] { return played() == QStringList{first[0], newer[0]}; }, 15000))
+        << output().toStdString();
+    EXPECT_EQ(answer("get_property pause", "pause"), "no");
+    ASSERT_TRUE(say("pt_step 1"));
+    EXPECT_TRUE(waitUntil([&] { return played().size() == 3; }, 15000));
+    EXPECT_EQ(played().value(2), newer[1]); // the newer list and nothing of the old
+    EXPECT_EQ(processesOf(mplayer, runtime.path()).size(), 1);
     EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
 }

@@ -14,6 +14,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -253,4 +254,35 @@ TEST_F(MainWindowPlayers, StartUpStartsTheBridgeWithTheLocationsOfWinampAndNadUn
     open("[Settings]\r\nPlayerBridge=0\r\n");
     QTest::qWait(200);
     EXPECT_EQ(launches.launches().size(), 1);
+}
+
+// A WinAMP window that takes connections and never answers (the player or
+// its bridge hangs): the first command waits for it briefly, the message
+// line says why nothing happened, and the commands after it, for a while,
+// do not wait for it at all. (Its time is measured by bench_window.)
+TEST_F(MainWindowPlayers, ASilentWinampWindowCostsOneShortWaitAndIsSaid)
+{
+    TfrmMain *w = open("[Settings]\r\nWinAMP=" + winampExe.toUtf8() + "\r\nSelectedPlayer=0\r\n");
+    QStringList messages;
+    QObject::connect(&w->state().events, &AppEvents::messageLine, [&](const QString &text) { messages << text; });
+    StandInPlayer winamp(w->players().busFolder(), kWinampWindowClass, {"--silent"});
+    ASSERT_TRUE(winamp.ready());
+    putEntries({"/m/a.mp3"});
+
+    QElapsedTimer waited;
+    waited.start();
+    w->cmdStopClick();
+    // Far below the bus's 5 s: the window's commands wait no longer than this.
+    EXPECT_LT(waited.elapsed(), 10 * Players::kCommandWaitMs);
+    EXPECT_EQ(messages, QStringList{"winamp does not answer; Tarvo takes it as not running for now."});
+
+    waited.restart();
+    w->cmdStopClick();
+    w->lblPlayerMouseMove(kWinampPlayer); // no control window for it
+    w->mnuEnqueuePlaylist->trigger();     // taken as not running
+    EXPECT_LT(waited.elapsed(), Players::kCommandWaitMs);
+    EXPECT_EQ(messages.size(), 3);
+    EXPECT_EQ(prompts.messages(),
+              QStringList{"This feature only works when WinAMP or NAD is running and is selected."});
+    EXPECT_EQ(winamp.messages(), QList<LoggedMessage>{sentMessage(winmsg::Command, 40047, 0)});
 }
