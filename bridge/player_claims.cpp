@@ -20,7 +20,7 @@ PlayerClaims::PlayerClaims(QString busFolder, QString folder)
 {
     if (const std::optional<ProcessIdentity> self = processIdentity(::getpid())) {
         m_self = m_folder + QStringLiteral("bridge-%1-%2").arg(self->pid).arg(self->started);
-        if (preparePrivateFolder(m_folder))
+        if (prepareNestedPrivateFolder(m_folder))
             if (const int fd = lockFile(m_self, true); fd >= 0)
                 m_held.insert(m_self, fd);
     }
@@ -102,7 +102,7 @@ bool PlayerClaims::claim(const ProcessIdentity &player)
     const QString path = fileOf(player);
     if (m_held.contains(path))
         return true;
-    if (!preparePrivateFolder(m_folder))
+    if (!prepareNestedPrivateFolder(m_folder))
         return true; // no claims to be had: each window drives what it finds, as before
     const int fd = lockFile(path, true);
     if (fd < 0)

@@ -5,12 +5,13 @@ ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD_DIR="${TARVO_BUILD_DIR:-$ROOT/build}"
 
 # dbus runs a session bus for the bridge's tests; audacious, qmmp, mplayer, mpv (with
-# mpv-mpris) and VLC (its player and base plug-ins only) are the real players
-# they drive (headless).
+# mpv-mpris), VLC (its player and base plug-ins only) and rhythmbox (on Xvfb,
+# playing to GStreamer's fake audio sink of gstreamer1.0-plugins-bad) are the
+# real players they drive (headless).
 PACKAGES=(build-essential cmake ninja-build ccache pkg-config qt6-base-dev libgl-dev
           libasound2-dev libblkid-dev libtag1-dev libopenmpt-dev zlib1g-dev libgtest-dev libgmock-dev libbenchmark-dev
           fonts-dejavu-core dosfstools fusefat desktop-file-utils appstream shared-mime-info
-          dpkg-dev file dbus dbus-daemon audacious qmmp mpv mpv-mpris mplayer vlc-bin vlc-plugin-base xorriso clang libclang-rt-14-dev)
+          dpkg-dev file dbus dbus-daemon audacious qmmp mpv mpv-mpris mplayer vlc-bin vlc-plugin-base rhythmbox gstreamer1.0-plugins-bad xorriso clang libclang-rt-14-dev)
 # The taggers whose files the tag tests read, the encoders that make the
 # length tests' files, the exFAT tools the removable media tests make and
 # mount a card's file system with; lintian, which the package test runs; an X

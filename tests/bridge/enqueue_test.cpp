@@ -2,6 +2,11 @@
 // badly, that leave half-way, that have no MPRIS, and players that must be
 // told to play.
 #include "bridge_fixture.h"
+#include "players/player_fixture.h"
+#include "platform/process_launcher.h"
+#include "players/player_commands.h"
+#include "pump.h"
+#include "scoped_env.h"
 #include "enqueue_commands.h"
 #include "line_reader.h"
 #include "players/player_drivers.h"
@@ -102,37 +107,6 @@ public:
 
 private:
     QTemporaryDir m_dir;
-};
-
-// What the bridge said on its standard output, one object per line.
-class Reports {
-public:
-    explicit Reports(QProcess &process) : m_process(process) {}
-    QList<QJsonObject> read()
-    {
-        m_bytes += m_process.readAllStandardOutput();
-        QList<QJsonObject> lines;
-        for (const QByteArray &line : m_bytes.split('\n'))
-            if (!line.isEmpty())
-                lines.append(QJsonDocument::fromJson(line).object());
-        return lines;
-    }
-    std::optional<QJsonObject> waitFor(const char *key)
-    {
-        std::optional<QJsonObject> found;
-        waitUntil([&] {
-            m_process.waitForReadyRead(20);
-            for (const QJsonObject &line : read())
-                if (line.contains(QLatin1String(key)))
-                    found = line;
-            return found.has_value();
-        });
-        return found;
-    }
-
-private:
-    QProcess &m_process;
-    QByteArray m_bytes;
 };
 
 QStringList numberedFiles(int count, const QString &folder = "/music")
@@ -421,4 +395,53 @@ TEST_F(BridgedPlayers, ANewLocationMovesTheWindowToThatPlayer)
     ASSERT_TRUE(pingWindow(bus(), kWinampWindowClass));
     EXPECT_EQ(one.trackUris(), before);
     EXPECT_EQ(two.trackUris().value(two.trackUris().size() - 1), fileUri("/m/two.mp3"));
+}
+
+namespace {
+
+// The program's side too: its players, with a bridge of their own.
+class EnqueueThroughTheBridge : public PlayerFixture {
+protected:
+    void SetUp() override
+    {
+        if (!sessionBus().isConnected())
+            GTEST_SKIP() << "no D-Bus session bus (run under dbus-run-session)";
+        state.paths.bridgeProgram = bridgePath();
+        QObject::connect(&state.events, &AppEvents::messageLine, [this](const QString &t) { messages << t; });
+    }
+
+    QTemporaryDir runtime;
+    ScopedEnv runtimeVariable{"XDG_RUNTIME_DIR", QFile::encodeName(runtime.path())};
+    QtProcessLauncher realLauncher;
+    QStringList messages;
+};
+
+} // namespace
+
+// The player leaves while an enqueue of 20,000 files goes over: it is said
+// once, counted against the whole enqueue, not against what had reached the
+// bridge, and the program's own count of what it handed over is not said
+// after it.
+TEST_F(EnqueueThroughTheBridge, AnEnqueueCutShortByThePlayersEndIsSaidOnceAgainstTheWholeEnqueue)
+{
+    FakeMprisPlayer player("fakeplayer", FakeMprisPlayer::EditableTrackList);
+    ASSERT_TRUE(player.ready());
+    Players real(bus, realLauncher, nullptr, busFolder.path());
+    real.selection.bindNames(kShippedPlayers);
+    installPlayer(kWinampPlayer, program.write("players/fakeplayer", "#"));
+    ASSERT_TRUE(real.selection.selectByLabel(state, kWinampPlayer));
+    real.bridge.apply(state);
+    ASSERT_TRUE(waitForWindow(busFolder.path(), kWinampWindowClass));
+
+    setPlaylist(numberedFiles(20000));
+    enqueuePlaylist(state, real); // the names go over off this thread, which stays free
+    ASSERT_TRUE(pumpUntil([&] { return player.trackCount() > 1000; }, 60000));
+    player.stop();
+    const QRegularExpression said("^fakeplayer (ended before it had every file: \\d+ of 20000 files arrived|"
+                                  "stopped taking files: \\d+ of 20000 files were handed over)\\.$");
+    ASSERT_TRUE(pumpUntil([&] { return !messages.filter(said).isEmpty(); }, 30000)) << messages.join('\n').toStdString();
+    real.finishEnqueues();
+    pumpFor(PlayerBridge::kReportGraceMs + 500); // anything else it would say
+    EXPECT_EQ(messages.filter(said).size(), 1) << messages.join('\n').toStdString();
+    EXPECT_EQ(messages.filter("ended before it had every file").size(), 1) << messages.join(QLatin1Char(10)).toStdString();
 }
