@@ -119,7 +119,9 @@ TEST_F(WithMplayer, StartedByTarvoItPlaysStopKeepsTheListTheControlsWorkAndFiles
     EXPECT_LT(answer("get_time_pos", "TIME_POSITION").toDouble(), 1.0);
 
     const QStringList more = awkwardFiles(music, 200);
-    putEntries(w->state(), more);
+    // A name MPlayer cannot be told (a line break ends its command): left
+    // out, and said.
+    putEntries(w->state(), more + QStringList{music.write("Long/two\nlines.wav", silentWave(100))});
     w->mnuEnqueuePlaylist->trigger();
     // The files go to the pipe before what the test says next: the names
     // reach the bridge, whose ping answers once it has handed them over.
@@ -162,7 +164,7 @@ TEST_F(WithMplayer, StartedByTarvoItPlaysStopKeepsTheListTheControlsWorkAndFiles
     }
     EXPECT_TRUE(waitUntil([&] { return played().size() >= mark + 203; }, 60000)) << played().size();
     EXPECT_EQ(played().mid(mark), (first + first + more).mid(1));
-    EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
+    EXPECT_EQ(messages, QStringList{"mplayer can not be given names with a line break: 202 of 203 files arrived."});
 }
 
 // A second Play while the MPlayer this window started runs hands it the

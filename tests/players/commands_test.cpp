@@ -61,6 +61,21 @@ TEST_F(Commands, PlayCurrentPlaylist)
     EXPECT_EQ(launcher.starts, QList{startedWithTempPlaylist()});
 }
 
+// A name with a line break would be two lines of the list, which players
+// take for two bogus entries: it is left out, and the message line says so.
+TEST_F(Commands, PlayLeavesOutANameWithALineBreakAndSaysSo)
+{
+    QStringList messages;
+    QObject::connect(&state.events, &AppEvents::messageLine, [&](const QString &text) { messages << text; });
+    selectPlayer(7);
+    setPlaylist({"/m/one.mp3", "/m/two\nlines.mp3", "/m/three.mp3", "/m/cr\r.mp3"});
+    playCurrentPlaylist(state, players);
+    EXPECT_EQ(tempPlaylist(), "/m/one.mp3\r\n/m/three.mp3\r\n");
+    EXPECT_EQ(messages, QStringList{QString::fromUtf8("Left out of the list, as a name with a line break cannot be one "
+                                                      "of its lines: /m/two\u21b5lines.mp3 and 1 more")});
+    EXPECT_EQ(launcher.starts, (QList<RecordingLauncher::Start>{startedWithTempPlaylist()}));
+}
+
 TEST_F(Commands, PlaySelectedTakesTheSelectedEntriesInListOrder)
 {
     selectPlayer(7);

@@ -2,6 +2,7 @@
 
 #include "platform/errors.h"
 #include "platform/instance_folders.h"
+#include "platform/native_path.h"
 #include "platform/served_window.h"
 #include "platform/process_launcher.h"
 #include "recording_launcher.h"
@@ -184,6 +185,30 @@ TEST(TempPlaylist, PathsOnePerLineWithCrLf)
     EXPECT_EQ(QFile(temp).size(), 0);
 
     EXPECT_THROW(writeTempPlaylist(dir.path() + "/missing/temp_playlist.m3u", {"/a.mp3"}), TarvoError);
+}
+
+// VLC reads the list's lines as URIs: it gets file URIs, percent-encoded
+// byte for byte; the others the paths as they are. A name with a line break
+// cannot be one line: it is left out, and told.
+TEST(TempPlaylist, UrisForVlcAndNamesWithALineBreakLeftOut)
+{
+    QTemporaryDir dir;
+    const QString temp = dir.path() + "/temp_playlist.m3u";
+    const QStringList paths = {"/m/a%41b #c%zz.mp3", pathFromNative("/m/caf\xe9.mp3"), "/m/two\nlines.mp3",
+                               QString::fromUtf8("/m/\u00e9t\u00e9.mp3")};
+    const struct {
+        const char *executable;
+        QByteArray list;
+    } cases[] = {
+        {"/usr/bin/vlc", "file:///m/a%2541b%20%23c%25zz.mp3\r\nfile:///m/caf%E9.mp3\r\nfile:///m/%C3%A9t%C3%A9.mp3\r\n"},
+        {"/usr/bin/audacious", "/m/a%41b #c%zz.mp3\r\n/m/caf\xe9.mp3\r\n/m/\xc3\xa9t\xc3\xa9.mp3\r\n"},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(writeTempPlaylist(temp, paths, c.executable), QStringList{"/m/two\nlines.mp3"}) << c.executable;
+        QFile file(temp);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), c.list) << c.executable;
+    }
 }
 
 TEST(Launcher, MPlayerAndMpg123GetTheSwitchThatMakesTheFileAList)
