@@ -14,6 +14,15 @@
 
 namespace tarvo {
 
+size_t WindowLink::postAll(const std::vector<BusPacket> &packets)
+{
+    size_t posted = 0;
+    while (posted < packets.size() &&
+           post(packets[posted].msg, packets[posted].wparam, packets[posted].lparam, packets[posted].data))
+        ++posted;
+    return posted;
+}
+
 struct SocketWindowBus::Silence {
     explicit Silence(int ms) : ms(ms) {}
     const int ms;
@@ -88,6 +97,50 @@ public:
         // A late reply must not be taken for the answer to a later message.
         closeLink();
         return std::nullopt;
+    }
+
+    size_t postAll(const std::vector<BusPacket> &packets) override
+    {
+        // One call into the system for many packets: a file name goes to
+        // WinAMP one character per message.
+        constexpr size_t kPerCall = 256;
+        std::vector<QByteArray> bytes;
+        bytes.reserve(packets.size());
+        for (BusPacket packet : packets) {
+            packet.kind = BusPacket::Posted;
+            bytes.push_back(encodeBusPacket(packet));
+        }
+        std::vector<iovec> iov(std::min(kPerCall, bytes.size()));
+        std::vector<mmsghdr> headers(iov.size());
+        const auto deadline = SocketClock::now() + std::chrono::milliseconds(m_timeoutMs);
+        size_t posted = 0;
+        while (posted < bytes.size() && m_fd >= 0) {
+            const size_t count = std::min(kPerCall, bytes.size() - posted);
+            for (size_t i = 0; i < count; ++i) {
+                iov[i] = {const_cast<char *>(bytes[posted + i].constData()), size_t(bytes[posted + i].size())};
+                headers[i] = {};
+                headers[i].msg_hdr.msg_iov = &iov[i];
+                headers[i].msg_hdr.msg_iovlen = 1;
+            }
+            const int n = ::sendmmsg(m_fd, headers.data(), unsigned(count), MSG_NOSIGNAL | MSG_DONTWAIT);
+            if (n > 0) {
+                posted += size_t(n);
+                continue;
+            }
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0 && errno == EAGAIN) {
+                // The receiver's queue is full: wait for room, within the limit.
+                pollfd p{m_fd, POLLOUT, 0};
+                const int rc = ::poll(&p, 1, remainingMs(deadline));
+                if (rc > 0 || (rc < 0 && errno == EINTR))
+                    continue;
+                if (rc == 0)
+                    m_silence->noted(m_class);
+            }
+            closeLink();
+        }
+        return posted;
     }
 
 private:

@@ -94,6 +94,10 @@ public:
     // answer in time.
     virtual std::optional<int64_t> send(uint32_t msg, int64_t wparam, int64_t lparam,
                                         QByteArrayView data = {}) = 0;
+    // Posts the messages in order, as post() would one by one (a link may
+    // hand many to the system at once); how many went: all, unless the
+    // window went or took no more in time.
+    virtual size_t postAll(const std::vector<BusPacket> &packets);
 };
 
 // Window lookup by class.

@@ -44,10 +44,13 @@ void WindowDriver::next()
 
 bool WinampDriver::enqueueOn(WindowLink &link, const QString &path) const
 {
-    bool sent = true;
-    for (const char byte : nativePath(path))
-        sent = link.post(winmsg::User, int64_t(static_cast<signed char>(byte)), kEnqueueCharacter) && sent;
-    return link.post(winmsg::User, 0, kEnqueueCharacter) && sent;
+    const QByteArray name = nativePath(path);
+    std::vector<BusPacket> messages;
+    messages.reserve(size_t(name.size()) + 1);
+    for (const char byte : name)
+        messages.push_back({BusPacket::Posted, winmsg::User, int64_t(static_cast<signed char>(byte)), kEnqueueCharacter, {}});
+    messages.push_back({BusPacket::Posted, winmsg::User, 0, kEnqueueCharacter, {}});
+    return link.postAll(messages) == messages.size();
 }
 
 bool NadDriver::enqueueOn(WindowLink &link, const QString &path) const
@@ -138,11 +141,13 @@ std::optional<RemoteControl> remoteControlOf(const QString &executable, const QS
 QStringList listArguments(const QString &executable, const QString &tempPlaylistPath)
 {
     // Players that take a lone file for a media file and read a list only
-    // after their own switch.
+    // after their own switch; and players that add what they are started
+    // with to the list of their running instance unless told to load it in
+    // its place.
     static const struct {
         const char *executable;
         const char *listSwitch;
-    } kListSwitches[] = {{"mplayer", "-playlist"}, {"mpg123", "-@"}};
+    } kListSwitches[] = {{"mplayer", "-playlist"}, {"mpg123", "-@"}, {"strawberry", "-l"}, {"clementine", "-l"}};
     const QString name = QFileInfo(executable).fileName();
     for (const auto &player : kListSwitches)
         if (name == QLatin1String(player.executable))

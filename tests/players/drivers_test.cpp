@@ -211,7 +211,7 @@ TEST(TempPlaylist, UrisForVlcAndNamesWithALineBreakLeftOut)
     }
 }
 
-TEST(Launcher, MPlayerAndMpg123GetTheSwitchThatMakesTheFileAList)
+TEST(Launcher, PlayersGetTheSwitchThatMakesTheFileTheirList)
 {
     const QString temp = "/opt/tarvo/temp_playlist.m3u";
     const QString players = "/run/user/1000/tarvo-players/i0123456789abcdef/";
@@ -223,6 +223,8 @@ TEST(Launcher, MPlayerAndMpg123GetTheSwitchThatMakesTheFileAList)
         {"/usr/bin/mplayer",
          {"-slave", "-idle", "-input", QString("file=%%1%").arg(QFile::encodeName(fifo).size()) + fifo, "-playlist", temp}},
         {"/usr/bin/mpg123", {"-@", temp}},
+        {"/usr/bin/strawberry", {"-l", temp}},
+        {"/usr/bin/clementine", {"-l", temp}},
         {"/usr/bin/audacious", {temp}},
         {"/usr/bin/mpv", {"--input-ipc-server=" + players + "mpv.socket", temp}},
         {"/opt/mplayer/mplayer-gui", {temp}},
