@@ -14,14 +14,6 @@
 
 namespace tarvo::bridge {
 
-// One mpv command as a line of JSON for its socket. Strings are written with
-// the name's own bytes (a name that is not UTF-8 stays byte for byte, as mpv
-// takes it); only '"', '\' and control characters are escaped.
-QByteArray mpvCommandLine(const QJsonArray &command);
-// The string "data" of one of mpv's answer lines, as its bytes; nullopt
-// when the line holds none.
-std::optional<QByteArray> mpvStringData(const QByteArray &line);
-
 // mpv's JSON remote control, on the socket the program starts mpv with
 // (--input-ipc-server) in its players folder. Through it files are appended
 // to mpv's list (loadfile ... append), a new list replaces the old one

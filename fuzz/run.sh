@@ -38,6 +38,7 @@ FUZZERS=(
     tta
     openmpt
     tag_writer
+    bridge_input
 )
 if [ -n "${TARVO_FUZZERS:-}" ]; then
     read -ra FUZZERS <<<"$TARVO_FUZZERS"

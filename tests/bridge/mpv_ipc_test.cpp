@@ -1,6 +1,7 @@
 // mpv's control socket from the bridge's side: an mpv that no longer
 // accepts never holds the bridge up.
 #include "mpv_ipc.h"
+#include "mpv_json.h"
 
 #include "platform/native_path.h"
 
