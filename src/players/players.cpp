@@ -53,6 +53,15 @@ bool endPlayer(const ProcessIdentity &player)
 
 } // namespace
 
+bool Players::hasOwnControl(const QString &executable) const
+{
+    // The socket or pipe lives in the private runtime folder, a memory file system.
+    const QString name = QFileInfo(executable).fileName();
+    const QString control = name == QLatin1String("mpv") ? mpvControlSocket(m_playerFolder)
+                                                          : mplayerControlFifo(m_playerFolder);
+    return QFileInfo::exists(control);
+}
+
 struct Players::Play {
     AppState *state = nullptr;
     QString tempPlaylist;
@@ -112,6 +121,10 @@ void Players::playWithTempPlaylist(AppState &state, const QString &tempPlaylist,
         else
             m_started.erase(it);
     }
+    // Only a remote control that is there can take the list (a player
+    // started where no private folder could be had has none).
+    if (play.running && play.handOver == ListHandOver::OwnControl && !hasOwnControl(executable))
+        play.handOver = ListHandOver::Restart;
     // Ending a player takes its time, which the window does not wait for.
     const bool restart = play.running && (play.handOver == ListHandOver::Restart ||
                                           (play.handOver == ListHandOver::OwnControl && !play.bridged));

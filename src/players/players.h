@@ -83,6 +83,7 @@ private:
         bool counted = false; // its progress was shown
     };
     void play(const Play &play);
+    bool hasOwnControl(const QString &executable) const;
     void started(const QString &executable, std::optional<qint64> pid);
     void enqueueProgressed(quint32 id, qint64 handed, qint64 total);
     void enqueueFinished(quint32 id, qint64 handed, qint64 total, bool cancelled);
