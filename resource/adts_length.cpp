@@ -1,4 +1,5 @@
 #include "audio_length.h"
+#include "length_bound.h"
 #include "media_file.h"
 #include "tag_spans.h"
 
@@ -65,7 +66,7 @@ int32_t adtsLengthSeconds(const media_file &file)
         const long double scale = (long double)(end - start) / (long double)(at - start);
         samples = uint64_t((long double)samples * scale);
     }
-    return secondsOf(samples, rate);
+    return boundedSeconds(secondsOf(samples, rate), file.size(), floor_bps::adts);
 }
 
 } // namespace resource

@@ -1,5 +1,6 @@
 #include "audio_length.h"
 #include "flac_stream_info.h"
+#include "length_bound.h"
 #include "media_file.h"
 #include "tag_spans.h"
 
@@ -24,7 +25,7 @@ int32_t flacLengthSeconds(const media_file &file)
     if (file.readAt(at, head, sizeof head) != sizeof head || std::memcmp(head, "fLaC", 4) != 0 ||
         (head[4] & 0x7F) != 0 || be32(head + 4) % 0x1000000 < kFlacStreamInfoBytes)
         return 0;
-    return flacStreamInfoSeconds(head + 8);
+    return boundedSeconds(flacStreamInfoSeconds(head + 8), file.size(), floor_bps::flac);
 }
 
 } // namespace resource

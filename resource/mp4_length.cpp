@@ -1,4 +1,5 @@
 #include "audio_length.h"
+#include "length_bound.h"
 #include "media_file.h"
 
 #include <cstring>
@@ -69,9 +70,8 @@ int32_t mp4LengthSeconds(const media_file &file)
     unsigned char h[32];
     if (mvhd.end - mvhd.data < 32 || file.readAt(mvhd.data, h, sizeof h) != sizeof h)
         return 0;
-    if (h[0] == 1)
-        return secondsOf(be64(h + 24), be32(h + 20));
-    return secondsOf(be32(h + 16), be32(h + 12));
+    const int32_t seconds = h[0] == 1 ? secondsOf(be64(h + 24), be32(h + 20)) : secondsOf(be32(h + 16), be32(h + 12));
+    return boundedSeconds(seconds, file.size(), floor_bps::mp4);
 }
 
 } // namespace resource

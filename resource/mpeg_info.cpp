@@ -1,5 +1,6 @@
 #include "mpeg_info.h"
 
+#include "length_bound.h"
 #include "media_file.h"
 #include "tag_spans.h"
 
@@ -193,6 +194,7 @@ bool mpeg_info_class::analyse(const char *path)
         } else {
             duration = clampToInt32((audioEnd - start) * 8 / (int64_t(frame.bitRate) * 1000));
         }
+        duration = boundedSeconds(duration, size, floor_bps::mpeg);
         version = shown.version;
         layer = shown.layer;
         samplingRate = shown.samplingRate;

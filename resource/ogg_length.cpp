@@ -1,5 +1,6 @@
 #include "audio_length.h"
 #include "flac_stream_info.h"
+#include "length_bound.h"
 #include "media_file.h"
 
 #include <cstring>
@@ -83,7 +84,7 @@ int32_t oggLengthSeconds(const media_file &file)
     if (!identify(first + packetAt, std::min(packetLength, got - packetAt), codec))
         return 0;
     if (codec.samples)
-        return secondsOf(codec.samples, codec.rate);
+        return boundedSeconds(secondsOf(codec.samples, codec.rate), file.size(), floor_bps::ogg);
 
     // The last page is found in the last 64 KiB or so (a page holds at most
     // 65,307 bytes); a small window first, as pages are usually short.
@@ -95,7 +96,9 @@ int32_t oggLengthSeconds(const media_file &file)
         tail.resize(file.readAt(from, tail.data(), tail.size()));
         const int64_t granule = lastGranule(tail.data(), tail.size(), serial);
         if (granule >= 0)
-            return uint64_t(granule) > codec.preSkip ? secondsOf(uint64_t(granule) - codec.preSkip, codec.rate) : 0;
+            return uint64_t(granule) > codec.preSkip
+                       ? boundedSeconds(secondsOf(uint64_t(granule) - codec.preSkip, codec.rate), file.size(), floor_bps::ogg)
+                       : 0;
         if (from == 0)
             break;
     }

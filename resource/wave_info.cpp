@@ -1,5 +1,6 @@
 #include "wave_info.h"
 
+#include "length_bound.h"
 #include "media_file.h"
 
 #include <algorithm>
@@ -104,7 +105,7 @@ void wave_info_class::analyse(const char *path)
     if (audio == 0 || audio == 0xFFFFFFFF || audio > remaining)
         audio = remaining;
     if (bytesPerSecond != 0)
-        duration = clampToInt32(audio / bytesPerSecond);
+        duration = boundedSeconds(audio / bytesPerSecond, file.size(), floor_bps::generic);
 }
 
 } // namespace resource

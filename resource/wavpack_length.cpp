@@ -1,4 +1,5 @@
 #include "audio_length.h"
+#include "length_bound.h"
 #include "media_file.h"
 #include "tag_spans.h"
 
@@ -49,7 +50,7 @@ int32_t wavpackLengthSeconds(const media_file &file)
     const uint32_t flags = le32(block + 24);
     const unsigned index = (flags >> 23) & 0x0F;
     const uint32_t rate = index < 15 ? kWavpackRates[index] : customRate(block, got);
-    return secondsOf(samples, rate);
+    return boundedSeconds(secondsOf(samples, rate), file.size(), floor_bps::wavpack);
 }
 
 } // namespace resource

@@ -1,4 +1,5 @@
 #include "media_fixtures.h"
+#include "length_bound.h"
 #include "wave_info.h"
 
 #include <gtest/gtest.h>
@@ -172,10 +173,10 @@ TEST(WaveAnalysis, StopsAtAFormatChunkSmallerThanItsFields)
     EXPECT_EQ(wave.duration, 0);
 }
 
-TEST(WaveAnalysis, ClampsADurationBeyond32Bits)
+TEST(WaveAnalysis, BoundsADurationByTheBytes)
 {
     // The data chunk counts only as far as the file goes: a sparse file of
-    // 4 GB holds it whole.
+    // 4 GB holds it whole, but no more than 4 GB hold at 2 kbit/s.
     MediaFolder folder;
     wave_info_class wave;
     WaveFormat f;
@@ -184,7 +185,7 @@ TEST(WaveAnalysis, ClampsADurationBeyond32Bits)
         folder.write("a.wav", riffFile("WAVE", {fmtChunk(f), chunk("data", "", 0xFFFFFFF0)}, 0xFFFFFFF0));
     ASSERT_EQ(::truncate(path.c_str(), 0xFFFFFFF0 + 8), 0);
     wave.analyse(path.c_str());
-    EXPECT_EQ(wave.duration, INT32_MAX);
+    EXPECT_EQ(wave.duration, longestSeconds(int64_t(0xFFFFFFF0) + 8, floor_bps::generic));
 }
 
 TEST(WaveFormatNames, CoverTheTable)
