@@ -19,9 +19,12 @@ inline constexpr uint32_t adts = 256;    // 1024 samples in no fewer than 7 byte
 inline constexpr uint32_t flac = 64;
 inline constexpr uint32_t ogg = 64;      // Vorbis, Opus, Speex, FLAC in Ogg
 inline constexpr uint32_t mp4 = 64;      // ALAC, AAC, FLAC, Opus in MP4 and QuickTime
+inline constexpr uint32_t matroska = 64; // Opus, Vorbis, FLAC in Matroska and WebM
+inline constexpr uint32_t caf = 64;      // ALAC, AAC, Opus in a Core Audio file
 inline constexpr uint32_t wavpack = 32;
 inline constexpr uint32_t musepack = 32;
 inline constexpr uint32_t ape = 8;       // frames of 294,912 samples
+inline constexpr uint32_t amr = 400;     // a byte for every 20 ms frame, speech or none
 } // namespace floor_bps
 
 // A module's play time is its own: a song that still comes out longer than

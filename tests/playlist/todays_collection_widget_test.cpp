@@ -1,6 +1,7 @@
 // A folder of music as today's tools make it: listed whole through the
 // program's add paths, and every length as the plug-in tells it within
 // max(1 s, 0.5 %) of what a full decode by ffmpeg gives.
+#include "shipped_types.h"
 #include "app/main_form.h"
 #include "options/options.h"
 #include "playlist/adding.h"
@@ -88,7 +89,7 @@ TEST_F(MainWindowTest, TodaysTypesAreTickedAndEnabledInAnOlderSettingsFile)
     const auto options = window.createOptionsDialog();
     options->load();
     QListWidget *list = options->lstExtensions;
-    ASSERT_EQ(list->count(), 30);
+    ASSERT_EQ(list->count(), shippedFileTypeList().size());
     EXPECT_EQ(list->item(3)->checkState(), Qt::Unchecked); // MP3
     EXPECT_EQ(list->item(17)->text(), "Free Lossless Audio Codec (FLAC)");
     for (int row = 17; row < list->count(); ++row) {

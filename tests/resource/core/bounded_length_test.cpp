@@ -2,6 +2,7 @@
 // end: on 4 GB sparse files, of zeros or a type's own headers with zeros
 // behind them, every reader of the type table reads a few megabytes at most.
 #include "audio_fixtures.h"
+#include "container_fixtures.h"
 #include "dispatch.h"
 #include "length_bound.h"
 #include "media_file.h"
@@ -48,6 +49,24 @@ QByteArray headerOf(const std::string &type)
         {"MPC", musepack8File(0, 0, 0).left(6)},
         {"TTA", ttaFile(0xFFFFFFFF, 44100)},
         {"SPX", oggPage(2, 0, 1, speexPacket(32000))},
+        {"MID", midiFile(0, 96, {midiNote(0) + midiEnd(960)})},
+        {"MKA", matroskaFile(-1, 1000000, {{0, {0, 20}}}, true)},
+        {"WEBM", matroskaFile(-1, 1000000, {{0, {0, 20}}}, true)},
+        {"MKV", matroskaFile(-1, 1000000, {{0, {0, 20}}}, true)},
+        {"MOV", mp4File(600, 6000).left(40)},
+        {"M4V", mp4File(600, 6000).left(40)},
+        {"M4R", mp4File(600, 6000).left(40)},
+        {"3GP", mp4File(600, 6000).left(40)},
+        {"OGV", oggPage(2, 0, 1, vorbisPacket(44100))},
+        {"AIFC", aiffFile(0, 44100, true).left(30)},
+        {"CAF", cafFile(44100, 4, 1, 1000, -1, {}, true)},
+        {"AC3", ac3Frames(20)},
+        {"DTS", dtsFrames(20)},
+        {"AMR", amrFile(20)},
+        {"DSF", dsfFile(2822400, 0, 1000)},
+        {"DFF", dffFile(2822400, 2, 1000)},
+        {"TS", transportStream(0, 45000, 10)},
+        {"M2TS", transportStream(0, 45000, 10, 4, true)},
     };
     const auto it = starts.find(type);
     return it == starts.end() ? QByteArray() : it->second;
