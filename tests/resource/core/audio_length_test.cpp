@@ -77,7 +77,7 @@ TEST(OggLengths, ComeFromTheLastPagesPosition)
         {"d.opus", oggFile(opusPacket(3840), 100), 0},
         {"e.spx", oggFile(speexPacket(32000), 32000ull * 9), 9},
         {"f.oga", oggFile(vorbisPacket(48000), 48000ull * 3, 40), 3}, // last page beyond the first window
-        {"g.ogg", oggFile(vorbisPacket(44100), 44100ull * 5) + QByteArray(100000, '\0'), 0}, // no page at the end
+        {"g.ogg", oggFile(vorbisPacket(44100), 44100ull * 5) + QByteArray(100000, '\0'), 5}, // junk after the last page
         {"h.ogg", oggFile(vorbisPacket(44100), 44100ull * 5).chopped(100), 3}, // the last page cut: the one before
         {"i.ogg", oggFile(QByteArray("\x01theora", 7) + QByteArray(40, '\0'), 1000), 0},
         {"j.ogg", oggFile(vorbisPacket(44100), 44100ull * 5, 2, 7) + oggPage(4, 44100ull * 99, 8, "x"), 5},
