@@ -8,9 +8,10 @@
 namespace resource {
 
 // What a count may read of one file: about what a local disk gives in the
-// 50 ms a length may take. Past it the rest of the file is estimated from
-// what was read, so a count costs the same for a 5 MB and a 5 GB file.
-inline constexpr int64_t kCountBudgetBytes = 4 << 20;
+// 50 ms a length may take (170 MB/s). Past it the rest of the file is
+// estimated from what was read, so a count costs the same for a 10 MB and a
+// 10 GB file.
+inline constexpr int64_t kCountBudgetBytes = 8 << 20;
 
 // One frame as a format's decoder sees it.
 struct frame_info {
