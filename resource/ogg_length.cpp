@@ -163,13 +163,34 @@ public:
     }
 
 private:
+    // Reads through a window of the file, so that a walk over many small
+    // pages reads each byte once.
     size_t read(int64_t at, unsigned char *into, size_t count)
     {
-        m_spent += int64_t(count);
-        return m_file.readAt(at, into, count);
+        constexpr size_t kWindow = 24 << 10;
+        const int64_t cachedEnd = m_cacheAt + int64_t(m_cache.size());
+        if (count <= kWindow && (at < m_cacheAt || at + int64_t(count) > cachedEnd) &&
+            !(m_cache.size() < kWindow && at >= m_cacheAt && cachedEnd == m_file.size())) {
+            m_cache.resize(kWindow);
+            m_cache.resize(m_file.readAt(at, m_cache.data(), kWindow));
+            m_cacheAt = at;
+            m_spent += int64_t(m_cache.size());
+        }
+        if (count > kWindow) {
+            m_spent += int64_t(count);
+            return m_file.readAt(at, into, count);
+        }
+        const int64_t offset = at - m_cacheAt;
+        if (offset < 0 || offset > int64_t(m_cache.size()))
+            return 0;
+        const size_t got = std::min(count, m_cache.size() - size_t(offset));
+        std::memcpy(into, m_cache.data() + offset, got);
+        return got;
     }
 
     const media_file &m_file;
+    std::vector<unsigned char> m_cache;
+    int64_t m_cacheAt = 0;
     std::vector<unsigned char> m_buffer;
     int64_t m_spent = 0;
 };

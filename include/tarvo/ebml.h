@@ -17,7 +17,7 @@ inline constexpr uint32_t kHeader = 0x1A45DFA3, kSegment = 0x18538067, kInfo = 0
                           kBlockDuration = 0x9B, kTags = 0x1254C367, kTag = 0x7373, kTargets = 0x63C0,
                           kTargetTypeValue = 0x68CA, kSimpleTag = 0x67C8, kTagName = 0x45A3,
                           kTagString = 0x4487, kSeekHead = 0x114D9B74, kSeek = 0x4DBB, kSeekId = 0x53AB,
-                          kSeekPosition = 0x53AC, kTagTrackUid = 0x63C5;
+                          kSeekPosition = 0x53AC, kTagTrackUid = 0x63C5, kTitle = 0x7BA9;
 
 struct Header {
     uint32_t id = 0;

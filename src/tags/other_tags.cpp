@@ -1,5 +1,6 @@
 #include "tags/other_tags.h"
 
+#include "tags/container_tags.h"
 #include "tags/tag_types.h"
 #include "tags/taglib_files.h"
 
@@ -10,6 +11,7 @@
 #include <tag.h>
 #include <tfile.h>
 #include <tpropertymap.h>
+#include <xiphcomment.h>
 
 #include <algorithm>
 #include <cstring>
@@ -41,18 +43,7 @@ public:
         return direct.isEmpty() ? property(key) : toQString(direct);
     }
 
-    QString year()
-    {
-        if (m_tag.year())
-            return QString::number(m_tag.year());
-        for (const char *key : {"DATE", "RELEASEDATE", "ORIGINALDATE", "YEAR"}) {
-            // Dates are "yyyy", "yyyy-mm-dd" or "yyyy-mm-ddThh:mm".
-            const QString date = property(key).trimmed();
-            if (date.size() >= 4 && std::all_of(date.begin(), date.begin() + 4, [](QChar c) { return c.isDigit(); }))
-                return date.left(4);
-        }
-        return QString();
-    }
+    QString year();
 
     Id3Tag record()
     {
@@ -80,6 +71,18 @@ private:
     std::function<TagLib::PropertyMap()> m_source;
     std::optional<TagLib::PropertyMap> m_properties;
 };
+
+QString yearOf(const QString &date);
+
+QString Fields::year()
+{
+    if (m_tag.year())
+        return QString::number(m_tag.year());
+    for (const char *key : {"DATE", "RELEASEDATE", "ORIGINALDATE", "YEAR"})
+        if (const QString year = yearOf(property(key)); !year.isEmpty())
+            return year;
+    return QString();
+}
 
 bool hasAnyField(const Id3Tag &t)
 {
@@ -152,6 +155,70 @@ OtherTag readXmTitle(ReadOnlyFdStream &stream)
     return out;
 }
 
+QString yearOf(const QString &date)
+{
+    // Dates are "yyyy", "yyyy-mm-dd" or "yyyy-mm-ddThh:mm".
+    const QString d = date.trimmed();
+    return d.size() >= 4 && std::all_of(d.begin(), d.begin() + 4, [](QChar c) { return c.isDigit(); }) ? d.left(4)
+                                                                                                      : QString();
+}
+
+OtherTag fromTexts(const ContainerTexts &texts)
+{
+    OtherTag out;
+    out.carried = texts.carried;
+    out.tag = Id3Tag{texts.title, texts.artist, texts.album, yearOf(texts.date), texts.comment, kId3GenreNone};
+    out.tag.genre = id3GenreIndex(texts.genre);
+    out.any = hasAnyField(out.tag);
+    out.carried = out.carried || out.any;
+    return out;
+}
+
+// An ID3v2 tag where a container says it lies (DSF, DSDIFF).
+OtherTag readId3v2At(ReadOnlyFdStream &stream, int64_t offset)
+{
+    OtherTag out;
+    char head[3];
+    if (offset < 0 || !stream.readAt(long(offset), head, 3) || std::memcmp(head, "ID3", 3) != 0)
+        return out;
+    const std::unique_ptr<TagLib::File> file = regionFile(&stream);
+    const TagLib::ID3v2::Tag id3v2(file.get(), long(offset), TagLib::ID3v2::FrameFactory::instance());
+    if (id3v2.header()->tagSize() == 0)
+        return out;
+    out.carried = true;
+    out.tag = Fields(id3v2, [&] { return id3v2.properties(); }).record();
+    out.any = hasAnyField(out.tag);
+    return out;
+}
+
+// The tags of the containers TagLib has no reader of, read by hand.
+OtherTag readByHand(TagFormat format, int fd, ReadOnlyFdStream &stream)
+{
+    TagBytes bytes(fd, stream.length());
+    switch (format) {
+    case TagFormat::Matroska: return fromTexts(readMatroskaTexts(bytes));
+    case TagFormat::Caf: return fromTexts(readCafTexts(bytes));
+    case TagFormat::QuickTime: return fromTexts(readQuickTimeTexts(bytes));
+    case TagFormat::Dsf: return readId3v2At(stream, dsfId3Offset(bytes));
+    case TagFormat::Dff: {
+        const OtherTag id3 = readId3v2At(stream, dffId3Offset(bytes));
+        return id3.carried ? id3 : fromTexts(readDffTexts(bytes));
+    }
+    case TagFormat::OggVideo: {
+        const QByteArray packet = oggCommentPacket(bytes);
+        OtherTag out;
+        if (packet.isEmpty())
+            return out;
+        const TagLib::Ogg::XiphComment comment(TagLib::ByteVector(packet.constData(), unsigned(packet.size())));
+        out.tag = Fields(comment, [&] { return comment.properties(); }).record();
+        out.any = hasAnyField(out.tag);
+        out.carried = true;
+        return out;
+    }
+    default: return {};
+    }
+}
+
 } // namespace
 
 int id3GenreIndex(const QString &name)
@@ -177,9 +244,16 @@ OtherTag readOtherTags(int fd, const char *name)
         return readXmTitle(stream);
     if (format == TagFormat::Mpeg)
         return readMpegRegions(stream);
+    if (format == TagFormat::Matroska || format == TagFormat::Caf || format == TagFormat::Dsf ||
+        format == TagFormat::Dff || format == TagFormat::OggVideo)
+        return readByHand(format, fd, stream);
     OtherTag out;
     const std::unique_ptr<TagLib::File> file = openTagLibFile(format, &stream);
     const TagLib::Tag *found = file && file->isValid() ? file->tag() : nullptr;
+    // QuickTime and 3GPP movies keep their texts in user data where they
+    // have no MP4 items.
+    if (format == TagFormat::QuickTime && (!found || found->isEmpty()))
+        return readByHand(format, fd, stream);
     if (!found)
         return out;
     out.carried = !found->isEmpty() || format == TagFormat::Module;
