@@ -57,7 +57,7 @@ int64_t ptsOf(const unsigned char *ts, unsigned &pid)
 int32_t transportStreamLengthSeconds(const media_file &file)
 {
     constexpr size_t kHead = 1 << 20;
-    std::vector<unsigned char> bytes(kHead);
+    std::vector<unsigned char> bytes(size_t(std::min<int64_t>(kHead, file.size())));
     bytes.resize(file.readAt(0, bytes.data(), bytes.size()));
     const Layout layout = layoutOf(bytes.data(), bytes.size());
     if (!layout.packet)
