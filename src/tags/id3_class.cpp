@@ -44,7 +44,7 @@ bool id3_2_class::save(const QString &path, const Id3Tag &tag, int genreIndex, u
     // A container whose tag Tarvo cannot write is said so before anything
     // is touched.
     const QByteArray extension = tagExtensionOf(nativePath(path).constData());
-    if (!tagsCanBeSaved(extension)) {
+    if (tagsNeverWritten(extension)) {
         reportUnwritable(extension);
         return false;
     }

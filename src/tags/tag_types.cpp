@@ -77,9 +77,10 @@ bool writesOwnTag(TagFormat format)
     return false;
 }
 
-bool tagsCanBeSaved(const QByteArray &ext)
+bool tagsNeverWritten(const QByteArray &ext)
 {
-    return keepsId3v1Tag(ext) || writesOwnTag(tagFormatOf(ext));
+    const TypeRow *row = rowOf(ext);
+    return row && !row->original && !writesOwnTag(row->format);
 }
 
 } // namespace tarvo

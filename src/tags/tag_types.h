@@ -45,8 +45,8 @@ bool keepsId3v1Tag(const QByteArray &extension);
 // Whether the program writes the format's own tag (through TagLib).
 bool writesOwnTag(TagFormat format);
 
-// Whether an edit of a file of the type can be saved at all: into its own
-// tag, or into the ID3v1 tag of the seventeen.
-bool tagsCanBeSaved(const QByteArray &extension);
+// A type Tarvo lists but never writes a tag into: neither its own tag nor
+// the ID3v1 tag of the seventeen (MKA, DSF, AC3, ...).
+bool tagsNeverWritten(const QByteArray &extension);
 
 } // namespace tarvo
