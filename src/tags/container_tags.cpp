@@ -142,6 +142,27 @@ void readMatroskaTag(const unsigned char *p, size_t n, ContainerTexts &whole, Co
     }
 }
 
+// The top-level chunks of a DSDIFF file (big-endian 64-bit sizes, padded
+// to an even size) until visit, given each one's id, data and size, says
+// it is done.
+template <typename Visit>
+void forEachDffChunk(TagBytes &file, Visit visit)
+{
+    unsigned char head[16];
+    if (!file.readExactly(0, head, 16) || std::memcmp(head, "FRM8", 4) != 0 || std::memcmp(head + 12, "DSD ", 4) != 0)
+        return;
+    int64_t at = 16;
+    for (int n = 0; n < 256 && at + 12 <= file.size(); ++n) {
+        unsigned char chunk[12];
+        if (!file.readExactly(at, chunk, 12))
+            return;
+        const uint64_t size = be64(chunk + 4);
+        if (size > uint64_t(file.size() - at - 12) || visit(chunk, at + 12, size))
+            return;
+        at += 12 + int64_t(size) + int64_t(size & 1);
+    }
+}
+
 } // namespace
 
 size_t TagBytes::readAt(int64_t offset, void *buffer, size_t count)
@@ -357,35 +378,25 @@ ContainerTexts readQuickTimeTexts(TagBytes &file)
 ContainerTexts readDffTexts(TagBytes &file)
 {
     ContainerTexts texts;
-    unsigned char head[16];
-    if (!file.readExactly(0, head, 16) || std::memcmp(head, "FRM8", 4) != 0 || std::memcmp(head + 12, "DSD ", 4) != 0)
-        return texts;
-    int64_t at = 16;
-    for (int n = 0; n < 256 && at + 12 <= file.size(); ++n) {
-        unsigned char chunk[12];
-        if (!file.readExactly(at, chunk, 12))
-            break;
-        const uint64_t size = be64(chunk + 4);
-        if (size > uint64_t(file.size() - at - 12))
-            break;
-        if (std::memcmp(chunk, "DIIN", 4) == 0) {
-            const std::vector<unsigned char> info = readBlock(file, at + 12, size);
-            for (size_t p = 0; p + 12 <= info.size();) {
-                const uint64_t part = be64(info.data() + p + 4);
-                if (part > info.size() - p - 12)
-                    break;
-                const unsigned char *body = info.data() + p + 12;
-                // A count of bytes, then the text.
-                if (part >= 4 && std::memcmp(info.data() + p, "DITI", 4) == 0)
-                    put(texts, "TITLE", utf8(body + 4, std::min<size_t>(be32(body), size_t(part) - 4)));
-                else if (part >= 4 && std::memcmp(info.data() + p, "DIAR", 4) == 0)
-                    put(texts, "ARTIST", utf8(body + 4, std::min<size_t>(be32(body), size_t(part) - 4)));
-                p += 12 + size_t(part) + size_t(part & 1);
-            }
-            texts.carried = true;
+    forEachDffChunk(file, [&](const unsigned char *id, int64_t at, uint64_t size) {
+        if (std::memcmp(id, "DIIN", 4) != 0)
+            return false;
+        const std::vector<unsigned char> info = readBlock(file, at, size);
+        for (size_t p = 0; p + 12 <= info.size();) {
+            const uint64_t part = be64(info.data() + p + 4);
+            if (part > info.size() - p - 12)
+                break;
+            const unsigned char *body = info.data() + p + 12;
+            // A count of bytes, then the text.
+            if (part >= 4 && std::memcmp(info.data() + p, "DITI", 4) == 0)
+                put(texts, "TITLE", utf8(body + 4, std::min<size_t>(be32(body), size_t(part) - 4)));
+            else if (part >= 4 && std::memcmp(info.data() + p, "DIAR", 4) == 0)
+                put(texts, "ARTIST", utf8(body + 4, std::min<size_t>(be32(body), size_t(part) - 4)));
+            p += 12 + size_t(part) + size_t(part & 1);
         }
-        at += 12 + int64_t(size) + int64_t(size & 1);
-    }
+        texts.carried = true;
+        return true;
+    });
     return texts;
 }
 
@@ -395,27 +406,19 @@ int64_t dsfId3Offset(TagBytes &file)
     if (!file.readExactly(0, head, sizeof head) || std::memcmp(head, "DSD ", 4) != 0)
         return -1;
     const uint64_t at = le64(head + 20);
-    return at >= 28 && at + 10 <= uint64_t(file.size()) ? int64_t(at) : -1;
+    return at >= 28 && file.size() >= 10 && at <= uint64_t(file.size() - 10) ? int64_t(at) : -1;
 }
 
 int64_t dffId3Offset(TagBytes &file)
 {
-    unsigned char head[16];
-    if (!file.readExactly(0, head, 16) || std::memcmp(head, "FRM8", 4) != 0 || std::memcmp(head + 12, "DSD ", 4) != 0)
-        return -1;
-    int64_t at = 16;
-    for (int n = 0; n < 256 && at + 12 <= file.size(); ++n) {
-        unsigned char chunk[12];
-        if (!file.readExactly(at, chunk, 12))
-            break;
-        const uint64_t size = be64(chunk + 4);
-        if (size > uint64_t(file.size() - at - 12))
-            break;
-        if (std::memcmp(chunk, "ID3 ", 4) == 0)
-            return at + 12;
-        at += 12 + int64_t(size) + int64_t(size & 1);
-    }
-    return -1;
+    int64_t found = -1;
+    forEachDffChunk(file, [&](const unsigned char *id, int64_t at, uint64_t size) {
+        if (std::memcmp(id, "ID3 ", 4) != 0 || size < 10) // no room for an ID3v2 header
+            return false;
+        found = at;
+        return true;
+    });
+    return found;
 }
 
 QByteArray oggCommentPacket(TagBytes &file)

@@ -23,22 +23,6 @@ using namespace tarvo::testing;
 
 namespace {
 
-// The length a full decode gives, in seconds; negative when ffmpeg fails.
-double decodedSeconds(const QString &path)
-{
-    QProcess ffmpeg;
-    ffmpeg.start("ffmpeg", {"-nostdin", "-nostats", "-v", "info", "-i", path, "-map", "0:a", "-f", "null", "-"});
-    ffmpeg.waitForFinished(120000);
-    const QString said = QString::fromLocal8Bit(ffmpeg.readAllStandardError());
-    double seconds = -1;
-    static const QRegularExpression time(R"(time=(\d+):(\d+):(\d+\.\d+))");
-    for (auto it = time.globalMatch(said); it.hasNext();) {
-        const auto m = it.next();
-        seconds = m.captured(1).toInt() * 3600 + m.captured(2).toInt() * 60 + m.captured(3).toDouble();
-    }
-    return seconds;
-}
-
 TEST_F(MainWindowTest, TodaysCollectionIsListedWholeWithTrueLengths)
 {
     if (const QString missing = missingEncoder(); !missing.isEmpty())

@@ -109,23 +109,20 @@ TEST_F(ContainerTagsTest, DsdFilesTaggedByMutagen)
         GTEST_SKIP() << why.toStdString();
     // A second of silence in each, as a DSD recorder lays it out.
     QByteArray dsf = "DSD " + QByteArray("\x1C\0\0\0\0\0\0\0", 8) + QByteArray(16, '\0');
-    const auto le = [](uint64_t v, int n) {
+    // n bytes of v, least significant first (le) or last (be).
+    const auto bytesOf = [](uint64_t v, int n, bool big) {
         QByteArray b;
         for (int i = 0; i < n; ++i)
-            b += char((v >> (8 * i)) & 0xFF);
+            b += char((v >> (8 * (big ? n - 1 - i : i))) & 0xFF);
         return b;
     };
+    const auto le = [&](uint64_t v, int n) { return bytesOf(v, n, false); };
+    const auto be = [&](uint64_t v, int n) { return bytesOf(v, n, true); };
     dsf += "fmt " + le(52, 8) + le(1, 4) + le(0, 4) + le(2, 4) + le(2, 4) + le(2822400, 4) + le(1, 4) +
            le(2822400, 8) + le(4096, 4) + le(0, 4);
     dsf += "data" + le(12 + 2 * 360448, 8) + QByteArray(2 * 360448, '\x69');
     dsf.replace(12, 8, le(uint64_t(dsf.size()), 8));
     const QString dsfPath = folder.write("a.dsf", dsf);
-    const auto be = [](uint64_t v, int n) {
-        QByteArray b;
-        for (int i = n - 1; i >= 0; --i)
-            b += char((v >> (8 * i)) & 0xFF);
-        return b;
-    };
     const QByteArray prop = "SND " + QByteArray("FS  ") + be(4, 8) + be(2822400, 4) + "CHNL" + be(10, 8) + be(2, 2) +
                             "SLFTSRGT" + "CMPR" + be(20, 8) + "DSD " + QByteArray("\x0Enot compressed\0", 16);
     QByteArray body = QByteArray("DSD ") + "FVER" + be(4, 8) + be(0x01050000, 4) + "PROP" + be(uint64_t(prop.size()), 8) +

@@ -3,6 +3,7 @@
 #include "audio_fixtures.h"
 #include "audio_length.h"
 #include "dispatch.h"
+#include "length_cases.h"
 #include "length_bound.h"
 #include "media_file.h"
 #include "media_fixtures.h"
@@ -15,24 +16,11 @@ using namespace resource::fixtures;
 
 namespace {
 
-struct LengthCase {
-    const char *name; // the file's name: its extension picks the reader
-    QByteArray bytes;
-    int seconds;
-};
-
 // Audio bytes after the headers, as many as the seconds take at the floor:
 // no file holds more play time than its bytes do.
 QByteArray roomFor(const QByteArray &headers, int seconds, uint32_t floor)
 {
     return headers + QByteArray(int(int64_t(seconds) * floor / 8) + 1, '\0');
-}
-
-void expectLengths(const std::vector<LengthCase> &cases)
-{
-    MediaFolder folder;
-    for (const LengthCase &c : cases)
-        EXPECT_EQ(mediaDuration(folder.write(c.name, c.bytes).c_str()), c.seconds) << c.name;
 }
 
 TEST(LosslessLengths, ComeFromTheStreamHeaders)

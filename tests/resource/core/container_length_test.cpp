@@ -2,6 +2,7 @@
 // a table of files built byte by byte.
 #include "container_fixtures.h"
 #include "dispatch.h"
+#include "length_cases.h"
 #include "media_fixtures.h"
 
 #include <gtest/gtest.h>
@@ -10,19 +11,6 @@ using namespace resource;
 using namespace resource::fixtures;
 
 namespace {
-
-struct LengthCase {
-    const char *name; // the file's name: its extension picks the reader
-    QByteArray bytes;
-    int seconds;
-};
-
-void expectLengths(const std::vector<LengthCase> &cases)
-{
-    MediaFolder folder;
-    for (const LengthCase &c : cases)
-        EXPECT_EQ(mediaDuration(folder.write(c.name, c.bytes).c_str()), c.seconds) << c.name;
-}
 
 TEST(MatroskaLength, ComesFromTheSegmentInformationElseTheLastCluster)
 {
