@@ -91,7 +91,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         *text = trimTagText(*text);
     edit.title = title;
     const int genre = before.genre < kId3GenreCount ? before.genre : -1;
-    const TagWriteStatus status = saveTagEdit(qpath, edit, genre, changed);
+    const TagWriteStatus status = saveTagEdit(qpath, edit, genre, changed).status;
     const QByteArray now = readWhole(path);
     if (status != TagWriteStatus::Written) {
         FUZZ_CHECK(now == QByteArray(reinterpret_cast<const char *>(file), qsizetype(fileSize)));

@@ -1,16 +1,21 @@
 #include "tags/other_tags.h"
 
 #include "tags/container_tags.h"
+#include "tags/tag_fields.h"
 #include "tags/tag_types.h"
 #include "tags/taglib_files.h"
 
+#include <aifffile.h>
 #include <apetag.h>
+#include <flacfile.h>
 #include <id3v1genres.h>
 #include <id3v2framefactory.h>
 #include <id3v2tag.h>
 #include <tag.h>
 #include <tfile.h>
 #include <tpropertymap.h>
+#include <trueaudiofile.h>
+#include <wavfile.h>
 #include <xiphcomment.h>
 
 #include <algorithm>
@@ -43,7 +48,25 @@ public:
         return direct.isEmpty() ? property(key) : toQString(direct);
     }
 
-    QString year();
+    QString year()
+    {
+        // TagLib reads "199?" as 199: a year below 1000 is looked at as text.
+        if (m_tag.year() >= 1000)
+            return QString::number(m_tag.year());
+        QString text;
+        for (const char *key : {"DATE", "RELEASEDATE", "ORIGINALDATE", "YEAR"}) {
+            // Dates are "yyyy", "yyyy-mm-dd" or "yyyy-mm-ddThh:mm".
+            const QString date = property(key).trimmed();
+            if (date.size() >= 4 && std::all_of(date.begin(), date.begin() + 4, [](QChar c) { return c.isDigit(); }))
+                return date.left(4);
+            if (text.isEmpty())
+                text = date;
+        }
+        // A year that is not a number ("199?", "n/a") as the tag has it.
+        if (!text.isEmpty())
+            return text;
+        return m_tag.year() ? QString::number(m_tag.year()) : QString();
+    }
 
     Id3Tag record()
     {
@@ -72,18 +95,6 @@ private:
     std::optional<TagLib::PropertyMap> m_properties;
 };
 
-QString yearOf(const QString &date);
-
-QString Fields::year()
-{
-    if (m_tag.year())
-        return QString::number(m_tag.year());
-    for (const char *key : {"DATE", "RELEASEDATE", "ORIGINALDATE", "YEAR"})
-        if (const QString year = yearOf(property(key)); !year.isEmpty())
-            return year;
-    return QString();
-}
-
 bool hasAnyField(const Id3Tag &t)
 {
     return !t.title.isEmpty() || !t.artist.isEmpty() || !t.album.isEmpty() || !t.year.isEmpty() ||
@@ -109,9 +120,10 @@ OtherTag readMpegRegions(ReadOnlyFdStream &stream)
     char head[10];
     if (stream.readAt(0, head, sizeof head) && std::memcmp(head, "ID3", 3) == 0 && head[3] >= 2 &&
         head[3] <= 4) {
-        const TagLib::ID3v2::Tag id3v2(file.get(), 0, TagLib::ID3v2::FrameFactory::instance());
+        TagLib::ID3v2::Tag id3v2(file.get(), 0, TagLib::ID3v2::FrameFactory::instance());
         if (id3v2.header()->tagSize() > 0) {
             out.carried = true;
+            keepShownCommentOnly(id3v2);
             out.tag = Fields(id3v2, [&] { return id3v2.properties(); }).record();
         }
     }
@@ -155,12 +167,12 @@ OtherTag readXmTitle(ReadOnlyFdStream &stream)
     return out;
 }
 
+// The year of a date ("yyyy", "yyyy-mm-dd" or "yyyy-mm-ddThh:mm"); a year
+// that is not a number as the tag has it.
 QString yearOf(const QString &date)
 {
-    // Dates are "yyyy", "yyyy-mm-dd" or "yyyy-mm-ddThh:mm".
     const QString d = date.trimmed();
-    return d.size() >= 4 && std::all_of(d.begin(), d.begin() + 4, [](QChar c) { return c.isDigit(); }) ? d.left(4)
-                                                                                                      : QString();
+    return d.size() >= 4 && std::all_of(d.begin(), d.begin() + 4, [](QChar c) { return c.isDigit(); }) ? d.left(4) : d;
 }
 
 OtherTag fromTexts(const ContainerTexts &texts)
@@ -219,6 +231,27 @@ OtherTag readByHand(TagFormat format, int fd, ReadOnlyFdStream &stream)
     }
 }
 
+// The ID3v2 tag a file of the other formats carries, if any.
+TagLib::ID3v2::Tag *carriedId3v2Tag(TagFormat format, TagLib::File &file)
+{
+    switch (format) {
+    case TagFormat::Wav: {
+        auto &wav = static_cast<TagLib::RIFF::WAV::File &>(file);
+        return wav.hasID3v2Tag() ? wav.ID3v2Tag() : nullptr;
+    }
+    case TagFormat::Aiff: return static_cast<TagLib::RIFF::AIFF::File &>(file).tag();
+    case TagFormat::Flac: {
+        auto &flac = static_cast<TagLib::FLAC::File &>(file);
+        return flac.hasID3v2Tag() ? flac.ID3v2Tag() : nullptr;
+    }
+    case TagFormat::TrueAudio: {
+        auto &tta = static_cast<TagLib::TrueAudio::File &>(file);
+        return tta.hasID3v2Tag() ? tta.ID3v2Tag() : nullptr;
+    }
+    default: return nullptr;
+    }
+}
+
 } // namespace
 
 int id3GenreIndex(const QString &name)
@@ -257,6 +290,8 @@ OtherTag readOtherTags(int fd, const char *name)
     if (!found)
         return out;
     out.carried = !found->isEmpty() || format == TagFormat::Module;
+    if (TagLib::ID3v2::Tag *id3v2 = carriedId3v2Tag(format, *file))
+        keepShownCommentOnly(*id3v2);
     out.tag = Fields(*found, [&] { return file->properties(); }).record();
     out.any = hasAnyField(out.tag);
     out.carried = out.carried || out.any;

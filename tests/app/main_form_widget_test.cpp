@@ -5,6 +5,7 @@
 #include "mainwindow/active_label.h"
 #include "playlist/playlist_model.h"
 #include "playlist/playlist_view.h"
+#include "platform/atomic_file.h"
 
 #include "main_window_fixture.h"
 #include "unreadable_file.h"
@@ -76,6 +77,23 @@ TEST_F(MainForm, ExitSavesTheStateAndTheNextStartRestoresIt)
     EXPECT_EQ(again->state().search.mode, 2);
     EXPECT_EQ(again->state().currentFolder, music);
     EXPECT_EQ(again->lblmycomputer->text(), music);
+}
+
+// A state save that fails is reported, once, and Exit ends the program all
+// the same; a second Exit while the report is open does nothing more.
+TEST_F(MainForm, ExitReportsAFailedStateSaveThenEnds)
+{
+    open();
+    int quits = 0;
+    form->setQuitter([&] { ++quits; });
+    {
+        const ShortWriteForTesting fullDisk(0);
+        form->ToolbarExitClick();
+        form->ToolbarExitClick();
+        form->endSession(); // the session ends meanwhile: not tried again
+    }
+    EXPECT_EQ(errors, QStringList{"Unable to write to " + folder.path() + "tarvo.ini"});
+    EXPECT_EQ(quits, 2);
 }
 
 // An installed copy: plug-ins from the program folder, everything written and

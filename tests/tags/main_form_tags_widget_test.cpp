@@ -475,4 +475,31 @@ TEST_F(TagsWindowTest, TheClickedFileOnASlowFileSystemIsReadInTheBackground)
     EXPECT_EQ(panel(), fastLines);
 }
 
+
+// Copies that killed tag saves left beside the files go when the window
+// meets their folder: a hover over an entry, the list shown at start.
+TEST_F(TagsWindowTest, LeftCopiesGoWhenAHoverMeetsTheirFolder)
+{
+    const QString hoveredCopy = folder.write("hovered/.song_40.mp3.tarvo-k1LLed.mp3", audioBytes(900));
+    QFile::setPermissions(hoveredCopy, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    const int row = add("song_40.mp3", QByteArray(), "hovered/");
+    moveOver(form->LstMusicList->viewport(), rowCentre(row));
+    EXPECT_TRUE(pumpUntil([&] { return !QFileInfo::exists(hoveredCopy); }));
+    EXPECT_TRUE(QFileInfo::exists(folder.path() + "hovered/song_40.mp3"));
+}
+
+using LeftCopiesAtStart = MainWindowTest;
+
+TEST_F(LeftCopiesAtStart, GoForTheFoldersOfTheListShown)
+{
+    const QString listed = folder.write("listed/song.mp3", audioBytes(900));
+    const QString listedCopy = folder.write("listed/.song.mp3.tarvo-k1LLed.mp3", audioBytes(900));
+    QFile::setPermissions(listedCopy, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    folder.write("Playlists/Mix.m3u", tarvo::testing::crlfLines({listed}));
+    open("[Settings]\r\nplaylist_name=Mix\r\nPlaylistMode=0\r\n");
+    EXPECT_TRUE(pumpUntil([&] { return !QFileInfo::exists(listedCopy); }));
+    EXPECT_TRUE(QFileInfo::exists(listed));
+    EXPECT_EQ(form->state().playlist.list().count(), 1);
+}
+
 } // namespace
