@@ -4,6 +4,7 @@
 #include "dispatch.h"
 #include "length_cases.h"
 #include "media_fixtures.h"
+#include "tables.h"
 
 #include <gtest/gtest.h>
 
@@ -94,6 +95,23 @@ TEST(MidiLength, FollowsTheTempoMapToTheLastEvent)
         {"f.mid", midiFile(1, 96, {tempoTrack, notes}).left(40), 5}, // cut short: what is there
         {"g.mid", midiFile(0, 1, {midiTempo(0, 0xFFFFFF) + midiEnd(0x0FFFFFFF)}), 0}, // years: no music
     });
+}
+
+// Random bytes under the name of each type added since today's music
+// containers are no length, and no crash.
+TEST(AddedTypes, RandomBytesUnderTheirNamesHaveNoLength)
+{
+    QByteArray noise(256 << 10, '\0');
+    uint32_t state = 2027;
+    for (char &c : noise) {
+        state = state * 1664525u + 1013904223u;
+        c = char(state >> 24);
+    }
+    MediaFolder folder;
+    const std::vector<FileTypeRow> &rows = fileTypeTable();
+    for (size_t i = 30; i < rows.size(); ++i)
+        EXPECT_EQ(mediaDuration(folder.write(std::string("noise.") + rows[i].extension, noise).c_str()), 0)
+            << rows[i].extension;
 }
 
 } // namespace
