@@ -10,7 +10,7 @@
 
 namespace tarvo::ebml {
 
-// Element identifiers (their length marker kept, as the specification writes them).
+// Element identifiers (their length marker kept, as Matroska writes them).
 inline constexpr uint32_t kHeader = 0x1A45DFA3, kSegment = 0x18538067, kInfo = 0x1549A966,
                           kTimecodeScale = 0x2AD7B1, kDuration = 0x4489, kCluster = 0x1F43B675,
                           kTimecode = 0xE7, kSimpleBlock = 0xA3, kBlockGroup = 0xA0, kBlock = 0xA1,
