@@ -12,12 +12,12 @@ PACKAGES=(build-essential cmake ninja-build ccache pkg-config qt6-base-dev libgl
           libasound2-dev libblkid-dev libtag1-dev libopenmpt-dev zlib1g-dev libgtest-dev libgmock-dev libbenchmark-dev
           fonts-dejavu-core dosfstools fusefat desktop-file-utils appstream shared-mime-info
           dpkg-dev file dbus dbus-daemon audacious qmmp mpv mpv-mpris mplayer vlc-bin vlc-plugin-base rhythmbox gstreamer1.0-plugins-bad xorriso clang libclang-rt-14-dev)
-# The taggers whose files the tag tests read, the encoders that make the
+# The taggers whose files the tag tests read, the encoders (and mkvmerge) that make the
 # length tests' files, the exFAT tools the removable media tests make and
 # mount a card's file system with; lintian, which the package test runs; an X
 # server and the accessibility bus for the screen reader's test
 # (scripts/test.sh).
-TEST_PACKAGES=(eyed3 id3v2 ffmpeg lame flac vorbis-tools opus-tools wavpack sox python3-mutagen
+TEST_PACKAGES=(eyed3 id3v2 ffmpeg lame flac vorbis-tools opus-tools wavpack sox python3-mutagen mkvtoolnix
                exfatprogs exfat-fuse lintian xvfb at-spi2-core)
 # What building TagLib from Debian's source for the tag reader's fuzzer needs.
 TAGLIB_SOURCE_PACKAGES=(dpkg-dev libutfcpp-dev)

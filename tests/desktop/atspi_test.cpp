@@ -74,6 +74,14 @@ public:
         return !words.isEmpty() && (words[0] & (1u << kStateChecked));
     }
     bool press(const Node &n) const { return call(n, "org.a11y.atspi.Action", "DoAction", {0}).toBool(); }
+    // For a control whose press opens a modal box: its answer comes only
+    // once the box is closed.
+    void pressWithoutWaiting(const Node &n) const
+    {
+        QDBusMessage message = QDBusMessage::createMethodCall(n.bus, n.path, "org.a11y.atspi.Action", "DoAction");
+        message.setArguments({0});
+        m_bus.asyncCall(message);
+    }
 
     // The program's root among the applications on the bus.
     std::optional<Node> application(const QString &name) const
@@ -115,68 +123,115 @@ bool waitFor(const std::function<bool()> &done, int ms = 20000)
     return true;
 }
 
-TEST(AtSpi, ScreenReadersFindAndPressTheNamedControls)
-{
-    const QString xvfb = QStandardPaths::findExecutable("Xvfb");
-    if (xvfb.isEmpty())
-        GTEST_SKIP() << "no Xvfb to show the window on (scripts/common.sh installs xvfb)";
-    if (!QFileInfo::exists("/usr/share/dbus-1/services/org.a11y.Bus.service"))
-        GTEST_SKIP() << "no accessibility bus (at-spi2-core is not installed)";
-    if (!QDBusConnection::sessionBus().isConnected())
-        GTEST_SKIP() << "no session bus";
+// The real program on an X server of the test's own, as the accessibility
+// bus shows it.
+class Desktop : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const QString xvfb = QStandardPaths::findExecutable("Xvfb");
+        if (xvfb.isEmpty())
+            GTEST_SKIP() << "no Xvfb to show the window on (scripts/common.sh installs xvfb)";
+        if (!QFileInfo::exists("/usr/share/dbus-1/services/org.a11y.Bus.service"))
+            GTEST_SKIP() << "no accessibility bus (at-spi2-core is not installed)";
+        if (!QDBusConnection::sessionBus().isConnected())
+            GTEST_SKIP() << "no session bus";
 
-    // A portable copy of the program, so that it writes only beside itself.
-    QTemporaryDir program;
-    ASSERT_TRUE(QDir().mkpath(program.path() + "/plugins"));
-    ASSERT_TRUE(QFile::copy(TARVO_BIN_DIR "/tarvo", program.path() + "/tarvo"));
-    ASSERT_TRUE(QFile::copy(TARVO_BIN_DIR "/plugins/resource.tvr", program.path() + "/plugins/resource.tvr"));
+        // A portable copy of the program, so that it writes only beside itself.
+        ASSERT_TRUE(QDir().mkpath(program.path() + "/plugins"));
+        ASSERT_TRUE(QFile::copy(TARVO_BIN_DIR "/tarvo", program.path() + "/tarvo"));
+        ASSERT_TRUE(QFile::copy(TARVO_BIN_DIR "/plugins/resource.tvr", program.path() + "/plugins/resource.tvr"));
 
-    QProcess server;
-    server.start(xvfb, {"-displayfd", "1", "-screen", "0", "1024x768x24", "-nolisten", "tcp"});
-    ASSERT_TRUE(server.waitForReadyRead(20000)) << "Xvfb did not start";
-    const QString display = u':' + QString::fromLatin1(server.readLine().trimmed());
+        server.start(xvfb, {"-displayfd", "1", "-screen", "0", "1024x768x24", "-nolisten", "tcp"});
+        ASSERT_TRUE(server.waitForReadyRead(20000)) << "Xvfb did not start";
+        display = u':' + QString::fromLatin1(server.readLine().trimmed());
 
-    QProcess tarvo;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("DISPLAY", display);
-    env.insert("QT_QPA_PLATFORM", "xcb");
-    env.insert("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");
-    tarvo.setProcessEnvironment(env);
-    tarvo.setProcessChannelMode(QProcess::ForwardedChannels);
-    tarvo.start(program.path() + "/tarvo");
-    ASSERT_TRUE(tarvo.waitForStarted());
+        const QDBusMessage reply = QDBusConnection::sessionBus().call(
+            QDBusMessage::createMethodCall("org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress"));
+        ASSERT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
+        atspi.emplace(reply.arguments().value(0).toString());
+        ASSERT_TRUE(atspi->connected());
+    }
 
-    const QDBusMessage reply = QDBusConnection::sessionBus().call(
-        QDBusMessage::createMethodCall("org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress"));
-    ASSERT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
-    AtSpi atspi(reply.arguments().value(0).toString());
-    ASSERT_TRUE(atspi.connected());
+    void TearDown() override
+    {
+        if (tarvo.state() != QProcess::NotRunning) {
+            tarvo.kill();
+            tarvo.waitForFinished();
+        }
+        atspi.reset();
+        server.terminate();
+        server.waitForFinished();
+    }
 
-    std::optional<Node> app;
-    std::multimap<QString, std::pair<QString, Node>> byName; // name -> role, node
-    const auto find = [&](const QString &name, const QString &role) -> std::optional<Node> {
+    // Starts the program and waits for its window on the bus.
+    void start()
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("DISPLAY", display);
+        env.insert("QT_QPA_PLATFORM", "xcb");
+        env.insert("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");
+        tarvo.setProcessEnvironment(env);
+        tarvo.setProcessChannelMode(QProcess::ForwardedOutputChannel); // its errors are read
+        tarvo.start(program.path() + "/tarvo");
+        ASSERT_TRUE(tarvo.waitForStarted());
+        app.reset();
+        ASSERT_TRUE(waitFor([&] {
+            if (!app)
+                app = atspi->application("Tarvo");
+            if (!app)
+                return false;
+            look();
+            return find("Play", "push button").has_value();
+        })) << "the program's window never showed on the accessibility bus";
+    }
+
+    void look()
+    {
+        byName.clear();
+        atspi->walk(*app, [&](const Node &n, const QString &role, const QString &name) {
+            if (!name.isEmpty())
+                byName.emplace(name, std::make_pair(role, n));
+        });
+    }
+    std::optional<Node> find(const QString &name, const QString &role) const
+    {
         const auto [from, to] = byName.equal_range(name);
         for (auto it = from; it != to; ++it)
             if (it->second.first == role)
                 return it->second.second;
         return std::nullopt;
-    };
-    const auto look = [&] {
-        byName.clear();
-        atspi.walk(*app, [&](const Node &n, const QString &role, const QString &name) {
-            if (!name.isEmpty())
-                byName.emplace(name, std::make_pair(role, n));
+    }
+    // Looks again until a node of that name and role is there.
+    std::optional<Node> waitForNode(const QString &name, const QString &role)
+    {
+        std::optional<Node> node;
+        waitFor([&] {
+            look();
+            node = find(name, role);
+            return node.has_value();
         });
-    };
-    ASSERT_TRUE(waitFor([&] {
-        if (!app)
-            app = atspi.application("Tarvo");
-        if (!app)
-            return false;
-        look();
-        return find("Play", "push button").has_value();
-    })) << "the program's window never showed on the accessibility bus";
+        return node;
+    }
+    bool endsWithin(int ms)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        return tarvo.waitForFinished(ms) && clock.elapsed() < ms;
+    }
 
+    QTemporaryDir program;
+    QProcess server;
+    QString display;
+    std::optional<AtSpi> atspi;
+    QProcess tarvo;
+    std::optional<Node> app;
+    std::multimap<QString, std::pair<QString, Node>> byName; // name -> role, node
+};
+
+TEST_F(Desktop, ScreenReadersFindAndPressTheNamedControls)
+{
+    start();
     const struct {
         const char *name;
         const char *role;
@@ -192,21 +247,37 @@ TEST(AtSpi, ScreenReadersFindAndPressTheNamedControls)
     }
 
     // Pressing Options opens the dialog, whose tick boxes toggle.
-    EXPECT_TRUE(atspi.press(*find("Options", "push button")));
-    std::optional<Node> box;
-    ASSERT_TRUE(waitFor([&] {
-        look();
-        box = find("Enabled.", "check box");
-        return box.has_value();
-    })) << "no tick box of the Options dialog on the bus";
-    const bool before = atspi.checked(*box);
-    EXPECT_TRUE(atspi.press(*box));
-    EXPECT_TRUE(waitFor([&] { return atspi.checked(*box) != before; }, 5000));
+    EXPECT_TRUE(atspi->press(*find("Options", "push button")));
+    const std::optional<Node> box = waitForNode("Enabled.", "check box");
+    ASSERT_TRUE(box) << "no tick box of the Options dialog on the bus";
+    const bool before = atspi->checked(*box);
+    EXPECT_TRUE(atspi->press(*box));
+    EXPECT_TRUE(waitFor([&] { return atspi->checked(*box) != before; }, 5000));
+}
 
-    tarvo.kill();
-    tarvo.waitForFinished();
-    server.terminate();
-    server.waitForFinished();
+// A state that cannot be saved (here a folder where tarvo.ini would be):
+// Exit says so and ends once the message is answered; the session's end
+// (SIGTERM) ends the program with a dialog open, the failure on standard
+// error only.
+TEST_F(Desktop, TheProgramEndsWhenItsStateCannotBeSaved)
+{
+    ASSERT_TRUE(QDir().mkpath(program.path() + "/tarvo.ini"));
+    const QString failure = "Unable to write to " + program.path() + "/tarvo.ini";
+
+    start();
+    atspi->pressWithoutWaiting(*find("Exit", "push button"));
+    const std::optional<Node> ok = waitForNode("OK", "push button");
+    ASSERT_TRUE(ok) << "Exit showed no message";
+    EXPECT_TRUE(find(failure, "label")) << "the message does not say what failed";
+    EXPECT_TRUE(atspi->press(*ok));
+    EXPECT_TRUE(endsWithin(5000)) << "Exit did not end the program";
+
+    start();
+    EXPECT_TRUE(atspi->press(*find("Options", "push button")));
+    ASSERT_TRUE(waitForNode("Enabled.", "check box")) << "the Options dialog did not open";
+    tarvo.terminate(); // SIGTERM
+    EXPECT_TRUE(endsWithin(5000)) << "an open dialog held the end";
+    EXPECT_TRUE(QString::fromLocal8Bit(tarvo.readAllStandardError()).contains("tarvo: " + failure));
 }
 
 } // namespace
