@@ -45,13 +45,14 @@ void Bridge::follow(Side &side)
     const bool elsewhere = side.presence->elsewhere();
     const bool running = side.presence->running() || elsewhere;
     const QString &service = side.presence->service();
-    if (running && side.remote && side.executable == side.presence->executable() &&
-        side.process == side.presence->process() && side.elsewhere == elsewhere) {
-        // Found by its process first, then on the bus (or the other way):
-        // the window stays.
-        if (side.service != service)
-            side.remote->setService(service);
+    if (running && side.remote && side.executable == side.presence->executable() && side.elsewhere == elsewhere) {
+        // Found by its process first, then on the bus (or the other way), or
+        // another process of it is this window's now (the one it started):
+        // the window stays, and what is on its way goes on to that player.
+        if (side.service != service || side.process != side.presence->process())
+            side.remote->setPlayer(service, side.presence->process());
         side.service = service;
+        side.process = side.presence->process();
         return;
     }
     side.window.reset();

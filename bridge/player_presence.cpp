@@ -91,10 +91,12 @@ void PlayerPresence::rescan()
         if (!chosen && (!c.process || m_claims.claim(*c.process)))
             chosen = c;
     };
-    // Ours first: claimed before, or started here.
+    // Ours first: the one this window started, else one it claimed before.
     for (const Candidate &c : all)
-        if (c.process && (m_claims.ownerOf(*c.process) == PlayerClaims::Owner::Mine ||
-                          m_startedHere.contains(*c.process)))
+        if (c.process && m_startedHere.contains(*c.process))
+            take(c);
+    for (const Candidate &c : all)
+        if (c.process && m_claims.ownerOf(*c.process) == PlayerClaims::Owner::Mine)
             take(c);
     for (const Candidate &c : all) {
         if (chosen)

@@ -110,11 +110,15 @@ struct PlayerRemote::Handover {
     void finish(quint32 enqueue, quint32 total);
     void progress(quint32 enqueue, quint32 total);
 
+    struct Next {
+        MprisPlayer player;
+        std::optional<ProcessIdentity> process;
+    };
     MprisPlayer player;
-    std::optional<MprisPlayer> next; // the player under a new name; guarded by mutex
+    std::optional<Next> next; // the player under a new name, or another process; guarded by mutex
     const QString executable;
     const QString window;
-    const std::optional<ProcessIdentity> process; // the player this window drives, where it has no name
+    std::optional<ProcessIdentity> process; // the player this window drives, where it has no name
     const bool elsewhere;
     CommandRunner runner;
     QDBusObjectPath lastAdded; // the track this worker added last, where the player told it
@@ -259,8 +263,11 @@ void PlayerRemote::Handover::work()
         if (stopped)
             continue;
         const bool newPlayer = next.has_value();
-        if (newPlayer)
-            player = *std::exchange(next, std::nullopt);
+        if (newPlayer) {
+            Next taken = *std::exchange(next, std::nullopt);
+            player = std::move(taken.player);
+            process = taken.process;
+        }
         const bool newRun = runs.count(enqueue) == 0;
         runs[enqueue].total = total;
         QStringList files;
@@ -372,11 +379,11 @@ PlayerRemote::~PlayerRemote()
     m_handover->wake.notify_all();
 }
 
-void PlayerRemote::setService(const QString &service)
+void PlayerRemote::setPlayer(const QString &service, const std::optional<ProcessIdentity> &process)
 {
     m_player = MprisPlayer(m_bus, service);
     std::lock_guard lock(m_handover->mutex);
-    m_handover->next = MprisPlayer(m_bus, service);
+    m_handover->next = Handover::Next{MprisPlayer(m_bus, service), process};
 }
 
 void PlayerRemote::enqueue(const PlayerRequest &request)
@@ -391,9 +398,16 @@ std::future<int64_t> PlayerRemote::submit(const PlayerRequest &request)
     auto promise = std::make_shared<std::promise<int64_t>>();
     std::future<int64_t> result = promise->get_future();
     if (request.kind == PlayerRequest::Ping) {
-        std::lock_guard lock(m_handover->mutex);
-        m_handover->queue.push_back({QString(), 0, 0, promise});
-        m_handover->wake.notify_all();
+        // Behind the commands before it (carried out here in order), then
+        // behind the files before it (on their worker).
+        QMetaObject::invokeMethod(
+            this,
+            [handover = m_handover, promise] {
+                std::lock_guard lock(handover->mutex);
+                handover->queue.push_back({QString(), 0, 0, promise});
+                handover->wake.notify_all();
+            },
+            Qt::QueuedConnection);
         return result;
     }
     QMetaObject::invokeMethod(

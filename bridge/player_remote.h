@@ -23,8 +23,8 @@ class CommandQueue;
 // batch the worker asks whether the player still runs; once it has gone, no
 // further command is started, so a player that quit is never started again
 // by the files meant for it. Commands and the status run on the thread this
-// object lives on, never behind the files; a ping answers once the files
-// before it are handed over. The files of one enqueue of the program
+// object lives on, never behind the files; a ping answers once the
+// commands and the files before it are carried out and handed over. The files of one enqueue of the program
 // (tagged by its batch messages) are counted together against the whole
 // enqueue, whatever pauses come between its batches.
 //
@@ -42,9 +42,10 @@ public:
     ~PlayerRemote() override;
 
     const QString &service() const { return m_player.service(); }
-    // The player took an MPRIS name, or gave it up, and runs on: the same
-    // window and the files on their way go on to it under the new name.
-    void setService(const QString &service);
+    // The player took an MPRIS name, or gave it up, and runs on, or another
+    // process of its executable is this window's player now: the same
+    // window and the files on their way go on to it.
+    void setPlayer(const QString &service, const std::optional<ProcessIdentity> &process);
 
     // Any thread: queues a file (an Enqueue request); it is handed over soon.
     void enqueue(const PlayerRequest &request);

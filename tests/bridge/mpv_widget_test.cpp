@@ -79,7 +79,8 @@ TEST_F(WithMpv, StartedByTarvoItPlaysStopKeepsTheListAndFilesAreAppendedInOrder)
     EXPECT_TRUE(waitUntil([&] { return ask({"get_property", "pause"}) == QJsonValue(false); }, 15000));
 
     w->cmdStopClick(); // paused at the start, the list kept
-    EXPECT_TRUE(waitUntil([&] { return ask({"get_property", "pause"}) == QJsonValue(true); }, 15000));
+    EXPECT_TRUE(waitUntil([&] { return ask({"get_property", "pause"}) == QJsonValue(true); }, 15000))
+        << messages.join('\n').toStdString();
     EXPECT_LT(ask({"get_property", "time-pos"}).toDouble(), 1.0);
     EXPECT_EQ(files(), first);
 
