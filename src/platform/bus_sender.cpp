@@ -129,15 +129,8 @@ public:
             }
             if (n < 0 && errno == EINTR)
                 continue;
-            if (n < 0 && errno == EAGAIN) {
-                // The receiver's queue is full: wait for room, within the limit.
-                pollfd p{m_fd, POLLOUT, 0};
-                const int rc = ::poll(&p, 1, remainingMs(deadline));
-                if (rc > 0 || (rc < 0 && errno == EINTR))
-                    continue;
-                if (rc == 0)
-                    m_silence->noted(m_class);
-            }
+            if (n < 0 && errno == EAGAIN && waitForRoom(deadline))
+                continue;
             closeLink();
         }
         return posted;
@@ -163,16 +156,26 @@ private:
                 return true;
             if (n < 0 && errno == EINTR)
                 continue;
-            if (n < 0 && errno == EAGAIN) {
-                // The receiver's queue is full: wait for room, within the limit.
-                pollfd p{m_fd, POLLOUT, 0};
-                const int rc = ::poll(&p, 1, remainingMs(deadline));
-                if (rc > 0 || (rc < 0 && errno == EINTR))
-                    continue;
-                if (rc == 0)
-                    m_silence->noted(m_class);
-            }
+            if (n < 0 && errno == EAGAIN && waitForRoom(deadline))
+                continue;
             closeLink();
+            return false;
+        }
+    }
+
+    // The receiver's queue is full: waits for room, within the limit; false
+    // when none came in time (the window counts as not responding) or it went.
+    bool waitForRoom(SocketClock::time_point deadline)
+    {
+        for (;;) {
+            pollfd p{m_fd, POLLOUT, 0};
+            const int rc = ::poll(&p, 1, remainingMs(deadline));
+            if (rc > 0)
+                return true;
+            if (rc < 0 && errno == EINTR)
+                continue;
+            if (rc == 0)
+                m_silence->noted(m_class);
             return false;
         }
     }

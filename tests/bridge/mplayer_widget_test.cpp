@@ -99,6 +99,19 @@ protected:
             ::close(fd);
     }
 
+    // The window, with MPlayer started by its Play of two long files and
+    // playing the first.
+    std::unique_ptr<TfrmMain> playing(QStringList &first)
+    {
+        auto w = openWindow();
+        first = {music.write("Long/one.wav", silentWave()), music.write("Long/two.wav", silentWave())};
+        putEntries(w->state(), first);
+        play(*w);
+        EXPECT_TRUE(waitForWindow(busFolder, kWinampWindowClass)) << "the bridge took no MPlayer for WinAMP";
+        EXPECT_TRUE(waitUntil([&] { return played() == first.mid(0, 1); }, 15000)) << output().toStdString();
+        return w;
+    }
+
     const QString &mplayer = player;
 };
 
@@ -106,12 +119,9 @@ protected:
 
 TEST_F(WithMplayer, StartedByTarvoItPlaysStopKeepsTheListTheControlsWorkAndFilesAreAppendedInOrder)
 {
-    auto w = openWindow();
-    const QStringList first = {music.write("Long/one.wav", silentWave()), music.write("Long/two.wav", silentWave())};
-    putEntries(w->state(), first);
-    play(*w);
-    ASSERT_TRUE(waitForWindow(busFolder, kWinampWindowClass)) << "the bridge took no MPlayer for WinAMP";
-    ASSERT_TRUE(waitUntil([&] { return played() == first.mid(0, 1); }, 15000)) << output().toStdString();
+    QStringList first;
+    auto w = playing(first);
+    ASSERT_FALSE(HasFailure());
     EXPECT_EQ(answer("get_property pause", "pause"), "no");
 
     w->cmdStopClick(); // paused at the start, the list kept
@@ -171,12 +181,9 @@ TEST_F(WithMplayer, StartedByTarvoItPlaysStopKeepsTheListTheControlsWorkAndFiles
 // newer list over its pipe (loadlist): one MPlayer, playing that list.
 TEST_F(WithMplayer, ASecondPlayGivesTheRunningMplayerTheNewerList)
 {
-    auto w = openWindow();
-    const QStringList first = {music.write("Long/one.wav", silentWave()), music.write("Long/two.wav", silentWave())};
-    putEntries(w->state(), first);
-    play(*w);
-    ASSERT_TRUE(waitForWindow(busFolder, kWinampWindowClass)) << "the bridge took no MPlayer for WinAMP";
-    ASSERT_TRUE(waitUntil([&] { return played() == first.mid(0, 1); }, 15000)) << output().toStdString();
+    QStringList first;
+    auto w = playing(first);
+    ASSERT_FALSE(HasFailure());
 
     deleteAll(w->state());
     const QStringList newer = {music.write("Long/three.wav", silentWave()), music.write("Long/four.wav", silentWave())};

@@ -30,11 +30,8 @@ class TwoWindows : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (const QString why = bus.start(); !why.isEmpty())
+        if (const QString why = shared.start(); !why.isEmpty())
             GTEST_SKIP() << why.toStdString();
-        if (const QString why = vlc.setUp(bus); !why.isEmpty())
-            GTEST_SKIP() << why.toStdString();
-        m_vars.emplace_back("DBUS_SESSION_BUS_ADDRESS", bus.address().toUtf8());
         m_vars.emplace_back("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
         // Audacious's own home, for every Audacious started here.
         m_vars.emplace_back("HOME", QFile::encodeName(audacious.home()));
@@ -42,7 +39,7 @@ protected:
         m_vars.emplace_back("XDG_DATA_HOME", QFile::encodeName(audacious.home() + "/.local/share"));
         m_vars.emplace_back("XDG_CACHE_HOME", QFile::encodeName(audacious.home() + "/.cache"));
         m_vars.emplace_back("SDL_AUDIODRIVER", "dummy");
-        audacious.setBus(bus.connection());
+        audacious.setBus(shared.bus.connection());
         if (const QString why = audacious.start(); !why.isEmpty())
             GTEST_SKIP() << why.toStdString();
         for (const TestFolder *folder : {&music, &programA, &programB}) {
@@ -67,8 +64,8 @@ protected:
         return out;
     }
 
-    SharedBus bus;
-    VlcPlayer vlc;
+    VlcOnSharedBus shared;
+    VlcPlayer &vlc = shared.vlc;
     Audacious audacious;
     QTemporaryDir runtime;
     std::list<ScopedEnv> m_vars;

@@ -7,6 +7,7 @@
 
 #include "bridge_fixture.h"
 #include "platform/native_path.h"
+#include "scoped_env.h"
 #include "test_folder.h"
 
 #include <QDBusConnection>
@@ -23,6 +24,7 @@
 
 #include <csignal>
 #include <cstring>
+#include <optional>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -204,6 +206,25 @@ private:
     TestFolder m_scripts;
     QString m_player;
     QDBusConnection m_bus{QString()};
+};
+
+// The shared bus with VLC as WinAMP's location, and the test's own programs
+// (Tarvo's bridge among them) on that bus too.
+struct VlcOnSharedBus {
+    // Empty when it can run; otherwise why it cannot.
+    QString start()
+    {
+        if (const QString why = bus.start(); !why.isEmpty())
+            return why;
+        if (const QString why = vlc.setUp(bus); !why.isEmpty())
+            return why;
+        address.emplace("DBUS_SESSION_BUS_ADDRESS", bus.address().toUtf8());
+        return QString();
+    }
+
+    SharedBus bus;
+    VlcPlayer vlc;
+    std::optional<ScopedEnv> address;
 };
 
 } // namespace tarvo::testing

@@ -30,14 +30,11 @@ class WithVlc : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (const QString why = bus.start(); !why.isEmpty())
-            GTEST_SKIP() << why.toStdString();
-        if (const QString why = vlc.setUp(bus); !why.isEmpty())
+        if (const QString why = shared.start(); !why.isEmpty())
             GTEST_SKIP() << why.toStdString();
         // Everything VLC reads is open to it.
         for (const TestFolder *folder : {&music, &program})
             ::chmod(QFile::encodeName(folder->path()).constData(), 0755);
-        m_vars.emplace_back("DBUS_SESSION_BUS_ADDRESS", bus.address().toUtf8());
         m_vars.emplace_back("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
         program.installResourcePlugin();
         ASSERT_TRUE(QFile::link(bridgePath(), program.path() + "tarvo-bridge"));
@@ -70,8 +67,8 @@ protected:
         return out;
     }
 
-    SharedBus bus;
-    VlcPlayer vlc;
+    VlcOnSharedBus shared;
+    VlcPlayer &vlc = shared.vlc;
     TestFolder music;
     TestFolder program;
     QTemporaryDir runtime;
