@@ -443,5 +443,5 @@ TEST_F(EnqueueThroughTheBridge, AnEnqueueCutShortByThePlayersEndIsSaidOnceAgains
     real.finishEnqueues();
     pumpFor(PlayerBridge::kReportGraceMs + 500); // anything else it would say
     EXPECT_EQ(messages.filter(said).size(), 1) << messages.join('\n').toStdString();
-    EXPECT_EQ(messages.filter("ended before it had every file").size(), 1) << messages.join(QLatin1Char(10)).toStdString();
+    EXPECT_EQ(messages.filter("ended before it had every file").size(), 1);
 }
