@@ -37,7 +37,18 @@ FUZZERS=(
     musepack
     tta
     openmpt
+    matroska
+    caf
+    ac3
+    dts
+    amr
+    dsf
+    dff
+    ts
+    midi
+    container_tags
     tag_writer
+    bridge_input
 )
 if [ -n "${TARVO_FUZZERS:-}" ]; then
     read -ra FUZZERS <<<"$TARVO_FUZZERS"

@@ -27,7 +27,8 @@ namespace {
 const char *const kExtensions[] = {"mp3", "mp2", "mp1", "aac", "mp4", "wma", "wav", "it",  "mod",  "xm",
                                    "s3m", "mid", "vqf", "avi", "cda", "m3u", "pls", "",    "flac", "ogg",
                                    "oga", "opus", "spx", "m4a", "m4b", "wv",  "ape", "mpc", "aiff", "aif",
-                                   "tta", "asf"};
+                                   "tta", "asf", "mka", "webm", "mkv", "mov", "m4v", "m4r", "3gp", "ogv",
+                                   "aifc", "caf", "ac3", "dts", "amr", "dsf", "dff", "ts", "m2ts"};
 constexpr size_t kExtensionCount = sizeof kExtensions / sizeof *kExtensions;
 
 // One link per extension to the in-memory file, in a folder of its own.

@@ -23,7 +23,8 @@ using namespace tarvo;
 namespace {
 
 const char *const kExtensions[] = {"mp3", "aac", "mp4", "wma", "wav", "it",  "xm",   "mid", "",
-                                   "flac", "ogg", "opus", "m4a", "wv",  "ape", "aiff", "tta", "mpc"};
+                                   "flac", "ogg", "opus", "m4a", "wv",  "ape", "aiff", "tta", "mpc",
+                                   "m4v", "m4r", "aifc", "mka"};
 constexpr size_t kExtensionCount = sizeof kExtensions / sizeof *kExtensions;
 
 QByteArray readWhole(const std::string &path)

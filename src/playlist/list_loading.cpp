@@ -148,7 +148,9 @@ private:
         // grow by copies.
         const qint64 expected = source.file->size() / 48;
         m_expected = m_entries.count() + int(std::min<qint64>(expected, 1 << 26));
-        m_entries.reserve(m_expected);
+        std::vector<Entry> &entries = m_entries.mutableEntries();
+        if (size_t(m_expected.load()) > entries.capacity())
+            entries.reserve(std::max(size_t(m_expected.load()), entries.capacity() * 2));
         const QByteArray prefix = nativePath(source.prefix);
         QByteArray line;
         M3ULineSplitter splitter;

@@ -385,7 +385,13 @@ std::optional<QByteArray> audioDigest(int fd, TagFormat format, long length, boo
     case TagFormat::Aiff: ok = digestChunks(w, false); break;
     case TagFormat::None:
     case TagFormat::Module:
-    case TagFormat::Xm: return std::nullopt;
+    case TagFormat::Xm:
+    case TagFormat::Matroska: // never written: nothing to compare
+    case TagFormat::QuickTime:
+    case TagFormat::OggVideo:
+    case TagFormat::Caf:
+    case TagFormat::Dsf:
+    case TagFormat::Dff: return std::nullopt;
     }
     if (!ok)
         return std::nullopt;

@@ -4,6 +4,7 @@
 #include "platform/prompts.h"
 #include "tags/id3_file.h"
 #include "tags/tag_save.h"
+#include "tags/tag_types.h"
 
 namespace tarvo {
 
@@ -30,8 +31,23 @@ bool id3_2_class::write(const QString &path, const Id3Tag &tag, int genreIndex) 
     return save(path, tag, genreIndex, kTagAllFields);
 }
 
+void id3_class::reportUnwritable(const QByteArray &extension) const
+{
+    if (m_prompts)
+        m_prompts->messageBox(QStringLiteral("Tarvo can not write tags into .%1 files.")
+                                  .arg(QString::fromLatin1(extension.toLower())),
+                              QStringLiteral("Tarvo"), Prompts::Buttons::Ok, Prompts::Icon::Information);
+}
+
 bool id3_2_class::save(const QString &path, const Id3Tag &tag, int genreIndex, unsigned changed) const
 {
+    // A container whose tag Tarvo cannot write is said so before anything
+    // is touched.
+    const QByteArray extension = tagExtensionOf(nativePath(path).constData());
+    if (tagsNeverWritten(extension)) {
+        reportUnwritable(extension);
+        return false;
+    }
     // A file that cannot be opened for writing is reported too: a save that
     // changed nothing must not look like one that worked.
     const TagSaveResult result = saveTagEdit(path, tag, genreIndex, changed);

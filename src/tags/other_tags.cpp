@@ -1,5 +1,6 @@
 #include "tags/other_tags.h"
 
+#include "tags/container_tags.h"
 #include "tags/tag_fields.h"
 #include "tags/tag_types.h"
 #include "tags/taglib_files.h"
@@ -15,6 +16,7 @@
 #include <tpropertymap.h>
 #include <trueaudiofile.h>
 #include <wavfile.h>
+#include <xiphcomment.h>
 
 #include <algorithm>
 #include <cstring>
@@ -165,6 +167,70 @@ OtherTag readXmTitle(ReadOnlyFdStream &stream)
     return out;
 }
 
+// The year of a date ("yyyy", "yyyy-mm-dd" or "yyyy-mm-ddThh:mm"); a year
+// that is not a number as the tag has it.
+QString yearOf(const QString &date)
+{
+    const QString d = date.trimmed();
+    return d.size() >= 4 && std::all_of(d.begin(), d.begin() + 4, [](QChar c) { return c.isDigit(); }) ? d.left(4) : d;
+}
+
+OtherTag fromTexts(const ContainerTexts &texts)
+{
+    OtherTag out;
+    out.carried = texts.carried;
+    out.tag = Id3Tag{texts.title, texts.artist, texts.album, yearOf(texts.date), texts.comment, kId3GenreNone};
+    out.tag.genre = id3GenreIndex(texts.genre);
+    out.any = hasAnyField(out.tag);
+    out.carried = out.carried || out.any;
+    return out;
+}
+
+// An ID3v2 tag where a container says it lies (DSF, DSDIFF).
+OtherTag readId3v2At(ReadOnlyFdStream &stream, int64_t offset)
+{
+    OtherTag out;
+    char head[3];
+    if (offset < 0 || !stream.readAt(long(offset), head, 3) || std::memcmp(head, "ID3", 3) != 0)
+        return out;
+    const std::unique_ptr<TagLib::File> file = regionFile(&stream);
+    const TagLib::ID3v2::Tag id3v2(file.get(), long(offset), TagLib::ID3v2::FrameFactory::instance());
+    if (id3v2.header()->tagSize() == 0)
+        return out;
+    out.carried = true;
+    out.tag = Fields(id3v2, [&] { return id3v2.properties(); }).record();
+    out.any = hasAnyField(out.tag);
+    return out;
+}
+
+// The tags of the containers TagLib has no reader of, read by hand.
+OtherTag readByHand(TagFormat format, int fd, ReadOnlyFdStream &stream)
+{
+    TagBytes bytes(fd, stream.length());
+    switch (format) {
+    case TagFormat::Matroska: return fromTexts(readMatroskaTexts(bytes));
+    case TagFormat::Caf: return fromTexts(readCafTexts(bytes));
+    case TagFormat::QuickTime: return fromTexts(readQuickTimeTexts(bytes));
+    case TagFormat::Dsf: return readId3v2At(stream, dsfId3Offset(bytes));
+    case TagFormat::Dff: {
+        const OtherTag id3 = readId3v2At(stream, dffId3Offset(bytes));
+        return id3.carried ? id3 : fromTexts(readDffTexts(bytes));
+    }
+    case TagFormat::OggVideo: {
+        const QByteArray packet = oggCommentPacket(bytes);
+        OtherTag out;
+        if (packet.isEmpty())
+            return out;
+        const TagLib::Ogg::XiphComment comment(TagLib::ByteVector(packet.constData(), unsigned(packet.size())));
+        out.tag = Fields(comment, [&] { return comment.properties(); }).record();
+        out.any = hasAnyField(out.tag);
+        out.carried = true;
+        return out;
+    }
+    default: return {};
+    }
+}
+
 // The ID3v2 tag a file of the other formats carries, if any.
 TagLib::ID3v2::Tag *carriedId3v2Tag(TagFormat format, TagLib::File &file)
 {
@@ -211,9 +277,16 @@ OtherTag readOtherTags(int fd, const char *name)
         return readXmTitle(stream);
     if (format == TagFormat::Mpeg)
         return readMpegRegions(stream);
+    if (format == TagFormat::Matroska || format == TagFormat::Caf || format == TagFormat::Dsf ||
+        format == TagFormat::Dff || format == TagFormat::OggVideo)
+        return readByHand(format, fd, stream);
     OtherTag out;
     const std::unique_ptr<TagLib::File> file = openTagLibFile(format, &stream);
     const TagLib::Tag *found = file && file->isValid() ? file->tag() : nullptr;
+    // QuickTime and 3GPP movies keep their texts in user data where they
+    // have no MP4 items.
+    if (format == TagFormat::QuickTime && (!found || found->isEmpty()))
+        return readByHand(format, fd, stream);
     if (!found)
         return out;
     out.carried = !found->isEmpty() || format == TagFormat::Module;

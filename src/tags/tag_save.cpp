@@ -288,7 +288,7 @@ TagSaveResult saveTagEdit(const QString &path, const Id3Tag &tag, int genreIndex
     const QByteArray ext = tagExtensionOf(target.constData());
     const TagFormat format = tagFormatOf(ext);
     const bool keepsId3v1 = keepsId3v1Tag(ext);
-    const bool writable = format != TagFormat::None && format != TagFormat::Module && format != TagFormat::Xm;
+    const bool writable = writesOwnTag(format);
     const OtherTag other = readOtherTags(original.get(), target.constData());
     const bool ownTag = writable && (!keepsId3v1 || other.carried);
 

@@ -310,7 +310,13 @@ std::unique_ptr<TagLib::File> openTagLibFile(TagFormat format, TagLib::IOStream 
     case TagFormat::Mpeg: return std::make_unique<TagLib::MPEG::File>(stream, frames, noProperties);
     case TagFormat::Wav: return std::make_unique<TagLib::RIFF::WAV::File>(stream, noProperties);
     case TagFormat::Aiff: return std::make_unique<TagLib::RIFF::AIFF::File>(stream, noProperties);
-    case TagFormat::Mp4: return std::make_unique<TagLib::MP4::File>(stream, noProperties);
+    case TagFormat::Mp4:
+    case TagFormat::QuickTime: return std::make_unique<TagLib::MP4::File>(stream, noProperties);
+    case TagFormat::Matroska:
+    case TagFormat::OggVideo:
+    case TagFormat::Caf:
+    case TagFormat::Dsf:
+    case TagFormat::Dff: return nullptr;
     case TagFormat::Asf:
         if (!asfIsSound(*stream))
             return nullptr;

@@ -1,3 +1,4 @@
+#include "shipped_types.h"
 #include "core/ini_file.h"
 #include "app/main_form.h"
 #include "library/saved_playlists.h"
@@ -43,8 +44,9 @@ TEST_F(MainForm, FirstRunShowsTheWindowAndWritesNothing)
     EXPECT_EQ(form->lblMP3PluginVer->text(), "v. 2.03");
     EXPECT_EQ(form->SelectedName->text(), "<none>");
     EXPECT_EQ(form->lblmycomputer->text(), "<none>");
-    EXPECT_EQ(form->state().playlist.headerImage(), 32); // 30 types, then the sort indicators
-    EXPECT_EQ(form->state().settings.enabledTypes.size(), 30); // every type enabled by default
+    const int types = int(shippedFileTypeList().size());
+    EXPECT_EQ(form->state().playlist.headerImage(), types + 2); // the types, then the sort indicators
+    EXPECT_EQ(form->state().settings.enabledTypes.size(), types); // every type enabled by default
     EXPECT_TRUE(prompts.asked.isEmpty());
     EXPECT_TRUE(errors.isEmpty());
     EXPECT_FALSE(QFile::exists(folder.path() + "tarvo.ini"));

@@ -17,6 +17,7 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QMouseEvent>
@@ -291,6 +292,41 @@ TEST_F(TagsWindowTest, FilesWithOnlyAnId3v2TagShowItInThePanelAndTheEditor)
         EXPECT_EQ(shown, (QStringList{title, "Band", album, "2004"}));
     }
     EXPECT_TRUE(prompts.asked.isEmpty());
+}
+
+// A download's tags, which Tarvo reads by hand, show in the panel and the
+// editor; a Save into it is refused with the reason, and the file keeps
+// every byte.
+TEST_F(TagsWindowTest, ADownloadShowsItsTagsAndRefusesASave)
+{
+    if (const QString why = tarvo::testing::missingTagger("ffmpeg", "ffmpeg"); !why.isEmpty())
+        GTEST_SKIP() << why.toStdString();
+    const QString path = folder.path() + "music/download_61.mka";
+    QDir().mkpath(folder.path() + "music");
+    ASSERT_EQ(tarvo::testing::runTagger("ffmpeg", {"-v", "error", "-f", "lavfi", "-i", "sine=duration=1", "-c:a",
+                                                   "libopus", "-metadata", "title=Live at Home", "-metadata",
+                                                   "artist=Band", "-metadata", "album=Sessions", "-metadata",
+                                                   "date=2026", path}),
+              "");
+    const QByteArray before = folder.read("music/download_61.mka");
+    const int row = appendEntry(form->state().playlist, path);
+    select({row}, row);
+    form->refreshInfoPanel();
+    EXPECT_EQ(panel(), (QStringList{"Title: Live at Home", "Artist: Band", "Album: Sessions", "Year: 2026",
+                                    "Length: 01:01", "Path: " + folder.path() + "music/"}));
+
+    QTimer::singleShot(0, [&] {
+        auto *editor = qobject_cast<TID3Form *>(QApplication::activeModalWidget());
+        ASSERT_NE(editor, nullptr);
+        EXPECT_EQ(editor->txtTitle->text(), "Live at Home");
+        editor->txtTitle->setText("Changed");
+        editor->cmdSave->click();
+        editor->cmdExit->click();
+    });
+    form->mnuID3->trigger();
+    ASSERT_FALSE(prompts.asked.isEmpty());
+    EXPECT_EQ(prompts.asked.front().text, "Tarvo can not write tags into .mka files.");
+    EXPECT_EQ(folder.read("music/download_61.mka"), before);
 }
 
 TEST_F(TagsWindowTest, F3OpensTheEditorOnTheFocusedEntry)
