@@ -21,7 +21,7 @@ using Clock = std::chrono::steady_clock;
 struct Job {
     quint32 id = 0;
     EnqueueWorker::Target target = EnqueueWorker::Target::Winamp;
-    QStringList paths;
+    PathSequence paths;
     QString soniqueExecutable;
 };
 
@@ -116,7 +116,7 @@ BatchResult EnqueueWorker::State::batch(const WindowDriver &driver, const Job &j
     if (!link->post(winmsg::User, tag, batchmsg::kBegin))
         return result;
     for (qsizetype i = from; i < to; ++i) {
-        if (!driver.enqueueOn(*link, job.paths[i]))
+        if (!driver.enqueueOn(*link, job.paths.at(i)))
             break;
         ++result.posted;
         if ((i & 63) == 0 && cancelled(job.id))
@@ -181,7 +181,7 @@ void EnqueueWorker::State::runSonique(const Job &job)
     qsizetype handed = 0;
     Clock::time_point shown = Clock::now();
     for (; handed < total && !cancelled(job.id); ++handed) {
-        sonique.enqueue(job.paths[handed]);
+        sonique.enqueue(job.paths.at(handed));
         progress(job, handed + 1, shown);
     }
     emit owner->finished(job.id, handed, total, handed < total);
@@ -204,7 +204,7 @@ EnqueueWorker::~EnqueueWorker()
     m_state->thread.join();
 }
 
-quint32 EnqueueWorker::enqueue(Target target, QStringList paths, QString soniqueExecutable)
+quint32 EnqueueWorker::enqueue(Target target, PathSequence paths, QString soniqueExecutable)
 {
     std::lock_guard lock(m_state->mutex);
     const quint32 id = ++m_state->lastId == 0 ? ++m_state->lastId : m_state->lastId;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/path_sequence.h"
+
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -37,7 +39,7 @@ public:
     // Queues an enqueue of the paths behind the ones before it and returns
     // its number (never 0). soniqueExecutable: the program Sonique's files
     // are started with.
-    quint32 enqueue(Target target, QStringList paths, QString soniqueExecutable = QString());
+    quint32 enqueue(Target target, PathSequence paths, QString soniqueExecutable = QString());
     // Sends no further name of that enqueue (the player it was for left).
     void cancel(quint32 id);
     // Returns once every enqueue queued so far has ended (its signals may

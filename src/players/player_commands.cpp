@@ -24,14 +24,13 @@ void tell(AppState &state, const QString &text)
     state.prompts->messageBox(text, QStringLiteral("Tarvo"), Prompts::Buttons::Ok);
 }
 
-QStringList selectedPaths(const AppState &state)
+// The selected rows' paths, over the list's entries as they stand.
+PathSequence selectedPaths(const AppState &state)
 {
-    QStringList paths;
     const music_list_class &list = state.playlist.list();
-    for (int row : state.playlist.selection().selectedRows())
-        if (row < list.count())
-            paths.append(list.pathAt(row));
-    return paths;
+    std::vector<int> rows = state.playlist.selection().selectedRows();
+    rows.erase(std::remove_if(rows.begin(), rows.end(), [&](int row) { return row >= list.count(); }), rows.end());
+    return PathSequence::of(list.entryList(), std::move(rows));
 }
 
 uint32_t defaultRandom()
@@ -51,7 +50,7 @@ void sayWhenSilent(AppState &state, Players &players, const QString &windowClass
 // Hands the paths to whichever of WinAMP, Sonique and NAD is selected and
 // running, in that order of preference; false when none is. The names go
 // over off the window's thread.
-bool enqueueInSelectedPlayer(AppState &state, Players &players, const QStringList &paths)
+bool enqueueInSelectedPlayer(AppState &state, Players &players, const PathSequence &paths)
 {
     const PlayerSelection &selection = players.selection;
     if (selection.isHighlighted(state, kWinampPlayer)) {
@@ -192,7 +191,7 @@ void enqueueSelected(AppState &state, Players &players)
 
 void enqueuePlaylist(AppState &state, Players &players)
 {
-    if (!enqueueInSelectedPlayer(state, players, state.playlist.list().paths()))
+    if (!enqueueInSelectedPlayer(state, players, state.playlist.list().pathSequence()))
         tell(state, QStringLiteral("This feature only works when WinAMP or NAD is running and is selected."));
 }
 

@@ -184,7 +184,7 @@ void Players::started(const QString &executable, std::optional<qint64> pid)
             m_started.insert(executable, *player);
 }
 
-void Players::enqueueFiles(AppState *state, EnqueueWorker::Target target, QStringList paths,
+void Players::enqueueFiles(AppState *state, EnqueueWorker::Target target, PathSequence paths,
                            const QString &soniqueExecutable)
 {
     if (paths.isEmpty())

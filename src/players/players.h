@@ -66,7 +66,7 @@ public:
     // Hands the files to WinAMP's or NAD's window (or Sonique) off the
     // window's thread, after the enqueues before; the message line counts a
     // long enqueue and says what was cut short. state null: nothing is said.
-    void enqueueFiles(AppState *state, EnqueueWorker::Target target, QStringList paths,
+    void enqueueFiles(AppState *state, EnqueueWorker::Target target, PathSequence paths,
                       const QString &soniqueExecutable = QString());
     // Waits until every enqueue so far has ended and what it says was said.
     void finishEnqueues();
