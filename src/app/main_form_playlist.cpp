@@ -52,6 +52,7 @@ void TfrmMain::showAbout()
         return;
     m_about->show();
     m_about->raise();
+    m_about->activateWindow(); // also when it was open behind another window
 }
 
 void TfrmMain::mnuShowFileInfoClick()

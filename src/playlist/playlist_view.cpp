@@ -246,6 +246,15 @@ void PlaylistView::keyPressEvent(QKeyEvent *event)
     onViewSelectionChanged();
 }
 
+QModelIndex PlaylistView::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
+{
+    // A table's own Home and End stay in the row; the selection still follows
+    // the key as pressed, as an arrow's does.
+    if (action == MoveHome || action == MoveEnd)
+        modifiers |= Qt::ControlModifier;
+    return QTableView::moveCursor(action, modifiers);
+}
+
 void PlaylistView::keyReleaseEvent(QKeyEvent *event)
 {
     // A shortcut's command (Ctrl+A, Del) ran on the key press.

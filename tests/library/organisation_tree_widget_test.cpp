@@ -72,7 +72,11 @@ struct Tree : MainWindowTest {
             out << parent->child(i)->text(0);
         return out;
     }
-    QString driveText(const QString &root, const QString &label) { return root.chopped(1) + " [" + label + "]"; }
+    // A drive without a label shows no empty brackets.
+    QString driveText(const QString &root, const QString &label)
+    {
+        return root.chopped(1) + (label.isEmpty() ? QString() : " [" + label + "]");
+    }
     QTreeWidgetItem *hdNode() { return child(top(0), driveText(hd, "SYSTEM")); }
     QTreeWidgetItem *cdNode() { return child(top(0), driveText(cd, "JAZZ")); }
     QPoint on(QTreeWidgetItem *item)
