@@ -85,6 +85,8 @@ void TfrmOptions::createControls()
     OptionsTree = place<QTreeWidget>(this, "OptionsTree", 8, 8, 170, 388);
     OptionsTree->setHeaderHidden(true);
     OptionsTree->setFont(followingFont(QStringLiteral("Verdana"), 7));
+    // Lists and trees are named by nothing beside them: screen readers hear these.
+    OptionsTree->setAccessibleName(QStringLiteral("Pages"));
 
     createPlayersPage();
     createInterfacePage();

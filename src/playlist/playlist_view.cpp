@@ -1,6 +1,7 @@
 #include "playlist/playlist_view.h"
 
 #include "core/virtual_playlist.h"
+#include "playlist/playlist_accessible.h"
 #include "playlist/playlist_selection_model.h"
 #include "platform/native_path.h"
 
@@ -19,6 +20,7 @@ namespace tarvo {
 PlaylistView::PlaylistView(VirtualPlaylist &playlist, QWidget *parent)
     : QTableView(parent), m_playlist(playlist)
 {
+    installPlaylistAccessible();
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -89,6 +91,12 @@ int PlaylistView::rowAtPoint(const QPoint &viewportPos) const
     return rowAt(viewportPos.y());
 }
 
+bool PlaylistView::rowSelected(int row) const { return m_playlist.shownSelection().isSelected(row); }
+
+int PlaylistView::selectedRowCount() const { return m_playlist.shownSelection().selectedCount(); }
+
+std::vector<int> PlaylistView::selectedRows() const { return m_playlist.shownSelection().selectedRows(); }
+
 void PlaylistView::scheduleSync()
 {
     if (m_syncing || m_syncScheduled)
@@ -147,6 +155,7 @@ void PlaylistView::syncSelectionFromPlaylist()
         selectionModel()->setCurrentIndex(model()->index(focus, 0), QItemSelectionModel::NoUpdate);
         m_syncing = false;
     }
+    notifyPlaylistSelectionChanged(this);
 }
 
 // Called after user input only: what the user selected is already in the

@@ -3,6 +3,7 @@
 #include <QPoint>
 #include <QStringList>
 #include <QTableView>
+#include <vector>
 
 namespace tarvo {
 
@@ -25,6 +26,11 @@ public:
 
     // The view takes the playlist's selection model with the model.
     void setModel(QAbstractItemModel *model) override;
+
+    // The selection as the view shows it (screen readers ask for it).
+    bool rowSelected(int row) const;
+    int selectedRowCount() const;
+    std::vector<int> selectedRows() const;
 
 signals:
     void rowClicked(int row);
