@@ -22,16 +22,16 @@ BENCH_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev dbus dbus-daemon)
 # the removable media tests make and mount file systems with, and xorriso
 # for discs; the desktop's validators, lintian and the package tools, which
 # the installed tree's and the package's tests run; an X server, the
-# accessibility bus and the X window lister for the tests of the real
-# program on a display, with the Adwaita style whose light and dark
-# palettes the contrast test reads; clang and its fuzzing runtime for the
-# fuzzers.
+# accessibility bus, the X window lister and xdotool (which presses keys) for
+# the tests of the real program on a display, with the Adwaita style whose
+# light and dark palettes the contrast test reads; clang and its fuzzing
+# runtime for the fuzzers.
 TEST_PACKAGES=("${BENCH_PACKAGES[@]}" "${PACKAGE_PACKAGES[@]}"
                audacious qmmp mpv mpv-mpris mplayer vlc-bin vlc-plugin-base
                eyed3 id3v2 ffmpeg lame flac vorbis-tools opus-tools wavpack sox python3-mutagen
                dosfstools fusefat exfatprogs exfat-fuse xorriso
                desktop-file-utils appstream shared-mime-info lintian
-               xvfb at-spi2-core x11-utils adwaita-qt6 clang libclang-rt-14-dev)
+               xvfb at-spi2-core x11-utils xdotool adwaita-qt6 clang libclang-rt-14-dev)
 # What building TagLib from Debian's source for the tag reader's fuzzer needs.
 TAGLIB_SOURCE_PACKAGES=(dpkg-dev libutfcpp-dev)
 

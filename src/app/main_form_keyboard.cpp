@@ -10,6 +10,7 @@
 #include "playlist/playlist_view.h"
 
 #include <QAction>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -93,6 +94,7 @@ void TfrmMain::wireKeyboard()
     // The combo box lies under the player box's picture: the arrow beside
     // it opens its list.
     cmbPlayers->setFocusPolicy(Qt::NoFocus);
+    cmbPlayers->view()->setAccessibleName(QStringLiteral("More players"));
 
     // Tab leaves a list instead of walking its cells.
     for (QAbstractItemView *list : std::initializer_list<QAbstractItemView *>{MyTree, LstMusicListAll, LstMusicList})

@@ -12,6 +12,7 @@
 #include "pluginhost/export_plugins.h"
 
 #include <QButtonGroup>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QGroupBox>
@@ -346,6 +347,7 @@ void TfrmOptions::createAutoPlaylisterPage()
     cmbPlaylists = place<QComboBox>(page, "cmbPlaylists", 36, 286, 220, 21);
     cmbPlaylists->setEditable(false);
     cmbPlaylists->setAccessibleName(QStringLiteral("Saved playlist"));
+    cmbPlaylists->view()->setAccessibleName(QStringLiteral("Saved playlists"));
 
     chkEnableAutoPlayliser->setClickHandler([this] {
         chkEnableAutoPlayliser->setChecked(!chkEnableAutoPlayliser->checked());

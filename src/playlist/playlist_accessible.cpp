@@ -14,16 +14,25 @@ namespace {
 
 // Children are laid out as Qt lays out a table's, so that the view's own
 // focus events (which name a child by that layout) find the right cell: a
-// row of column headers first, then the cells row by row.
-int headerRows(const PlaylistView *view) { return view->horizontalHeader()->isVisible() ? 1 : 0; }
-int columnsOf(const PlaylistView *view) { return view->model() ? view->model()->columnCount() : 0; }
+// row of column headers and a column of row headers come first, there even
+// while the headers are hidden, then the cells row by row.
+int strideOf(const PlaylistView *view) { return (view->model() ? view->model()->columnCount() : 0) + 1; }
+int columnsOf(const PlaylistView *view) { return strideOf(view) - 1; }
 int rowsOf(const PlaylistView *view) { return view->model() ? view->model()->rowCount() : 0; }
+int childIndex(const PlaylistView *view, int row, int column) { return (row + 1) * strideOf(view) + column + 1; }
 
+// A column's header, a row's, or (at -1, -1) the corner between them.
 class HeaderCell : public QAccessibleInterface {
 public:
-    HeaderCell(PlaylistView *view, int column) : m_view(view), m_column(column) {}
+    HeaderCell(PlaylistView *view, Qt::Orientation orientation, int section)
+        : m_view(view), m_orientation(orientation), m_section(section)
+    {
+    }
 
-    bool isValid() const override { return m_view && m_column < columnsOf(m_view); }
+    bool isValid() const override
+    {
+        return m_view && m_section < (m_orientation == Qt::Horizontal ? columnsOf(m_view) : rowsOf(m_view));
+    }
     QObject *object() const override { return nullptr; }
     QAccessibleInterface *parent() const override { return QAccessible::queryAccessibleInterface(m_view); }
     QAccessibleInterface *child(int) const override { return nullptr; }
@@ -32,28 +41,49 @@ public:
     int indexOfChild(const QAccessibleInterface *) const override { return -1; }
     QString text(QAccessible::Text t) const override
     {
-        if (t != QAccessible::Name || !isValid())
+        if (t != QAccessible::Name || !isValid() || m_section < 0)
             return {};
-        return m_view->model()->headerData(m_column, Qt::Horizontal).toString();
+        return m_view->model()->headerData(m_section, m_orientation).toString();
     }
     void setText(QAccessible::Text, const QString &) override {}
     QRect rect() const override
     {
-        if (!isValid())
+        const QHeaderView *h = header();
+        if (!h || !h->isVisible() || m_section < 0)
             return {};
-        const QHeaderView *header = m_view->horizontalHeader();
-        const QRect r(header->sectionViewportPosition(m_column), 0, header->sectionSize(m_column), header->height());
-        return QRect(header->viewport()->mapToGlobal(r.topLeft()), r.size());
+        const QRect r = m_orientation == Qt::Horizontal
+                            ? QRect(h->sectionViewportPosition(m_section), 0, h->sectionSize(m_section), h->height())
+                            : QRect(0, h->sectionViewportPosition(m_section), h->width(), h->sectionSize(m_section));
+        return QRect(h->viewport()->mapToGlobal(r.topLeft()), r.size());
     }
-    QAccessible::Role role() const override { return QAccessible::ColumnHeader; }
-    QAccessible::State state() const override { return {}; }
+    QAccessible::Role role() const override
+    {
+        if (m_section < 0)
+            return QAccessible::Pane;
+        return m_orientation == Qt::Horizontal ? QAccessible::ColumnHeader : QAccessible::RowHeader;
+    }
+    QAccessible::State state() const override
+    {
+        QAccessible::State s;
+        const QHeaderView *h = header();
+        s.invisible = !h || !h->isVisible();
+        return s;
+    }
 
 private:
+    QHeaderView *header() const
+    {
+        if (!m_view)
+            return nullptr;
+        return m_orientation == Qt::Horizontal ? m_view->horizontalHeader() : m_view->verticalHeader();
+    }
+
     QPointer<PlaylistView> m_view;
-    int m_column;
+    Qt::Orientation m_orientation;
+    int m_section;
 };
 
-class Cell : public QAccessibleInterface, public QAccessibleTableCellInterface {
+class Cell : public QAccessibleInterface, public QAccessibleTableCellInterface, public QAccessibleActionInterface {
 public:
     Cell(PlaylistView *view, const QModelIndex &index) : m_view(view), m_index(index) {}
 
@@ -99,9 +129,26 @@ public:
     }
     void *interface_cast(QAccessible::InterfaceType type) override
     {
-        return type == QAccessible::TableCellInterface ? static_cast<QAccessibleTableCellInterface *>(this)
-                                                       : nullptr;
+        if (type == QAccessible::TableCellInterface)
+            return static_cast<QAccessibleTableCellInterface *>(this);
+        if (type == QAccessible::ActionInterface)
+            return static_cast<QAccessibleActionInterface *>(this);
+        return nullptr;
     }
+
+    // QAccessibleActionInterface: the focus makes the row the current one,
+    // as a click does; toggling selects or unselects it.
+    QStringList actionNames() const override { return {toggleAction(), setFocusAction()}; }
+    void doAction(const QString &action) override
+    {
+        if (!isValid())
+            return;
+        if (action == setFocusAction())
+            m_view->clickRow(m_index.row());
+        else if (action == toggleAction())
+            m_view->toggleRow(m_index.row());
+    }
+    QStringList keyBindingsForAction(const QString &) const override { return {}; }
 
     // QAccessibleTableCellInterface
     bool isSelected() const override { return isValid() && m_view->rowSelected(m_index.row()); }
@@ -140,18 +187,22 @@ public:
         return QAccessibleWidget::text(t);
     }
 
-    int childCount() const override { return (rowsOf(view()) + headerRows(view())) * columnsOf(view()); }
+    int childCount() const override { return view()->model() ? (rowsOf(view()) + 1) * strideOf(view()) : 0; }
     QAccessibleInterface *child(int index) const override
     {
-        const int columns = columnsOf(view());
-        if (index < 0 || index >= childCount() || columns == 0)
+        if (index < 0 || index >= childCount())
             return nullptr;
         if (const auto known = m_children.constFind(index); known != m_children.constEnd())
             return QAccessible::accessibleInterface(*known);
-        const int row = index / columns - headerRows(view());
-        const int column = index % columns;
-        QAccessibleInterface *made = row < 0 ? static_cast<QAccessibleInterface *>(new HeaderCell(view(), column))
-                                             : new Cell(view(), view()->model()->index(row, column));
+        const int row = index / strideOf(view()) - 1;
+        const int column = index % strideOf(view()) - 1;
+        QAccessibleInterface *made = nullptr;
+        if (row < 0)
+            made = new HeaderCell(view(), Qt::Horizontal, column);
+        else if (column < 0)
+            made = new HeaderCell(view(), Qt::Vertical, row);
+        else
+            made = new Cell(view(), view()->model()->index(row, column));
         m_children.insert(index, QAccessible::registerAccessibleInterface(made));
         return made;
     }
@@ -159,7 +210,7 @@ public:
     {
         if (const QAccessibleTableCellInterface *cell =
                 const_cast<QAccessibleInterface *>(child)->tableCellInterface())
-            return (cell->rowIndex() + headerRows(view())) * columnsOf(view()) + cell->columnIndex();
+            return childIndex(view(), cell->rowIndex(), cell->columnIndex());
         for (auto it = m_children.constBegin(); it != m_children.constEnd(); ++it)
             if (QAccessible::accessibleInterface(*it) == child)
                 return it.key();
@@ -179,7 +230,7 @@ public:
     {
         if (row < 0 || row >= rowsOf(view()) || column < 0 || column >= columnsOf(view()))
             return nullptr;
-        return child((row + headerRows(view())) * columnsOf(view()) + column);
+        return child(childIndex(view(), row, column));
     }
     int selectedCellCount() const override { return selectedRowCount() * columnsOf(view()); }
     QList<QAccessibleInterface *> selectedCells() const override
@@ -234,10 +285,10 @@ private:
 
 QList<QAccessibleInterface *> Cell::columnHeaderCells() const
 {
-    if (!isValid() || !headerRows(m_view))
+    if (!isValid() || !m_view->horizontalHeader()->isVisible())
         return {};
     if (QAccessibleInterface *table = parent())
-        return {table->child(m_index.column())};
+        return {table->child(m_index.column() + 1)};
     return {};
 }
 
@@ -273,7 +324,7 @@ void notifyPlaylistSelectionChanged(QWidget *view)
     QAccessible::State changed;
     changed.selected = true;
     QAccessibleStateChangeEvent state(view, changed);
-    state.setChild((current.row() + headerRows(table)) * columnsOf(table) + current.column());
+    state.setChild(childIndex(table, current.row(), current.column()));
     QAccessible::updateAccessibility(&state);
 }
 

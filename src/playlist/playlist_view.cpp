@@ -97,6 +97,28 @@ int PlaylistView::selectedRowCount() const { return m_playlist.shownSelection().
 
 std::vector<int> PlaylistView::selectedRows() const { return m_playlist.shownSelection().selectedRows(); }
 
+void PlaylistView::clickRow(int row)
+{
+    settleForInput();
+    if (!model() || row < 0 || row >= model()->rowCount())
+        return;
+    setFocus(Qt::OtherFocusReason);
+    selectionModel()->setCurrentIndex(model()->index(row, 0),
+                                      QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    onViewSelectionChanged();
+    emit rowClicked(row);
+}
+
+void PlaylistView::toggleRow(int row)
+{
+    settleForInput();
+    if (!model() || row < 0 || row >= model()->rowCount())
+        return;
+    selectionModel()->setCurrentIndex(model()->index(row, 0),
+                                      QItemSelectionModel::Toggle | QItemSelectionModel::Rows);
+    onViewSelectionChanged();
+}
+
 void PlaylistView::scheduleSync()
 {
     if (m_syncing || m_syncScheduled)

@@ -31,6 +31,10 @@ public:
     bool rowSelected(int row) const;
     int selectedRowCount() const;
     std::vector<int> selectedRows() const;
+    // What a screen reader's focus on a row does: as a click on it, the row
+    // alone selected and current; and its toggle, as a Ctrl+click.
+    void clickRow(int row);
+    void toggleRow(int row);
 
 signals:
     void rowClicked(int row);

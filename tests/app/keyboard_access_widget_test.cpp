@@ -252,6 +252,15 @@ TEST_F(Keyboard, ScreenReadersHearTheSelectedAndTheCurrentRowOfThePlaylist)
     EXPECT_EQ(cell->tableCellInterface()->columnHeaderCells().value(0)->role(), QAccessible::ColumnHeader);
     EXPECT_TRUE(table->selectRow(0));
     EXPECT_EQ(form->state().playlist.selection().selectedRows(), (std::vector<int>{0, 2}));
+    // A screen reader's focus on a row chooses it as a click does; its toggle adds one.
+    QSignalSpy clicked(form->LstMusicList, &PlaylistView::rowClicked); // the information panel follows it
+    table->cellAt(1, 0)->actionInterface()->doAction(QAccessibleActionInterface::setFocusAction());
+    EXPECT_EQ(form->state().playlist.selection().selectedRows(), std::vector<int>{1});
+    EXPECT_EQ(form->state().playlist.selection().focused(), 1);
+    ASSERT_EQ(clicked.count(), 1);
+    EXPECT_EQ(clicked[0][0].toInt(), 1);
+    table->cellAt(3, 0)->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    EXPECT_EQ(form->state().playlist.selection().selectedRows(), (std::vector<int>{1, 3}));
 }
 
 TEST_F(Keyboard, MenuKeyAndShiftF10OpenTheFocusedListsMenu)
