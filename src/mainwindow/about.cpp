@@ -4,9 +4,11 @@
 
 #include <QDesktopServices>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
 #include <QShortcut>
 #include <QTabWidget>
 #include <QTimer>
@@ -199,6 +201,12 @@ TfrmAbout::TfrmAbout(const QStringList &playerNames, const QStringList &homePage
     scaleLayout(this, std::max(double(need.width()) / kDesignCredits.width(),
                                double(need.height()) / kDesignCredits.height()));
     growToFitText(this);
+    // Grown, it still opens whole on the screen.
+    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+        const QRect room = screen->availableGeometry();
+        move(std::clamp(x(), room.left(), std::max(room.left(), room.right() + 1 - width())),
+             std::clamp(y(), room.top(), std::max(room.top(), room.bottom() + 1 - height())));
+    }
 
     m_logo = drawLogo();
     timer = new QTimer(this);

@@ -7,10 +7,12 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QHash>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 #include <cmath>
@@ -30,7 +32,8 @@ bool placedByPixel(const QWidget *w)
     if (w->isWindow() || !parent || parent->layout() || w->objectName().startsWith(QLatin1String("qt_")))
         return false;
     for (const QWidget *p = parent; p && !p->isWindow(); p = p->parentWidget())
-        if (qobject_cast<const QAbstractScrollArea *>(p) || qobject_cast<const QComboBox *>(p))
+        if (qobject_cast<const QAbstractScrollArea *>(p) || qobject_cast<const QComboBox *>(p) ||
+            qobject_cast<const QTabBar *>(p))
             return false;
     return true;
 }
@@ -156,12 +159,24 @@ void scaleLayout(QWidget *window, double factor)
         window->setFixedSize(size);
     else
         window->resize(size);
+    // A parent a layout sizes (a tab's page) grows with the rest now: its
+    // layout catches up only once it is shown.
+    QHash<QWidget *, QSize> laidOutBefore;
+    for (QWidget *w : std::as_const(placed)) {
+        QWidget *parent = w->parentWidget();
+        if (parent != window && !placed.contains(parent) && !laidOutBefore.contains(parent)) {
+            laidOutBefore.insert(parent, parent->size());
+            parent->resize(grown(parent->width()), grown(parent->height()));
+        }
+    }
     for (qsizetype i = 0; i < placed.size(); ++i) {
         QWidget *w = placed[i];
         const QRect r = before[i];
-        const qsizetype parentIndex = placed.indexOf(w->parentWidget());
-        const QSize parentBefore = parentIndex >= 0 ? before[parentIndex].size() : windowBefore;
-        const QSize parentNow = w->parentWidget()->size();
+        QWidget *parent = w->parentWidget();
+        const qsizetype parentIndex = placed.indexOf(parent);
+        const QSize parentBefore = parentIndex >= 0 ? before[parentIndex].size()
+                                                    : laidOutBefore.value(parent, windowBefore);
+        const QSize parentNow = parent->size();
         const int x = scaled(r.x());
         const int y = scaled(r.y());
         int width = grown(r.width());
