@@ -29,6 +29,7 @@ namespace {
 
 const QString kAccessible = QStringLiteral("org.a11y.atspi.Accessible");
 constexpr uint kStateChecked = 4;     // ATSPI_STATE_CHECKED
+constexpr uint kStateShowing = 25;    // ATSPI_STATE_SHOWING
 constexpr uint kRelationLabelledBy = 2; // ATSPI_RELATION_LABELLED_BY
 
 struct Node {
@@ -84,14 +85,15 @@ public:
         arg.endArray();
         return out;
     }
-    bool checked(const Node &n) const
+    bool hasState(const Node &n, uint state) const
     {
         const std::optional<QDBusArgument> answer = structured(n, "GetState");
         QList<uint> words;
         if (answer)
             *answer >> words;
-        return !words.isEmpty() && (words[0] & (1u << kStateChecked));
+        return !words.isEmpty() && (words[0] & (1u << state));
     }
+    bool checked(const Node &n) const { return hasState(n, kStateChecked); }
     // Whether a label names it (a combo box, whose name is its item, is read so).
     bool labelled(const Node &n) const
     {
@@ -237,6 +239,18 @@ struct Program {
         });
         return out;
     }
+    // Presses the button until the dialog titled so has gone from the screen
+    // (a press that comes while the dialog still opens is lost); false when
+    // it stays.
+    bool closeWith(const QString &title, const Node &button, const Node &dialog) const
+    {
+        // On the bus before it is on the screen: first it shows. Gone, it
+        // is off the screen and no longer shown on the bus alike.
+        return waitFor([&] { return x.windowsTitled(title) == 1; }) && waitFor([&] {
+                   atspi->press(button);
+                   return x.windowsTitled(title) == 0 && !atspi->hasState(dialog, kStateShowing);
+               });
+    }
     // Sends keys to the window titled so (xdotool of the test packages).
     bool keys(const QString &title, const QString &keys) const
     {
@@ -244,7 +258,7 @@ struct Program {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("DISPLAY", x.display());
         send.setProcessEnvironment(env);
-        send.start("xdotool", {"search", "--name", u'^' + title + u'$', "windowfocus", "--sync", "key", keys});
+        send.start("xdotool", {"search", "--onlyvisible", "--name", u'^' + title + u'$', "windowfocus", "--sync", "key", keys});
         return send.waitForFinished(10000) && send.exitCode() == 0;
     }
 };
@@ -338,7 +352,7 @@ TEST(AtSpi, EveryActingControlOfEveryWindowIsNamedAndThePictureButtonsPress)
     ASSERT_TRUE(options);
     EXPECT_TRUE(p.find("Pages", "tree"));
     EXPECT_EQ(p.unnamed(*options), QStringList());
-    atspi.press(*p.findIn(*options, "Cancel", "push button"));
+    ASSERT_TRUE(p.closeWith("Tarvo Options", *p.findIn(*options, "Cancel", "push button"), *options));
 
     // ---- the tag editor (F3) and the media information dialog (Ctrl+I) of
     // the song the focus is on
@@ -352,22 +366,16 @@ TEST(AtSpi, EveryActingControlOfEveryWindowIsNamedAndThePictureButtonsPress)
     const std::optional<Node> editor = p.windowOf(*comments);
     ASSERT_TRUE(editor);
     EXPECT_EQ(p.unnamed(*editor), QStringList());
-    atspi.press(*p.findIn(*editor, "Exit", "push button"));
-    EXPECT_TRUE(waitFor([&] {
-        p.look();
-        return !p.find("Comments:", "label");
-    })) << "the tag editor did not close";
-    ASSERT_TRUE(waitFor([&] { return p.keys("Tarvo v3.6 Plena", "ctrl+i"); }));
+    ASSERT_TRUE(p.closeWith("Tarvo - ID3 Tag Editor", *p.findIn(*editor, "Exit", "push button"), *editor))
+        << "the tag editor did not close";
+    ASSERT_TRUE(p.keys("Tarvo v3.6 Plena", "ctrl+i"));
     const std::optional<Node> genre = p.await("Genre", "label");
     ASSERT_TRUE(genre) << "the MPEG information dialog did not open";
     const std::optional<Node> info = p.windowOf(*genre);
     ASSERT_TRUE(info);
     EXPECT_EQ(p.unnamed(*info), QStringList());
-    atspi.press(*p.findIn(*info, "OK", "push button"));
-    EXPECT_TRUE(waitFor([&] {
-        p.look();
-        return !p.find("Genre", "label");
-    })) << "the information dialog did not close";
+    ASSERT_TRUE(p.closeWith("MPEG File Info", *p.findIn(*info, "OK", "push button"), *info))
+        << "the information dialog did not close";
 
     // ---- the player control window, opened by its key while WinAMP runs
     p.winamp.start(winamp, {"600"});
@@ -379,7 +387,11 @@ TEST(AtSpi, EveryActingControlOfEveryWindowIsNamedAndThePictureButtonsPress)
         p.look();
         pause = p.find("Pause", "push button");
         return pause.has_value();
-    })) << "the control window did not open";
+    })) << "the control window did not open"
+         << (p.find("The player control window is for a running WinAMP, NAD or Sonique that is selected, with its "
+                    "controller enabled.")
+                 ? " (the key arrived, but WinAMP had no window)"
+                 : " (the key did not arrive)");
     if (pause) {
         const std::optional<Node> control = p.windowOf(*pause);
         ASSERT_TRUE(control);
