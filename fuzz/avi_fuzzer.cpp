@@ -1,5 +1,6 @@
-// The AVI header walk over any bytes.
+// The AVI header walk over any bytes: no more play time than the bytes hold.
 #include "fuzz_file.h"
+#include "length_bound.h"
 #include "video_length.h"
 
 using namespace resource;
@@ -7,6 +8,7 @@ using namespace resource;
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     static FuzzFile file;
-    FUZZ_CHECK(aviLengthSeconds(file.hold(data, size)) >= 0);
+    const int32_t seconds = aviLengthSeconds(file.hold(data, size));
+    FUZZ_CHECK(seconds >= 0 && seconds <= longestSeconds(int64_t(size), floor_bps::generic));
     return 0;
 }

@@ -1,9 +1,12 @@
 // One length reader of today's containers (TARVO_LENGTH_READER, set by the
 // build) on every input: no crash, no undefined behaviour, no slow input
 // (-timeout=1), an answer that is never negative, the same answer twice,
-// and a bounded number of bytes read.
+// a bounded number of bytes read, and no more play time than the input's
+// bytes hold at the reader's floor (TARVO_LENGTH_FLOOR; modules have a cap
+// of their own instead).
 #include "audio_length.h"
 #include "fuzz_file.h"
+#include "length_bound.h"
 #include "media_file.h"
 
 using namespace resource;
@@ -22,6 +25,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         // beyond it would be a walk that does not end.
         FUZZ_CHECK(media_file::bytesReadInThread() - before <= 4 * size + (1 << 20));
         FUZZ_CHECK(answer >= 0);
+#ifdef TARVO_LENGTH_FLOOR
+        FUZZ_CHECK(answer <= longestSeconds(int64_t(size), TARVO_LENGTH_FLOOR));
+#else
+        FUZZ_CHECK(answer < kLongestModuleSeconds);
+#endif
     }
     FUZZ_CHECK(answers[0] == answers[1]);
     return 0;

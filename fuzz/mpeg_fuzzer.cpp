@@ -2,6 +2,7 @@
 // whatever the read sizes, and the tag as it stands. The first input byte
 // picks the read sizes, so that short inputs cross many seams between reads.
 #include "fuzz_file.h"
+#include "length_bound.h"
 #include "mpeg_info.h"
 
 #include <cstring>
@@ -64,7 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     FUZZ_CHECK(mpeg.channelMode == plain.channelMode && mpeg.protection == plain.protection);
     FUZZ_CHECK(mpeg.padding == plain.padding && mpeg.copyright == plain.copyright);
     FUZZ_CHECK(mpeg.original == plain.original);
-    FUZZ_CHECK(mpeg.duration >= 0);
+    FUZZ_CHECK(mpeg.duration >= 0 && mpeg.duration <= longestSeconds(int64_t(size), floor_bps::mpeg));
     // A frame is a valid header or none at all.
     FUZZ_CHECK((mpeg.layer == 0) == (mpeg.samplingRate == 0) && (mpeg.layer == 0) == (mpeg.bitRate == 0));
     FUZZ_CHECK(mpeg.layer != 0 || mpeg.duration == 0);

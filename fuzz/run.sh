@@ -37,6 +37,16 @@ FUZZERS=(
     musepack
     tta
     openmpt
+    matroska
+    caf
+    ac3
+    dts
+    amr
+    dsf
+    dff
+    ts
+    midi
+    container_tags
     tag_writer
 )
 if [ -n "${TARVO_FUZZERS:-}" ]; then

@@ -36,6 +36,9 @@ set(_tag_sources
   ${CMAKE_SOURCE_DIR}/src/tags/id3_codec.cpp ${CMAKE_SOURCE_DIR}/src/tags/id3_file.cpp
   ${CMAKE_SOURCE_DIR}/src/tags/other_tags.cpp ${CMAKE_SOURCE_DIR}/src/tags/tag_types.cpp
   ${CMAKE_SOURCE_DIR}/src/tags/taglib_files.cpp ${CMAKE_SOURCE_DIR}/src/tags/tag_save.cpp
+  ${CMAKE_SOURCE_DIR}/src/tags/container_tags.cpp
+  ${CMAKE_SOURCE_DIR}/src/tags/tag_fields.cpp ${CMAKE_SOURCE_DIR}/src/tags/tag_stream.cpp
+  ${CMAKE_SOURCE_DIR}/src/tags/audio_digest.cpp ${CMAKE_SOURCE_DIR}/src/tags/scratch_copies.cpp
   ${CMAKE_SOURCE_DIR}/src/platform/native_path.cpp ${CMAKE_SOURCE_DIR}/src/platform/windows1252.cpp)
 foreach(name tag_reader tag_writer)
   add_executable(fuzz_${name} ${name}_fuzzer.cpp fuzz_file.h ${_tag_sources})

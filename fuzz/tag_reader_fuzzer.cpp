@@ -4,14 +4,18 @@
 // Beside an ID3v1 tag a field reads as its bytes say or as the other tag's
 // text of which it is the copy; any other tag must give a record the panel
 // and the editor can use, and what the editor shows of it must be what
-// saving writes.
+// saving writes. The save's walk of the audio outside the tags runs over the
+// same bytes, and gives the same digest twice.
 #include "fuzz_file.h"
+#include "tags/audio_digest.h"
 #include "tags/id3_codec.h"
 #include "tags/id3_file.h"
+#include "tags/tag_types.h"
 
 #include <QFile>
 
 #include <cstring>
+#include <fcntl.h>
 #include <string>
 #include <vector>
 
@@ -23,7 +27,8 @@ namespace {
 const char *const kExtensions[] = {"mp3", "mp2", "mp1", "aac", "mp4", "wma", "wav", "it",  "mod",  "xm",
                                    "s3m", "mid", "vqf", "avi", "cda", "m3u", "pls", "",    "flac", "ogg",
                                    "oga", "opus", "spx", "m4a", "m4b", "wv",  "ape", "mpc", "aiff", "aif",
-                                   "tta", "asf"};
+                                   "tta", "asf", "mka", "webm", "mkv", "mov", "m4v", "m4r", "3gp", "ogv",
+                                   "aifc", "caf", "ac3", "dts", "amr", "dsf", "dff", "ts", "m2ts"};
 constexpr size_t kExtensionCount = sizeof kExtensions / sizeof *kExtensions;
 
 // One link per extension to the in-memory file, in a folder of its own.
@@ -108,5 +113,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     for (const QString *text : {&tag.title, &tag.artist, &tag.album, &tag.comment})
         checkEditorText(*text, kId3TextWidth);
     checkEditorText(tag.year, kId3YearWidth);
+
+    const QByteArray native = QFile::encodeName(path);
+    const int fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC);
+    FUZZ_CHECK(fd >= 0);
+    const TagFormat format = tagFormatOf(tagExtensionOf(native.constData()));
+    const std::optional<QByteArray> digest = audioDigest(fd, format, long(size), true);
+    FUZZ_CHECK(digest == audioDigest(fd, format, long(size), true));
+    ::close(fd);
     return 0;
 }

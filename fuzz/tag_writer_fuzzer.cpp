@@ -23,7 +23,8 @@ using namespace tarvo;
 namespace {
 
 const char *const kExtensions[] = {"mp3", "aac", "mp4", "wma", "wav", "it",  "xm",   "mid", "",
-                                   "flac", "ogg", "opus", "m4a", "wv",  "ape", "aiff", "tta", "mpc"};
+                                   "flac", "ogg", "opus", "m4a", "wv",  "ape", "aiff", "tta", "mpc",
+                                   "m4v", "m4r", "aifc", "mka"};
 constexpr size_t kExtensionCount = sizeof kExtensions / sizeof *kExtensions;
 
 QByteArray readWhole(const std::string &path)
@@ -90,7 +91,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         *text = trimTagText(*text);
     edit.title = title;
     const int genre = before.genre < kId3GenreCount ? before.genre : -1;
-    const TagWriteStatus status = saveTagEdit(qpath, edit, genre, changed);
+    const TagWriteStatus status = saveTagEdit(qpath, edit, genre, changed).status;
     const QByteArray now = readWhole(path);
     if (status != TagWriteStatus::Written) {
         FUZZ_CHECK(now == QByteArray(reinterpret_cast<const char *>(file), qsizetype(fileSize)));

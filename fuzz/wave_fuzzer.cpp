@@ -1,6 +1,7 @@
-// The wave analyser over any bytes: it must end, stay in bounds and only
-// give a duration for data at a fixed byte rate (PCM, float, extensible).
+// The wave analyser over any bytes: it must end, stay in bounds and give
+// no more play time than the bytes hold.
 #include "fuzz_file.h"
+#include "length_bound.h"
 #include "wave_info.h"
 
 using namespace resource;
@@ -10,9 +11,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     static FuzzFile file;
     static wave_info_class wave;
     wave.analyse(file.hold(data, size));
-    FUZZ_CHECK(wave.duration >= 0);
-    FUZZ_CHECK(wave.duration == 0 || wave.formatTag == 1 || wave.formatTag == 3 || wave.formatTag == -2);
-    FUZZ_CHECK(wave.duration == 0 || wave.bytesPerSecond != 0);
+    FUZZ_CHECK(wave.duration >= 0 && wave.duration <= longestSeconds(int64_t(size), floor_bps::generic));
+    FUZZ_CHECK(wave.duration == 0 || wave.bytesPerSecond != 0 || wave.samplesPerSecond != 0);
     (void)wave.formatName();
     return 0;
 }

@@ -1,4 +1,5 @@
 #include "audio_length.h"
+#include "length_bound.h"
 #include "media_file.h"
 
 #include <cmath>
@@ -38,7 +39,8 @@ int32_t aiffLengthSeconds(const media_file &file)
         if (std::memcmp(chunk, "COMM", 4) == 0) {
             if (got < sizeof chunk || size < 18)
                 return 0;
-            return secondsOf(be32(chunk + 10), extendedRate(chunk + 16));
+            return boundedSeconds(secondsOf(be32(chunk + 10), extendedRate(chunk + 16)), file.size(),
+                                  floor_bps::generic);
         }
         at += 8 + size + (size & 1);
     }

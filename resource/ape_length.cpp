@@ -1,4 +1,5 @@
 #include "audio_length.h"
+#include "length_bound.h"
 #include "media_file.h"
 #include "tag_spans.h"
 
@@ -36,7 +37,8 @@ int32_t apeLengthSeconds(const media_file &file)
     }
     if (totalFrames == 0)
         return 0;
-    return secondsOf(uint64_t(totalFrames - 1) * blocksPerFrame + finalFrameBlocks, rate);
+    return boundedSeconds(secondsOf(uint64_t(totalFrames - 1) * blocksPerFrame + finalFrameBlocks, rate),
+                          file.size(), floor_bps::ape);
 }
 
 } // namespace resource

@@ -1,4 +1,5 @@
 #include "audio_length.h"
+#include "length_bound.h"
 #include "media_file.h"
 
 #include <cstring>
@@ -37,7 +38,7 @@ int32_t asfLengthSeconds(const media_file &file)
             // Play time in 100 ns units, which counts the preroll (ms).
             const uint64_t play = le64(object + 64);
             const uint64_t preroll = le64(object + 80) * 10000;
-            return play > preroll ? secondsOf(play - preroll, 10000000) : 0;
+            return play > preroll ? boundedSeconds(secondsOf(play - preroll, 10000000), file.size(), floor_bps::generic) : 0;
         }
         at += int64_t(size);
     }

@@ -61,6 +61,11 @@ public:
     // start of the file or beyond what a file offset can hold.
     bool skip(int64_t count);
     int64_t position() const { return m_pos; }
+    // Reads count bytes at an offset from the cursor, leaving it where it is.
+    bool peek(int64_t ahead, void *buffer, size_t count) const
+    {
+        return m_pos + ahead >= 0 && m_file.readAt(m_pos + ahead, buffer, count) == count;
+    }
 
     static constexpr size_t windowSize = 4096;
 

@@ -1,4 +1,5 @@
 #include "audio_length.h"
+#include "length_bound.h"
 #include "media_file.h"
 
 #include <libopenmpt/libopenmpt.h>
@@ -14,9 +15,7 @@ int32_t moduleLengthSeconds(const media_file &file)
     // all, nor is a file whose first bytes are no module's.
     constexpr int64_t kMaxModuleBytes = 32 << 20;
     // A song that jumps back for ever is timed by libopenmpt up to the
-    // jump; one that still comes out longer than this is taken for such a
-    // loop rather than for music.
-    constexpr double kMaxSeconds = 4 * 3600;
+    // jump; one that still comes out longer than the cap is such a loop.
     const int64_t size = file.size();
     if (size <= 0 || size > kMaxModuleBytes)
         return 0;
@@ -44,7 +43,7 @@ int32_t moduleLengthSeconds(const media_file &file)
         return 0;
     const double seconds = openmpt_module_get_duration_seconds(module);
     openmpt_module_destroy(module);
-    if (!std::isfinite(seconds) || seconds <= 0 || seconds >= kMaxSeconds)
+    if (!std::isfinite(seconds) || seconds <= 0 || seconds >= kLongestModuleSeconds)
         return 0;
     return int32_t(seconds);
 }

@@ -1,6 +1,9 @@
 #include "mpeg_info.h"
 
+#include "length_bound.h"
+#include "frame_count.h"
 #include "media_file.h"
+#include "mpeg_count.h"
 #include "tag_spans.h"
 
 #include <algorithm>
@@ -8,6 +11,11 @@
 
 namespace resource {
 namespace {
+
+// How far past the tags the first frame is looked for as the format says
+// (the first header that fits); past it only a frame the next one bears out
+// counts, and the bytes before it are no audio.
+constexpr int64_t kFirstSearchSpan = 256 << 10;
 
 // Sampling rates by version code (1..3) and bits 11-10.
 constexpr int32_t kSamplingRates[4][4] = {
@@ -187,12 +195,23 @@ bool mpeg_info_class::analyse(const char *path)
             if (file.readAt(at + mpegFrameBytes(frame), bytes, 4) == 4 &&
                 decodeMpegHeader(be32(bytes), size, following))
                 shown = following;
-            duration = secondsOf(uint64_t(honestFrameCount(vbr, frame, audioEnd - at)) *
-                                     uint64_t(mpegSamplesPerFrame(frame)),
-                                 uint64_t(frame.samplingRate));
+            // A download cut short holds fewer frames than its header
+            // counts: those that are there are counted.
+            const int64_t audioBytes = audioEnd - at;
+            const uint64_t samples = vbr.bytes > audioBytes
+                                         ? countMpegSamples(file, at + mpegFrameBytes(frame), audioEnd, frame)
+                                         : uint64_t(honestFrameCount(vbr, frame, audioBytes)) *
+                                               uint64_t(mpegSamplesPerFrame(frame));
+            duration = secondsOf(samples, uint64_t(frame.samplingRate));
+        } else if (mpegBitRateVaries(file, at, audioEnd, frame)) {
+            // Variable bit rate with no header that counts the frames.
+            duration = secondsOf(countMpegSamples(file, at, audioEnd, frame), uint64_t(frame.samplingRate));
         } else {
-            duration = clampToInt32((audioEnd - start) * 8 / (int64_t(frame.bitRate) * 1000));
+            // Bytes far beyond the tag before the first frame are no audio.
+            const int64_t from = at - start > kFirstSearchSpan ? at : start;
+            duration = clampToInt32((audioEnd - from) * 8 / (int64_t(frame.bitRate) * 1000));
         }
+        duration = boundedSeconds(duration, size, floor_bps::mpeg);
         version = shown.version;
         layer = shown.layer;
         samplingRate = shown.samplingRate;
@@ -215,9 +234,8 @@ int64_t mpeg_info_class::findFirstFrame(const media_file &file, int64_t start, i
     // is a real frame; the first fitting one stands in when none is. The
     // search keeps to the start of the audio, so a file without frames is
     // not read to its end.
-    constexpr int64_t kSearchSpan = 256 << 10;
     constexpr int kCandidates = 256;
-    const int64_t searchEnd = std::min(size, start + kSearchSpan);
+    const int64_t searchEnd = std::min(size, start + kFirstSearchSpan);
     int64_t fallback = -1;
     mpeg_header fallbackHeader;
     int64_t from = start;
@@ -248,6 +266,23 @@ int64_t mpeg_info_class::findFirstFrame(const media_file &file, int64_t start, i
             n.samplingRate == h.samplingRate) {
             out = h;
             return at;
+        }
+    }
+    if (searchEnd < audioEnd) {
+        // No frame borne out by the next one so far: audio after other
+        // bytes is looked for on, within the budget of a count.
+        const int64_t longEnd = std::min(audioEnd, searchEnd + kCountBudgetBytes);
+        for (int64_t from2 = from; from2 < longEnd;) {
+            uint32_t word = 0;
+            const int64_t at = searchFrame(file, from2, longEnd, word);
+            if (at < 0)
+                break;
+            mpeg_header h;
+            if (decodeMpegHeader(word, size, h) && nextFramePair(file, at, at + 1, audioEnd, h) == at) {
+                out = h;
+                return at;
+            }
+            from2 = at + 1;
         }
     }
     out = fallbackHeader;

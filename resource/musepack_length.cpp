@@ -1,4 +1,5 @@
 #include "audio_length.h"
+#include "length_bound.h"
 #include "media_file.h"
 #include "tag_spans.h"
 
@@ -42,7 +43,7 @@ int32_t version8(const media_file &file, int64_t at)
             if (p >= end || !varint(p, end, samples) || !varint(p, end, silence) || p >= end)
                 return 0;
             const uint32_t rate = kMusepackRates[(*p >> 5) & 3];
-            return samples > silence ? secondsOf(samples - silence, rate) : 0;
+            return samples > silence ? boundedSeconds(secondsOf(samples - silence, rate), file.size(), floor_bps::musepack) : 0;
         }
         if (size > uint64_t(file.size()))
             return 0;
@@ -66,7 +67,7 @@ int32_t musepackLengthSeconds(const media_file &file)
     // Version 7: frames of 1152 samples, the rate in the flags.
     const uint32_t frames = le32(head + 4);
     const uint32_t rate = kMusepackRates[(le32(head + 8) >> 16) & 3];
-    return secondsOf(uint64_t(frames) * 1152, rate);
+    return boundedSeconds(secondsOf(uint64_t(frames) * 1152, rate), file.size(), floor_bps::musepack);
 }
 
 } // namespace resource

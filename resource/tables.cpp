@@ -27,41 +27,15 @@ const std::vector<PlayerRow> &playerTable()
 
 const std::vector<FileTypeRow> &fileTypeTable()
 {
-    // Row i carries icon resource i + 1. A new type is a row here, its
-    // reader and its icon; the program takes the table as it comes.
+    // Row i carries icon resource i + 1. The rows are the program's too
+    // (tarvo/file_types.def): a new type is a row there, its reader and
+    // its icon.
     using k = media_kind;
     static const std::vector<FileTypeRow> rows = {
-        {"AAC", "Advanced Audio Coding", aacLength},
-        {"MP1", "MPEG Layer I", mpegLength, k::mpeg},
-        {"MP2", "MPEG Layer II", mpegLength, k::mpeg},
-        {"MP3", "MPEG Layer III", mpegLength, k::mpeg},
-        {"MP4", "MPEG Layer IV", fileLength<mp4LengthSeconds>},
-        {"VQF", "TwinVQ"},
-        {"WMA", "Microsoft Windows Media 4.0", fileLength<asfLengthSeconds>},
-        {"WAV", "Microsoft Windows Wave", waveLength, k::wave},
-        {"IT", "Impulse Tracker Module", fileLength<moduleLengthSeconds>},
-        {"MOD", "ProTracker Module", fileLength<moduleLengthSeconds>},
-        {"XM", "eXtended Module", fileLength<moduleLengthSeconds>, k::module},
-        {"S3M", "Screamtracker Module", fileLength<moduleLengthSeconds>, k::module},
-        {"MID", "MIDI Audio File"},
-        {"CDA", "CD Audio", cdLength, k::cd_track},
-        {"AVI", "Video File", aviLength, k::video},
-        {"M3U", "Playlist File"},
-        {"PLS", "Playlist File"},
-        // The containers of today's music collections.
-        {"FLAC", "Free Lossless Audio Codec", fileLength<flacLengthSeconds>},
-        {"OGG", "Ogg Vorbis", fileLength<oggLengthSeconds>},
-        {"OGA", "Ogg Audio", fileLength<oggLengthSeconds>},
-        {"OPUS", "Opus Audio", fileLength<oggLengthSeconds>},
-        {"M4A", "MPEG-4 Audio", fileLength<mp4LengthSeconds>},
-        {"M4B", "MPEG-4 Audio Book", fileLength<mp4LengthSeconds>},
-        {"WV", "WavPack", fileLength<wavpackLengthSeconds>},
-        {"APE", "Monkey's Audio", fileLength<apeLengthSeconds>},
-        {"AIFF", "Audio Interchange File Format", fileLength<aiffLengthSeconds>},
-        {"AIF", "Audio Interchange File Format", fileLength<aiffLengthSeconds>},
-        {"MPC", "Musepack", fileLength<musepackLengthSeconds>},
-        {"TTA", "True Audio", fileLength<ttaLengthSeconds>},
-        {"SPX", "Ogg Speex", fileLength<oggLengthSeconds>},
+#define TARVO_FILE_TYPE(extension, description, length, dialog, tags, mimeTypes, age)                 \
+    {extension, description, length, k::dialog},
+#include "tarvo/file_types.def"
+#undef TARVO_FILE_TYPE
     };
     return rows;
 }

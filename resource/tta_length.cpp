@@ -1,4 +1,5 @@
 #include "audio_length.h"
+#include "length_bound.h"
 #include "media_file.h"
 #include "tag_spans.h"
 
@@ -12,7 +13,7 @@ int32_t ttaLengthSeconds(const media_file &file)
     if (file.readAt(leadingTagsEnd(file), head, sizeof head) != sizeof head ||
         std::memcmp(head, "TTA1", 4) != 0)
         return 0;
-    return secondsOf(le32(head + 14), le32(head + 10));
+    return boundedSeconds(secondsOf(le32(head + 14), le32(head + 10)), file.size(), floor_bps::generic);
 }
 
 } // namespace resource

@@ -8,16 +8,20 @@
 
 namespace resource {
 
+// A length is asked of an analyser of its own, not of the dialogs' shared
+// ones: lengths may be asked on any thread, side by side.
 int32_t mpegLength(const char *path)
 {
-    analysers().mpeg.analyse(path);
-    return analysers().mpeg.duration;
+    mpeg_info_class mpeg;
+    mpeg.analyse(path);
+    return mpeg.duration;
 }
 
 int32_t waveLength(const char *path)
 {
-    analysers().wave.analyse(path);
-    return analysers().wave.duration;
+    wave_info_class wave;
+    wave.analyse(path);
+    return wave.duration;
 }
 
 int32_t aviLength(const char *path) { return aviLengthSeconds(path); }

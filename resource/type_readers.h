@@ -6,7 +6,10 @@
 
 namespace resource {
 
-// The length readers of the file-type table, by path.
+// The length readers of the file-type table, by path. Each keeps to what
+// it is given (no state shared between calls, reads bounded by the budget
+// of a count), so any thread may ask for a length at any time; only the
+// CD track's asks the one CD device.
 int32_t mpegLength(const char *path);
 int32_t waveLength(const char *path);
 int32_t aviLength(const char *path);

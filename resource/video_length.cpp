@@ -1,5 +1,6 @@
 #include "video_length.h"
 
+#include "length_bound.h"
 #include "media_file.h"
 
 #include <algorithm>
@@ -112,7 +113,7 @@ int32_t aviLengthSeconds(const char *path)
         if (!firstVideoStreamMs(file, chunk, ms))
             return 0;
         const wide seconds = ms / 1000;
-        return clampToInt32(seconds > wide(INT32_MAX) ? INT32_MAX : int64_t(seconds));
+        return boundedSeconds(seconds > wide(INT32_MAX) ? INT32_MAX : int64_t(seconds), file.size(), floor_bps::generic);
     }
     return 0;
 }

@@ -1,5 +1,6 @@
 #include "wave_info.h"
 
+#include "length_bound.h"
 #include "media_file.h"
 
 #include <algorithm>
@@ -8,9 +9,20 @@
 namespace resource {
 namespace {
 
+bool looksLikeChunkId(const unsigned char *id)
+{
+    for (int i = 0; i < 4; ++i)
+        if (id[i] < 0x20 || id[i] > 0x7E)
+            return false;
+    return true;
+}
+
 // Reads chunk headers into id and size until one is named want; each other
-// chunk is skipped by exactly its size. False when the file ends first.
-bool findChunk(sequential_reader &in, const char *want, char (&id)[4], uint32_t &size)
+// chunk is skipped with the pad byte that follows an odd size (but for
+// writers that leave it out: where the byte after the chunk starts a chunk
+// and the pad would not, none is skipped). The sample count of a "fact"
+// chunk on the way is kept. False when the file ends first.
+bool findChunk(sequential_reader &in, const char *want, char (&id)[4], uint32_t &size, uint32_t *factSamples = nullptr)
 {
     // A file of empty chunks would otherwise be walked 8 bytes at a time to
     // its end; real files have a handful before their data.
@@ -23,17 +35,27 @@ bool findChunk(sequential_reader &in, const char *want, char (&id)[4], uint32_t 
         size = le32(header + 4);
         if (std::memcmp(id, want, 4) == 0)
             return true;
+        unsigned char fact[4];
+        if (factSamples && std::memcmp(id, "fact", 4) == 0 && size >= 4 && in.peek(0, fact, 4))
+            *factSamples = le32(fact);
+        int64_t skip = int64_t(size);
+        if (size & 1) {
+            unsigned char padded[4], unpadded[4];
+            const bool leftOut = in.peek(skip + 1, padded, 4) && !looksLikeChunkId(padded) &&
+                                 in.peek(skip, unpadded, 4) && looksLikeChunkId(unpadded);
+            skip += leftOut ? 0 : 1;
+        }
         // Every turn moves on by at least the 8 header bytes, so a chain of
         // chunks always reaches the end of the file.
-        if (!in.skip(int64_t(size)))
+        if (!in.skip(skip))
             return false;
     }
     return false;
 }
 
-// Formats whose data is a whole number of blocks at a fixed byte rate: PCM,
-// IEEE float and the extensible form (with more than two channels or more
-// than 16 bits, what sox and ffmpeg write).
+// Formats whose data is a whole number of samples at a fixed byte rate:
+// PCM, IEEE float and the extensible form (with more than two channels or
+// more than 16 bits, what sox and ffmpeg write).
 bool constantRate(int16_t tag) { return tag == 1 || tag == 3 || tag == int16_t(0xFFFE); }
 
 } // namespace
@@ -91,10 +113,8 @@ void wave_info_class::analyse(const char *path)
     // backwards into: the file is malformed and the analysis ends here.
     if (formatChunkSize < 16 || !in.skip(int64_t(formatChunkSize) - 16))
         return;
-    if (!constantRate(formatTag))
-        return;
-
-    if (!findChunk(in, "data", dataChunkId, dataChunkSize))
+    uint32_t factSamples = 0xFFFFFFFF;
+    if (!findChunk(in, "data", dataChunkId, dataChunkSize, &factSamples))
         return;
     // The data chunk says how much audio there is (a cover or a list of
     // texts in the RIFF form is none). A writer that could not go back
@@ -103,8 +123,14 @@ void wave_info_class::analyse(const char *path)
     int64_t audio = dataChunkSize;
     if (audio == 0 || audio == 0xFFFFFFFF || audio > remaining)
         audio = remaining;
-    if (bytesPerSecond != 0)
-        duration = clampToInt32(audio / bytesPerSecond);
+    // Compressed data (A-law, u-law, the ADPCM kinds, GSM, MPEG) says its
+    // samples in the fact chunk; else its byte rate is a fixed one.
+    int64_t seconds = 0;
+    if (!constantRate(formatTag) && factSamples != 0 && factSamples != 0xFFFFFFFF && samplesPerSecond != 0)
+        seconds = factSamples / samplesPerSecond;
+    else if (bytesPerSecond != 0)
+        seconds = audio / bytesPerSecond;
+    duration = boundedSeconds(seconds, file.size(), floor_bps::generic);
 }
 
 } // namespace resource

@@ -21,14 +21,14 @@ struct wave_record {
     char dataChunkId[4] = {};       // last chunk header read looking for "data"
     uint32_t dataChunkSize = 0;
     std::string path;
-    int32_t duration = 0;           // whole seconds; PCM, float and extensible only
+    int32_t duration = 0;           // whole seconds
 };
 
 class wave_info_class : public wave_record {
 public:
     // Fills the record from the file at path; what could not be read stays
-    // empty, and the duration is set only for data at a fixed byte rate
-    // (PCM, IEEE float, extensible).
+    // empty. The duration comes from the data's size at the byte rate, or
+    // for compressed data from the sample count of its fact chunk.
     void analyse(const char *path);
 
     // The name of the format tag ("PCM", "Microsoft ADPCM", ...).

@@ -1,8 +1,10 @@
 #include "audio_length.h"
+#include "length_bound.h"
 #include "media_file.h"
 #include "tag_spans.h"
 
 #include <cstring>
+#include <vector>
 
 namespace resource {
 namespace {
@@ -33,6 +35,31 @@ uint32_t customRate(const unsigned char *block, size_t length)
     return 0;
 }
 
+// Where the last block with samples ends: its index and its samples.
+uint64_t samplesByTheLastBlock(const media_file &file)
+{
+    const int64_t end = trailingTagsStart(file);
+    std::vector<unsigned char> tail;
+    for (const int64_t window : {int64_t(65536), int64_t(1) << 20}) {
+        const int64_t from = std::max<int64_t>(0, end - window);
+        tail.resize(size_t(end - from));
+        tail.resize(file.readAt(from, tail.data(), tail.size()));
+        for (size_t i = tail.size() >= 32 ? tail.size() - 32 + 1 : 0; i-- > 0;) {
+            const unsigned char *b = tail.data() + i;
+            if (b[0] != 'w' || std::memcmp(b, "wvpk", 4) != 0)
+                continue;
+            const uint16_t version = le16(b + 8);
+            const uint32_t samples = le32(b + 20);
+            if (version < 0x402 || version > 0x410 || samples == 0 || from + int64_t(i) + 8 + le32(b + 4) > end)
+                continue;
+            return (uint64_t(b[10]) << 32 | le32(b + 16)) + samples;
+        }
+        if (from == 0)
+            break;
+    }
+    return 0;
+}
+
 } // namespace
 
 int32_t wavpackLengthSeconds(const media_file &file)
@@ -42,14 +69,14 @@ int32_t wavpackLengthSeconds(const media_file &file)
     if (got < 32 || std::memcmp(block, "wvpk", 4) != 0)
         return 0;
     const uint32_t low = le32(block + 12);
-    if (low == 0xFFFFFFFF)
-        return 0; // written to a stream: the length is not known
     // Version 5 keeps bits 32-39 of the count in a byte of their own.
-    const uint64_t samples = uint64_t(block[11]) << 32 | low;
+    // Written to a stream, the count is not known: the last block says
+    // where it stands.
+    const uint64_t samples = low == 0xFFFFFFFF ? samplesByTheLastBlock(file) : uint64_t(block[11]) << 32 | low;
     const uint32_t flags = le32(block + 24);
     const unsigned index = (flags >> 23) & 0x0F;
     const uint32_t rate = index < 15 ? kWavpackRates[index] : customRate(block, got);
-    return secondsOf(samples, rate);
+    return boundedSeconds(secondsOf(samples, rate), file.size(), floor_bps::wavpack);
 }
 
 } // namespace resource

@@ -18,9 +18,9 @@ BENCH_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev dbus dbus-daemon)
 # a session bus for the bridge's tests, and the real players they drive
 # (headless): audacious, qmmp, mplayer, mpv (with mpv-mpris) and VLC (its
 # player and base plug-ins only); the taggers whose files the tag tests read,
-# the encoders that make the length tests' files; the FAT and exFAT tools
-# the removable media tests make and mount file systems with, and xorriso
-# for discs; the desktop's validators, lintian and the package tools, which
+# the encoders (and mkvmerge) that make the length tests' files; the FAT and
+# exFAT tools the removable media tests make and mount file systems with, and
+# xorriso for discs; the desktop's validators, lintian and the package tools, which
 # the installed tree's and the package's tests run; an X server, the
 # accessibility bus, the X window lister and xdotool (which presses keys) for
 # the tests of the real program on a display, with the Adwaita style whose
@@ -28,7 +28,7 @@ BENCH_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev dbus dbus-daemon)
 # runtime for the fuzzers.
 TEST_PACKAGES=("${BENCH_PACKAGES[@]}" "${PACKAGE_PACKAGES[@]}"
                audacious qmmp mpv mpv-mpris mplayer vlc-bin vlc-plugin-base
-               eyed3 id3v2 ffmpeg lame flac vorbis-tools opus-tools wavpack sox python3-mutagen
+               eyed3 id3v2 ffmpeg lame flac vorbis-tools opus-tools wavpack sox python3-mutagen mkvtoolnix
                dosfstools fusefat exfatprogs exfat-fuse xorriso
                desktop-file-utils appstream shared-mime-info lintian
                xvfb at-spi2-core x11-utils xdotool adwaita-qt6 clang libclang-rt-14-dev)

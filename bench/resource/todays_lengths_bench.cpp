@@ -1,11 +1,13 @@
-// Figure to hold: the lengths of 1,000 files of today's music (every
-// container of the type table, with covers, VBR, UTF-16 tags) asked of the
-// plug-in as the program asks them, warm cache: at most 60 us per file on
-// average. The files are hard links to one set made by the encoders, so a
-// thousand names cost no more disk than one set.
+// Figures to hold: the lengths of 1,000 files of today's music and media
+// (every container of the type table: covers, VBR, UTF-16 tags, downloads,
+// video, DSD, and files whose headers do not tell, which are counted)
+// asked of the plug-in as the program asks them, warm cache: at most 60 us
+// per file on average, a median of at most 10 us, and no file over 50 ms.
+// The files are hard links to one set made by the encoders, so a thousand
+// names cost no more disk than one set.
 //   bench_todays_lengths                      the plug-in of this build
 //   TARVO_RESOURCE_PLUGIN=old.tvr bench_todays_lengths   another one
-#include "todays_music.h"
+#include "todays_media.h"
 
 #include "tarvo/plugin_abi.h"
 
@@ -14,7 +16,10 @@
 #include <QFile>
 #include <QLibrary>
 #include <QTemporaryDir>
+#include <QElapsedTimer>
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
 
 #include <cstdio>
 #include <cstdlib>
@@ -39,7 +44,7 @@ struct Collection {
             std::exit(1);
         }
         duration = reinterpret_cast<tarvo_duration_fn>(library.resolve("_get_media_duration"));
-        if (const QString missing = tarvo::testing::missingEncoder(); !missing.isEmpty()) {
+        if (const QString missing = tarvo::testing::missingMediaEncoder(); !missing.isEmpty()) {
             std::fprintf(stderr, "%s\n", qPrintable(missing));
             std::exit(1);
         }
@@ -48,8 +53,12 @@ struct Collection {
         QDir().mkpath(base + "set");
         QDir().mkpath(base + "music");
         QString error;
-        const QStringList made = tarvo::testing::makeTodaysMusic(base + "src/", base + "set/", error);
-        if (made.isEmpty()) {
+        QStringList made = tarvo::testing::makeTodaysMusic(base + "src/", base + "set/", error);
+        QDir().mkpath(base + "src2");
+        QDir().mkpath(base + "set2");
+        for (const tarvo::testing::MadeMedia &m : tarvo::testing::makeTodaysMedia(base + "src2/", base + "set2/", error))
+            made.append(m.path);
+        if (!error.isEmpty()) {
             std::fprintf(stderr, "%s\n", qPrintable(error));
             std::exit(1);
         }
@@ -82,6 +91,22 @@ void BM_LengthsOfTodaysMusic(benchmark::State &state)
     state.counters["per_file"] =
         benchmark::Counter(double(state.iterations()) * kFiles, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.counters["seconds_of_music"] = double(total);
+    // Each file on its own: the best of a few tries (the machine is shared),
+    // then the median and the slowest over the files.
+    std::vector<double> each;
+    for (const QByteArray &path : c.paths) {
+        double best = 1e9;
+        for (int i = 0; i < 3; ++i) {
+            QElapsedTimer timer;
+            timer.start();
+            benchmark::DoNotOptimize(c.duration(path.constData()));
+            best = std::min(best, double(timer.nsecsElapsed()) / 1000.0);
+        }
+        each.push_back(best);
+    }
+    std::sort(each.begin(), each.end());
+    state.counters["median_us"] = each[each.size() / 2];
+    state.counters["slowest_ms"] = each.back() / 1000.0;
 }
 BENCHMARK(BM_LengthsOfTodaysMusic)->Unit(benchmark::kMillisecond)->UseRealTime();
 

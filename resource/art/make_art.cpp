@@ -1,5 +1,5 @@
-// Draws the resource plug-in's artwork: icons 1-30 (16 x 16, one per file
-// type in the order of the file-type table) and picture 1000 (110 x 127,
+// Draws the resource plug-in's artwork: icons 1-47 (16 x 16, one per file
+// type in the order of the file-type table, tarvo/file_types.def) and picture 1000 (110 x 127,
 // 24-bit), the backdrop behind the player names in the main window.
 //
 //   resource_art <art folder>   writes <folder>/icons/<n>.png, <folder>/bitmaps/1000.png
@@ -82,6 +82,10 @@ const std::map<char, Grid> kLetters = {
     {'E', {"#####", "#....", "####.", "#....", "#####"}},
     {'C', {".####", "#....", "#....", "#....", ".####"}},
     {'T', {"#####", "..#..", "..#..", "..#..", "..#.."}},
+    {'K', {"#...#", "#..#.", "###..", "#..#.", "#...#"}},
+    {'R', {"####.", "#...#", "####.", "#..#.", "#...#"}},
+    {'D', {"####.", "#...#", "#...#", "#...#", "####."}},
+    {'Q', {".###.", "#...#", "#.#.#", "#..#.", ".##.#"}},
 };
 
 // A 7 x 7 badge with rounded corners in the bottom right corner, carrying
@@ -455,6 +459,25 @@ int main(int argc, char **argv)
         {with(audioNote(), QColor(0x00, 0x7A, 0x7A), 'C'), false}, // 28 MPC
         {with(audioNote(), QColor(0xA0, 0x6A, 0x00), 'T'), false}, // 29 TTA
         {with(audioNote(), QColor(0x5A, 0x3C, 0xA0), 'S'), false}, // 30 SPX
+        // Downloads, video and the rest of today's media: the note for
+        // sound, the film for what may hold pictures.
+        {with(audioNote(), QColor(0x2E, 0x6B, 0x9E), 'K'), false}, // 31 MKA
+        {with(film(), QColor(0x3C, 0x8C, 0x3C), 'W'), false},      // 32 WEBM
+        {with(film(), QColor(0x2E, 0x6B, 0x9E), 'K'), false},      // 33 MKV
+        {with(film(), QColor(0x58, 0x58, 0x68), 'Q'), false},      // 34 MOV
+        {with(film(), QColor(0xB0, 0x30, 0x60), '4'), false},      // 35 M4V
+        {with(audioNote(), QColor(0xB0, 0x30, 0x60), 'R'), false}, // 36 M4R
+        {with(film(), QColor(0xC0, 0x6A, 0x10), '3'), false},      // 37 3GP
+        {with(film(), QColor(0xC8, 0x4B, 0x31), 'O'), false},      // 38 OGV
+        {with(audioNote(), QColor(0x50, 0x50, 0x60), 'C'), false}, // 39 AIFC
+        {with(audioNote(), QColor(0x8E, 0x8E, 0x9A), 'C'), false}, // 40 CAF
+        {with(audioNote(), QColor(0x20, 0x20, 0x20), 'D'), false}, // 41 AC3
+        {with(audioNote(), QColor(0x9A, 0x7A, 0x10), 'T'), false}, // 42 DTS
+        {with(audioNote(), QColor(0x2F, 0x8F, 0x6F), 'R'), false}, // 43 AMR
+        {with(audioNote(), QColor(0x7A, 0x2F, 0x9A), 'D'), false}, // 44 DSF
+        {with(audioNote(), QColor(0x9A, 0x2F, 0x5A), 'D'), false}, // 45 DFF
+        {with(film(), QColor(0x30, 0x60, 0x90), 'T'), false},      // 46 TS
+        {with(film(), QColor(0x20, 0x40, 0xA0), '2'), false},      // 47 M2TS
     };
     bool ok = true;
     for (size_t i = 0; i < icons.size(); ++i) {

@@ -23,6 +23,7 @@
 #include "playlist/playlist_model.h"
 #include "playlist/playlist_view.h"
 #include "pluginhost/language_plugin.h"
+#include "tags/scratch_copies.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -35,6 +36,9 @@
 #include <QTableWidget>
 #include <QTreeWidget>
 #include <QWindow>
+
+#include <cstdio>
+#include <utility>
 
 namespace tarvo {
 
@@ -267,7 +271,11 @@ void TfrmMain::stateRestore()
             m_state.listMode = ListModeAllMediaCds;
             displayAllMediaCds(m_state);
         }
-        m_state.playlist.work().then([this] { m_state.playlist.countRefresh(); });
+        m_state.playlist.work().then([this] {
+            m_state.playlist.countRefresh();
+            // Copies that killed tag saves left beside these files go.
+            ScratchCopySweep::instance().foldersOf(m_state.playlist.list().paths());
+        });
     }
 
     // 4. the current folder, when it still exists
@@ -293,14 +301,49 @@ WindowState TfrmMain::windowState() const
 
 void TfrmMain::saveState() { runStateSave(m_state, windowState()); }
 
-void TfrmMain::ToolbarExitClick()
+bool TfrmMain::saveStateOnce(QString &error)
 {
-    saveState();
+    if (std::exchange(m_stateSaveTried, true))
+        return true;
+    try {
+        saveState();
+        return true;
+    } catch (const TarvoError &e) {
+        error = e.message();
+    } catch (const std::exception &e) {
+        error = QString::fromLocal8Bit(e.what());
+    }
+    return false;
+}
+
+void TfrmMain::endNow()
+{
     IconTray->setEnabled(false);
     if (m_quit)
         m_quit();
     else
-        QCoreApplication::quit();
+        QCoreApplication::exit(0); // every event loop ends, a dialog's too
+}
+
+void TfrmMain::ToolbarExitClick()
+{
+    // A second Exit while the first one's report is open changes nothing.
+    if (std::exchange(m_ending, true))
+        return;
+    // The report waits for OK; then the program ends all the same.
+    QString error;
+    if (!saveStateOnce(error))
+        showErrorReport(error);
+    endNow();
+}
+
+void TfrmMain::endSession()
+{
+    QString error;
+    if (!saveStateOnce(error))
+        std::fprintf(stderr, "tarvo: %s\n", error.toLocal8Bit().constData());
+    m_ending = true;
+    endNow();
 }
 
 void TfrmMain::setMessage(const QString &text)

@@ -65,8 +65,13 @@ public:
     bool terminateRequested() const { return m_terminateRequested; }
 
     // Exit (ToolbarExit, "Exit" of the commands menu, "Exit Tarvo" of the tray
-    // menu): saves the window state, then ends the program.
+    // menu): saves the window state, reports a save that failed, then ends
+    // the program.
     void ToolbarExitClick();
+    // The end of the session (SIGTERM, SIGHUP): the state save is tried once,
+    // a failure goes to standard error only (nobody may be there to answer a
+    // box), and the program ends, whatever dialog is open.
+    void endSession();
     // Exit's state save alone (the session manager asks for it at logout).
     void saveState();
     // What ends the program (the application's event loop unless a test says otherwise).
@@ -476,6 +481,11 @@ private:
     std::unique_ptr<PlaylistModel> m_playlistModel;
     bool m_terminateRequested = false;
     std::function<void()> m_quit;
+    bool m_ending = false;         // Exit runs (its report may be open)
+    bool m_stateSaveTried = false; // the end tries it once
+    // Tries the end's state save once; false with the error when it failed.
+    bool saveStateOnce(QString &error);
+    void endNow();
     // skin and tray
     QPixmap m_background;
     int m_backgroundMode = -1;

@@ -7,6 +7,7 @@
 #include "tags/id3_class.h"
 #include "tags/id3_form.h"
 #include "tags/info_panel.h"
+#include "tags/scratch_copies.h"
 #include "tags/selection_length.h"
 
 #include <QAction>
@@ -152,6 +153,8 @@ void TfrmMain::showHoverSummary(int index)
 
 void TfrmMain::showHoverSummary(const QString &path)
 {
+    // Copies that killed tag saves left in the folder go.
+    ScratchCopySweep::instance().folderMet(path);
     if (!m_infoPanel->id3ReadEnabled())
         return;
     // A file on a slow file system is read in the background; a newer hover

@@ -8,6 +8,7 @@
 #include "mainwindow/place.h"
 #include "options/options.h"
 #include "platform/qt_prompts.h"
+#include "platform/errors.h"
 #include "platform/message_bus.h"
 #include "platform/private_folder.h"
 #include "platform/session_instance.h"
@@ -116,9 +117,17 @@ int runTarvo(int argc, char **argv)
         // ends the program itself after asking for its data (and may yet
         // cancel the logout), so it gets the state save alone.
         QObject::connect(&termination, &TerminationSignals::received, &mainForm,
-                         [&mainForm] { mainForm.ToolbarExitClick(); });
-        QObject::connect(&app, &QGuiApplication::commitDataRequest, &mainForm,
-                         [&mainForm](QSessionManager &) { mainForm.saveState(); });
+                         [&mainForm] { mainForm.endSession(); });
+        // However the end came, what still runs then does not hold it.
+        QObject::connect(&app, &QCoreApplication::aboutToQuit, [] { TerminationSignals::endWithinDeadline(); });
+        // At a logout nobody may be there to answer a message box either.
+        QObject::connect(&app, &QGuiApplication::commitDataRequest, &mainForm, [&mainForm](QSessionManager &) {
+            try {
+                mainForm.saveState();
+            } catch (const TarvoError &e) {
+                std::fprintf(stderr, "tarvo: %s\n", e.message().toLocal8Bit().constData());
+            }
+        });
         app.exec();
     } catch (const std::exception &e) {
         showErrorReport(QString::fromLocal8Bit(e.what()));

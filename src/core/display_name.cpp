@@ -11,13 +11,37 @@ QString applyThreeLetterExtensionRule(const QString &text)
     return text;
 }
 
+namespace {
+
+constexpr bool original = true;
+constexpr bool added = false;
+
+// The seventeen types the program has always listed, by their rows.
+bool isOriginalType(const QString &type)
+{
+    struct Row {
+        const char *extension;
+        bool original;
+    };
+    static constexpr Row rows[] = {
+#define TARVO_FILE_TYPE(extension, description, length, dialog, tags, mimeTypes, age) {extension, age},
+#include "tarvo/file_types.def"
+#undef TARVO_FILE_TYPE
+    };
+    for (const Row &row : rows)
+        if (type.compare(QLatin1String(row.extension), Qt::CaseInsensitive) == 0)
+            return row.original;
+    return false;
+}
+
+} // namespace
+
 QStringList typesHiddenByName(const QStringList &fileTypes)
 {
-    constexpr int kFirstTableRows = 17;
     QStringList hidden;
-    for (int i = kFirstTableRows; i < fileTypes.size(); ++i)
-        if (fileTypes[i].size() != 3) // three letters go by the rule itself
-            hidden.append(fileTypes[i].toUpper());
+    for (const QString &type : fileTypes)
+        if (!isOriginalType(type) && type.size() != 3) // three letters go by the rule itself
+            hidden.append(type.toUpper());
     return hidden;
 }
 

@@ -24,10 +24,11 @@ QString displayName(const QString &path, const DisplayNameRules &rules,
                     const QStringList &hiddenTypes = {});
 
 // The file types whose extension the extension rule hides by name: those
-// the resource plug-in lists after the seventeen of its first table (the
-// containers of today, "FLAC", "OPUS", "WV" ...), so that "song.flac" is
-// shown as "song" as "song.mp3" is. The first seventeen keep the rule as
-// it always was: "x.xm" keeps its extension.
+// of fileTypes that are not among the seventeen Tarvo has always listed
+// (the containers of today, "FLAC", "OPUS", "WV", "TS" ...; their rows in
+// tarvo/file_types.def say which), so that "song.flac" is shown as "song"
+// as "song.mp3" is. The seventeen keep the rule as it always was: "x.xm"
+// keeps its extension.
 QStringList typesHiddenByName(const QStringList &fileTypes);
 
 // Drops a trailing three-letter extension: when the text is longer than 4

@@ -4,11 +4,11 @@
 #include "library/current_selection.h"
 #include "library/list_replacement.h"
 #include "library/media_cd_register.h"
+#include "library/medium_walk.h"
 #include "library/playlist_class.h"
 #include "library/saved_playlists.h"
 #include "platform/errors.h"
 #include "platform/file_exists.h"
-#include "platform/file_walker.h"
 #include "platform/native_file.h"
 #include "platform/native_path.h"
 #include "platform/prompts.h"
@@ -153,26 +153,20 @@ void addNewMediaCd(AppState &state)
     for (const QString &existing : mediaCdNames(state))
         if (existing.compare(*name, Qt::CaseInsensitive) == 0)
             name = existing;
-    // The disc is read first: a walk that fails part way leaves the list,
-    // the mode, the name and the register as they were.
+    // The disc is read first, whole: a walk that fails part way leaves the
+    // list, the mode, the name, the catalogue and the register as they were.
+    const MediumWalk walk = walkMedium(drive->root, state.settings.enabledTypes);
+    if (!walk.complete()) {
+        tell(state, mediumWalkMessage(walk));
+        return;
+    }
     ListReplacement replacement(state);
     {
-        QStringList files;
-        walkFiles(drive->root, WalkOptions{true}, [&](const QString &path) {
-            if (passesTypeTest(state.settings.enabledTypes, path))
-                files.append(path);
-            return true;
-        });
         VirtualPlaylist::UpdateGuard guard(state.playlist);
-        addEntries(state, EntrySources::withListName(files, QString()));
+        addEntries(state, EntrySources::withListName(walk.files, QString()));
     }
     state.playlist.countRefresh();
     runSearch(state);
-    // An existing key of that name is overwritten: names are not made unique.
-    MediaCdRegister(state.paths.mediaCdIndex).write(*name, serial);
-    replacement.keep();
-    setCurrentMediaCd(state, *name);
-    state.listMode = ListModeMediaCd;
 
     // Catalogue lines leave out the disc's mount point; an entry that a
     // playlist file on the disc brought from elsewhere keeps its whole path.
@@ -180,7 +174,19 @@ void addNewMediaCd(AppState &state)
     QStringList lines;
     for (const QString &path : state.playlist.list().paths())
         lines.append(path.startsWith(drive->root) ? path.mid(designator.size()) : path);
+    // The catalogue first, then the register: a register never names a
+    // catalogue that was not written.
     saveCatalogue(state, *name, lines);
+    replacement.keep();
+    setCurrentMediaCd(state, *name);
+    state.listMode = ListModeMediaCd;
+    try {
+        // An existing key of that name is overwritten: names are not made unique.
+        MediaCdRegister(state.paths.mediaCdIndex).write(*name, serial);
+    } catch (...) {
+        catalogueChanged(state);
+        throw;
+    }
     catalogueChanged(state);
 }
 

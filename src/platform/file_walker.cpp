@@ -2,6 +2,7 @@
 
 #include "platform/native_path.h"
 
+#include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -13,28 +14,48 @@
 namespace tarvo {
 namespace {
 
+// Errors that say a name went away, not that the medium failed.
+bool isGone(int error) { return error == ENOENT || error == ENOTDIR || error == ELOOP; }
+
 struct Walker {
     const WalkOptions &options;
     const std::function<bool(const QString &)> &onFile;
     std::set<std::pair<dev_t, ino_t>> visited;
+    WalkOutcome outcome;
 
-    // Returns false when the callback asked to stop.
+    // Records a failure; true when the walk goes on past it.
+    bool failed(const QByteArray &where, int error, bool listing)
+    {
+        if (!options.stopAtErrors || isGone(error))
+            return true;
+        outcome.kind = listing && (error == EACCES || error == EPERM) ? WalkOutcome::Kind::Unlistable
+                                                                       : WalkOutcome::Kind::ReadError;
+        outcome.where = pathFromNative(where);
+        outcome.error = error;
+        return false;
+    }
+
+    // Returns false when the walk ends.
     bool walk(const QByteArray &dir)
     {
         struct stat st {};
-        if (::stat(dir.constData(), &st) != 0 || !S_ISDIR(st.st_mode))
-            return true;
-        if (!visited.insert({st.st_dev, st.st_ino}).second)
+        if (::stat(dir.constData(), &st) != 0)
+            return failed(dir, errno, true);
+        if (!S_ISDIR(st.st_mode) || !visited.insert({st.st_dev, st.st_ino}).second)
             return true;
         DIR *handle = ::opendir(dir.constData());
         if (!handle)
-            return true;
+            return failed(dir, errno, true);
         const QByteArray prefix = dir.endsWith('/') ? dir : dir + '/';
         bool goOn = true;
         while (goOn) {
+            errno = 0;
             const dirent *entry = ::readdir(handle);
-            if (!entry)
+            if (!entry) {
+                if (errno != 0)
+                    goOn = failed(dir, errno, false);
                 break;
+            }
             const char *name = entry->d_name;
             if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0)))
                 continue;
@@ -43,8 +64,10 @@ struct Walker {
             bool isFile = entry->d_type == DT_REG;
             if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) {
                 struct stat target {};
-                if (::stat(full.constData(), &target) != 0)
-                    continue; // dangling link
+                if (::stat(full.constData(), &target) != 0) {
+                    goOn = failed(full, errno, false); // a dangling link goes on
+                    continue;
+                }
                 isDir = S_ISDIR(target.st_mode);
                 isFile = !isDir;
             } else if (!isDir && !isFile) {
@@ -53,8 +76,9 @@ struct Walker {
             if (isDir) {
                 if (options.recurse)
                     goOn = walk(full);
-            } else if (isFile) {
-                goOn = onFile(pathFromNative(full));
+            } else if (isFile && !onFile(pathFromNative(full))) {
+                outcome.kind = WalkOutcome::Kind::Stopped;
+                goOn = false;
             }
         }
         ::closedir(handle);
@@ -64,16 +88,17 @@ struct Walker {
 
 } // namespace
 
-void walkFiles(const QString &root, const WalkOptions &options,
-               const std::function<bool(const QString &)> &onFile)
+WalkOutcome walkFiles(const QString &root, const WalkOptions &options,
+                      const std::function<bool(const QString &)> &onFile)
 {
     if (root.isEmpty())
-        return;
-    Walker walker{options, onFile, {}};
+        return {};
+    Walker walker{options, onFile, {}, {}};
     QByteArray dir = nativePath(root);
     while (dir.size() > 1 && dir.endsWith('/'))
         dir.chop(1);
     walker.walk(dir);
+    return walker.outcome;
 }
 
 QList<FolderEntry> listFolderEntries(const QString &folder)

@@ -23,6 +23,12 @@ public:
     // then keep their default action).
     bool active() const { return m_notifier != nullptr; }
 
+    // The process ends (status 1, a line on standard error) if it has not
+    // ended kEndMs after the first call, whatever holds it. A signal sets
+    // this going itself, before the event loop sees it: a window thread
+    // that no longer answers does not keep the program from ending.
+    static void endWithinDeadline();
+
 signals:
     void received(int signalNumber);
 

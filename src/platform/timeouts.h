@@ -26,4 +26,11 @@ inline constexpr int kPlayerCallMs = 4000;
 // does not hold every later one.
 inline constexpr int kEnqueueCommandMs = 2 * kBusSendMs;
 
+// From the moment the program is to end (Exit, SIGTERM, SIGHUP) to its end,
+// at most this: the state save and the windows' end take milliseconds, so
+// what takes longer (a worker waiting on a stalled disk, a window thread
+// that does not answer) is waited for no further. Below the 5 s a session
+// manager commonly gives before it kills.
+inline constexpr int kEndMs = 3000;
+
 } // namespace tarvo::timeouts

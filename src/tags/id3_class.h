@@ -34,6 +34,10 @@ public:
 protected:
     // The codec's one error report; the button pressed changes nothing.
     void reportFileError() const;
+    // "Tarvo can not write tags into .mka files.": a type whose tag is
+    // read but never written.
+    void reportUnwritable(const QByteArray &extension) const;
+    Prompts *prompts() const { return m_prompts; }
 
 private:
     Prompts *m_prompts;
@@ -49,7 +53,10 @@ public:
     // none, written as 255) over the file's tag or appended, for the types
     // that keep one, and the fields named in changed in the file's own tag.
     // Returns false, after reporting, when nothing was written: the file then
-    // keeps all its bytes.
+    // keeps all its bytes. A type whose tag cannot be written at all (MKA,
+    // DSF, AC3, ...) is refused before the file is opened. A year that is
+    // not a number, which a tag of the file takes only as a number, is left
+    // out of that tag, and the user is told so (yearNotWrittenMessage).
     bool save(const QString &path, const Id3Tag &tag, int genreIndex, unsigned changed) const;
     // save with every field changed.
     bool write(const QString &path, const Id3Tag &tag, int genreIndex) const;
@@ -57,5 +64,9 @@ public:
     const QStringList &genres() const { return id3GenreNames(); }
     QString genreName(int index) const { return id3GenreName(index); }
 };
+
+// What the user is told when a year was left out of tags (names as
+// TagSaveResult::yearNotWrittenTo gives them).
+QString yearNotWrittenMessage(const QString &path, const QString &year, const QStringList &tags);
 
 } // namespace tarvo

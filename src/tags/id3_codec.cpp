@@ -78,7 +78,13 @@ QByteArray encodeId3Text(const QString &input, int width)
     return out;
 }
 
-QByteArray encodeId3v1(const Id3Tag &tag, int genreIndex)
+int id3v1Track(const char *data)
+{
+    const auto track = static_cast<unsigned char>(data[kComment.offset + kId3v11CommentWidth + 1]);
+    return data[kComment.offset + kId3v11CommentWidth] == 0 ? int(track) : 0;
+}
+
+QByteArray encodeId3v1(const Id3Tag &tag, int genreIndex, int track)
 {
     QByteArray out(kId3TagSize, ' ');
     char *data = out.data();
@@ -87,7 +93,13 @@ QByteArray encodeId3v1(const Id3Tag &tag, int genreIndex)
     writeSlot(data, kArtist, tag.artist);
     writeSlot(data, kAlbum, tag.album);
     writeSlot(data, kYear, tag.year);
-    writeSlot(data, kComment, tag.comment);
+    if (track > 0 && track <= 255) {
+        writeSlot(data, Slot{kComment.offset, kId3v11CommentWidth}, tag.comment);
+        data[kComment.offset + kId3v11CommentWidth] = 0;
+        data[kComment.offset + kId3v11CommentWidth + 1] = char(static_cast<unsigned char>(track));
+    } else {
+        writeSlot(data, kComment, tag.comment);
+    }
     const int genre = genreIndex >= 0 && genreIndex <= 255 ? genreIndex : kId3GenreNone;
     data[kGenreOffset] = char(static_cast<unsigned char>(genre));
     return out;

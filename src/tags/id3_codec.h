@@ -40,8 +40,13 @@ bool decodeId3v1(const QByteArray &bytes, Id3Tag &tag);
 
 // Encodes a tag: each text composed (NFC), blank-padded or cut to its slot,
 // characters outside ISO-8859-1 written as "?". genreIndex -1 (or anything outside
-// 0..255) is written as 255.
-QByteArray encodeId3v1(const Id3Tag &tag, int genreIndex);
+// 0..255) is written as 255. A track (1..255) makes it an ID3v1.1 tag: the
+// comment takes 28 bytes, a zero byte and the track's byte follow.
+QByteArray encodeId3v1(const Id3Tag &tag, int genreIndex, int track = 0);
+
+// The ID3v1.1 track number of the 128 bytes at data (a tag), 0 for none.
+int id3v1Track(const char *data);
+constexpr int kId3v11CommentWidth = 28;
 
 // One text in ISO-8859-1, blank-padded or cut to width bytes.
 QByteArray encodeId3Text(const QString &text, int width);

@@ -94,10 +94,14 @@ TagReadStatus readTagFile(const QString &path, Id3Tag &tag, TagSources *sources)
         if (!readAt(fd.get(), data, sizeof data, st.st_size - kId3TagSize))
             return TagReadStatus::Failed;
         hasId3v1 = decodeId3v1(data, id3v1);
+        if (hasId3v1 && sources)
+            sources->id3v1Track = id3v1Track(data);
     }
     const OtherTag other = readOtherTags(fd.get(), native.constData());
-    if (sources)
-        *sources = TagSources{hasId3v1, other.carried};
+    if (sources) {
+        sources->id3v1 = hasId3v1;
+        sources->other = other.carried;
+    }
     if (hasId3v1 && other.any) {
         tag = id3v1;
         tag.title = shownTagText(id3v1.title, other.tag.title, kId3TextWidth);
@@ -122,31 +126,42 @@ TagWriteStatus writeTagFile(const QString &path, const QByteArray &tagBytes)
     TagFd fd(openRegular(nativePath(path), O_RDWR, st));
     if (!fd.valid())
         return TagWriteStatus::CannotOpen;
+    const TagWriteStatus status = writeTagFd(fd.get(), tagBytes);
+    if (status == TagWriteStatus::Written && !fd.close())
+        return TagWriteStatus::Failed;
+    return status;
+}
+
+TagWriteStatus writeTagFd(int fd, const QByteArray &tagBytes)
+{
+    struct stat st;
+    if (tagBytes.size() != kId3TagSize || ::fstat(fd, &st) != 0)
+        return TagWriteStatus::Failed;
 
     // The old tag's bytes are kept so that a failed write can put them back.
     const off_t size = st.st_size;
     char original[kId3TagSize];
     bool hasTag = false;
     if (size >= kId3TagSize) {
-        if (!readAt(fd.get(), original, sizeof original, size - kId3TagSize))
+        if (!readAt(fd, original, sizeof original, size - kId3TagSize))
             return TagWriteStatus::Failed;
         hasTag = std::equal(original, original + 3, "TAG");
     }
     const off_t at = hasTag ? size - kId3TagSize : size;
     const off_t expected = hasTag ? size : size + kId3TagSize;
 
-    const bool ok = writeAt(fd.get(), tagBytes.constData(), size_t(kId3TagSize), at) &&
-                    ::fsync(fd.get()) == 0 && currentSize(fd.get()) == expected;
+    const bool ok = writeAt(fd, tagBytes.constData(), size_t(kId3TagSize), at) &&
+                    ::fsync(fd) == 0 && currentSize(fd) == expected;
     if (!ok) {
         if (hasTag)
-            writeAt(fd.get(), original, sizeof original, at);
+            writeAt(fd, original, sizeof original, at);
         else
-            while (::ftruncate(fd.get(), size) != 0 && errno == EINTR) {
+            while (::ftruncate(fd, size) != 0 && errno == EINTR) {
             }
-        ::fsync(fd.get());
+        ::fsync(fd);
         return TagWriteStatus::Failed;
     }
-    return fd.close() ? TagWriteStatus::Written : TagWriteStatus::Failed;
+    return TagWriteStatus::Written;
 }
 
 } // namespace tarvo

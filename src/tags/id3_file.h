@@ -20,6 +20,7 @@ enum class TagReadStatus {
 struct TagSources {
     bool id3v1 = false; // the file ends with an ID3v1 tag
     bool other = false; // it carries its own tag too (readOtherTags)
+    int id3v1Track = 0; // the ID3v1.1 track number, 0 for none
 };
 
 // Reads the ID3v1 tag in the last 128 bytes of the file and the file's own
@@ -44,5 +45,7 @@ enum class TagWriteStatus {
 // flushed to the disk and the file's length checked; on any failure the
 // original tag bytes (or the original length) are restored.
 TagWriteStatus writeTagFile(const QString &path, const QByteArray &tagBytes);
+// The same on a file opened read-write (a regular file).
+TagWriteStatus writeTagFd(int fd, const QByteArray &tagBytes);
 
 } // namespace tarvo

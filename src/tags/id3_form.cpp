@@ -216,9 +216,11 @@ void TID3Form::loadEntry(int index)
     // Where the file has a tag of its own, that tag takes the texts in full
     // and only the ID3v1 copy is cut; otherwise the boxes are the ID3v1 slots.
     const bool slotsOnly = !sources.other && keepsId3v1Tag(tagExtensionOf(nativePath(path).constData()));
-    const int width = slotsOnly ? kId3TextWidth : kFullTextLength;
-    for (QLineEdit *box : {txtTitle, txtArtist, txtAlbum, txtComments})
-        box->setMaxLength(width);
+    // An ID3v1.1 tag's track number keeps its byte: its comment is shorter.
+    const int commentSlot = sources.id3v1Track ? kId3v11CommentWidth : kId3TextWidth;
+    for (QLineEdit *box : {txtTitle, txtArtist, txtAlbum})
+        box->setMaxLength(slotsOnly ? kId3TextWidth : kFullTextLength);
+    txtComments->setMaxLength(slotsOnly ? commentSlot : kFullTextLength);
     auto shown = [slotsOnly](const QString &text, int slot) {
         return slotsOnly ? id3EditorText(text, slot) : trimTagText(text);
     };
@@ -226,7 +228,7 @@ void TID3Form::loadEntry(int index)
     txtArtist->setText(shown(tag.artist, kId3TextWidth));
     txtAlbum->setText(shown(tag.album, kId3TextWidth));
     txtYear->setText(id3EditorText(tag.year, kId3YearWidth));
-    txtComments->setText(shown(tag.comment, kId3TextWidth));
+    txtComments->setText(shown(tag.comment, commentSlot));
     cmbGenre->setCurrentIndex(tag.genre < cmbGenre->count() ? tag.genre : -1);
     m_loaded = Id3Tag{txtTitle->text(), txtArtist->text(), txtAlbum->text(),
                       txtYear->text(),  txtComments->text(), cmbGenre->currentIndex()};

@@ -1,15 +1,22 @@
 #include "tags/other_tags.h"
 
+#include "tags/container_tags.h"
+#include "tags/tag_fields.h"
 #include "tags/tag_types.h"
 #include "tags/taglib_files.h"
 
+#include <aifffile.h>
 #include <apetag.h>
+#include <flacfile.h>
 #include <id3v1genres.h>
 #include <id3v2framefactory.h>
 #include <id3v2tag.h>
 #include <tag.h>
 #include <tfile.h>
 #include <tpropertymap.h>
+#include <trueaudiofile.h>
+#include <wavfile.h>
+#include <xiphcomment.h>
 
 #include <algorithm>
 #include <cstring>
@@ -43,15 +50,22 @@ public:
 
     QString year()
     {
-        if (m_tag.year())
+        // TagLib reads "199?" as 199: a year below 1000 is looked at as text.
+        if (m_tag.year() >= 1000)
             return QString::number(m_tag.year());
+        QString text;
         for (const char *key : {"DATE", "RELEASEDATE", "ORIGINALDATE", "YEAR"}) {
             // Dates are "yyyy", "yyyy-mm-dd" or "yyyy-mm-ddThh:mm".
             const QString date = property(key).trimmed();
             if (date.size() >= 4 && std::all_of(date.begin(), date.begin() + 4, [](QChar c) { return c.isDigit(); }))
                 return date.left(4);
+            if (text.isEmpty())
+                text = date;
         }
-        return QString();
+        // A year that is not a number ("199?", "n/a") as the tag has it.
+        if (!text.isEmpty())
+            return text;
+        return m_tag.year() ? QString::number(m_tag.year()) : QString();
     }
 
     Id3Tag record()
@@ -106,9 +120,10 @@ OtherTag readMpegRegions(ReadOnlyFdStream &stream)
     char head[10];
     if (stream.readAt(0, head, sizeof head) && std::memcmp(head, "ID3", 3) == 0 && head[3] >= 2 &&
         head[3] <= 4) {
-        const TagLib::ID3v2::Tag id3v2(file.get(), 0, TagLib::ID3v2::FrameFactory::instance());
+        TagLib::ID3v2::Tag id3v2(file.get(), 0, TagLib::ID3v2::FrameFactory::instance());
         if (id3v2.header()->tagSize() > 0) {
             out.carried = true;
+            keepShownCommentOnly(id3v2);
             out.tag = Fields(id3v2, [&] { return id3v2.properties(); }).record();
         }
     }
@@ -152,6 +167,91 @@ OtherTag readXmTitle(ReadOnlyFdStream &stream)
     return out;
 }
 
+// The year of a date ("yyyy", "yyyy-mm-dd" or "yyyy-mm-ddThh:mm"); a year
+// that is not a number as the tag has it.
+QString yearOf(const QString &date)
+{
+    const QString d = date.trimmed();
+    return d.size() >= 4 && std::all_of(d.begin(), d.begin() + 4, [](QChar c) { return c.isDigit(); }) ? d.left(4) : d;
+}
+
+OtherTag fromTexts(const ContainerTexts &texts)
+{
+    OtherTag out;
+    out.carried = texts.carried;
+    out.tag = Id3Tag{texts.title, texts.artist, texts.album, yearOf(texts.date), texts.comment, kId3GenreNone};
+    out.tag.genre = id3GenreIndex(texts.genre);
+    out.any = hasAnyField(out.tag);
+    out.carried = out.carried || out.any;
+    return out;
+}
+
+// An ID3v2 tag where a container says it lies (DSF, DSDIFF).
+OtherTag readId3v2At(ReadOnlyFdStream &stream, int64_t offset)
+{
+    OtherTag out;
+    char head[3];
+    if (offset < 0 || !stream.readAt(long(offset), head, 3) || std::memcmp(head, "ID3", 3) != 0)
+        return out;
+    const std::unique_ptr<TagLib::File> file = regionFile(&stream);
+    const TagLib::ID3v2::Tag id3v2(file.get(), long(offset), TagLib::ID3v2::FrameFactory::instance());
+    if (id3v2.header()->tagSize() == 0)
+        return out;
+    out.carried = true;
+    out.tag = Fields(id3v2, [&] { return id3v2.properties(); }).record();
+    out.any = hasAnyField(out.tag);
+    return out;
+}
+
+// The tags of the containers TagLib has no reader of, read by hand.
+OtherTag readByHand(TagFormat format, int fd, ReadOnlyFdStream &stream)
+{
+    TagBytes bytes(fd, stream.length());
+    switch (format) {
+    case TagFormat::Matroska: return fromTexts(readMatroskaTexts(bytes));
+    case TagFormat::Caf: return fromTexts(readCafTexts(bytes));
+    case TagFormat::QuickTime: return fromTexts(readQuickTimeTexts(bytes));
+    case TagFormat::Dsf: return readId3v2At(stream, dsfId3Offset(bytes));
+    case TagFormat::Dff: {
+        const OtherTag id3 = readId3v2At(stream, dffId3Offset(bytes));
+        return id3.carried ? id3 : fromTexts(readDffTexts(bytes));
+    }
+    case TagFormat::OggVideo: {
+        const QByteArray packet = oggCommentPacket(bytes);
+        OtherTag out;
+        if (packet.isEmpty())
+            return out;
+        const TagLib::Ogg::XiphComment comment(TagLib::ByteVector(packet.constData(), unsigned(packet.size())));
+        out.tag = Fields(comment, [&] { return comment.properties(); }).record();
+        out.any = hasAnyField(out.tag);
+        out.carried = true;
+        return out;
+    }
+    default: return {};
+    }
+}
+
+// The ID3v2 tag a file of the other formats carries, if any.
+TagLib::ID3v2::Tag *carriedId3v2Tag(TagFormat format, TagLib::File &file)
+{
+    switch (format) {
+    case TagFormat::Wav: {
+        auto &wav = static_cast<TagLib::RIFF::WAV::File &>(file);
+        return wav.hasID3v2Tag() ? wav.ID3v2Tag() : nullptr;
+    }
+    case TagFormat::Aiff: return static_cast<TagLib::RIFF::AIFF::File &>(file).tag();
+    case TagFormat::Flac: {
+        auto &flac = static_cast<TagLib::FLAC::File &>(file);
+        return flac.hasID3v2Tag() ? flac.ID3v2Tag() : nullptr;
+    }
+    case TagFormat::TrueAudio: {
+        auto &tta = static_cast<TagLib::TrueAudio::File &>(file);
+        return tta.hasID3v2Tag() ? tta.ID3v2Tag() : nullptr;
+    }
+    default: return nullptr;
+    }
+}
+
 } // namespace
 
 int id3GenreIndex(const QString &name)
@@ -177,12 +277,21 @@ OtherTag readOtherTags(int fd, const char *name)
         return readXmTitle(stream);
     if (format == TagFormat::Mpeg)
         return readMpegRegions(stream);
+    if (format == TagFormat::Matroska || format == TagFormat::Caf || format == TagFormat::Dsf ||
+        format == TagFormat::Dff || format == TagFormat::OggVideo)
+        return readByHand(format, fd, stream);
     OtherTag out;
     const std::unique_ptr<TagLib::File> file = openTagLibFile(format, &stream);
     const TagLib::Tag *found = file && file->isValid() ? file->tag() : nullptr;
+    // QuickTime and 3GPP movies keep their texts in user data where they
+    // have no MP4 items.
+    if (format == TagFormat::QuickTime && (!found || found->isEmpty()))
+        return readByHand(format, fd, stream);
     if (!found)
         return out;
     out.carried = !found->isEmpty() || format == TagFormat::Module;
+    if (TagLib::ID3v2::Tag *id3v2 = carriedId3v2Tag(format, *file))
+        keepShownCommentOnly(*id3v2);
     out.tag = Fields(*found, [&] { return file->properties(); }).record();
     out.any = hasAnyField(out.tag);
     out.carried = out.carried || out.any;

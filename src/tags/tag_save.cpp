@@ -1,57 +1,107 @@
 #include "tags/tag_save.h"
 
 #include "platform/native_path.h"
+#include "tags/audio_digest.h"
 #include "tags/other_tags.h"
+#include "tags/scratch_copies.h"
 #include "tags/tag_fd.h"
+#include "tags/tag_fields.h"
+#include "tags/tag_stream.h"
 #include "tags/tag_types.h"
 #include "tags/taglib_files.h"
 
-#include <aifffile.h>
-#include <apefile.h>
-#include <apetag.h>
-#include <id3v1genres.h>
-#include <id3v2header.h>
-#include <id3v2tag.h>
-#include <infotag.h>
 #include <mp4atom.h>
-#include <mpcfile.h>
-#include <mpegfile.h>
-#include <tfilestream.h>
-#include <trueaudiofile.h>
-#include <wavfile.h>
-#include <wavpackfile.h>
+#include <tfile.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <fcntl.h>
+#include <mutex>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
-#include <vector>
 
 namespace tarvo {
 namespace {
 
-// The copy is removed unless it was renamed over the file.
+using Failure = TagSaveResult::Failure;
+
+std::mutex g_hookMutex;
+std::function<void(const QByteArray &)> g_hook;
+
+void runHook(const QByteArray &copyPath)
+{
+    std::function<void(const QByteArray &)> hook;
+    {
+        const std::lock_guard lock(g_hookMutex);
+        hook = g_hook;
+    }
+    if (hook)
+        hook(copyPath);
+}
+
+bool sameFile(const struct stat &a, const struct stat &b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
+// The copy, in the folder opened once. Removed unless it was renamed over
+// the file, and only while its name still names it: a link someone put in
+// its place is not the program's to remove.
 class Scratch {
 public:
-    explicit Scratch(QByteArray name) : m_name(std::move(name)) {}
+    Scratch(int dirfd, const QByteArray &fileName) : m_dirfd(dirfd)
+    {
+        m_fd = createScratchCopy(dirfd, fileName, m_name);
+        if (m_fd < 0)
+            return;
+        m_made = ::fstat(m_fd, &m_identity) == 0;
+        // The lock stays with this descriptor while the other is closed
+        // (its close reports a network file system's late write errors).
+        m_lock = ::fcntl(m_fd, F_DUPFD_CLOEXEC, 0);
+    }
     ~Scratch()
     {
-        if (!m_kept)
-            ::unlink(m_name.constData());
+        if (m_made && !m_kept && stillNamed())
+            ::unlinkat(m_dirfd, m_name.constData(), 0);
+        if (m_made)
+            scratchCopyEnded(m_lock >= 0 ? m_lock : m_fd);
+        if (m_fd >= 0)
+            ::close(m_fd);
+        if (m_lock >= 0)
+            ::close(m_lock);
     }
+    Scratch(const Scratch &) = delete;
+    Scratch &operator=(const Scratch &) = delete;
+
+    bool made() const { return m_made && m_lock >= 0; }
+    int fd() const { return m_fd; }
     const QByteArray &name() const { return m_name; }
+    bool stillNamed() const
+    {
+        struct stat now;
+        return ::fstatat(m_dirfd, m_name.constData(), &now, AT_SYMLINK_NOFOLLOW) == 0 && sameFile(now, m_identity);
+    }
+    // Closes the descriptor written through; false when the close failed.
+    bool close()
+    {
+        const int fd = m_fd;
+        m_fd = -1;
+        return ::close(fd) == 0;
+    }
     void keep() { m_kept = true; }
 
 private:
+    int m_dirfd;
     QByteArray m_name;
+    int m_fd = -1;
+    int m_lock = -1;
+    struct stat m_identity {};
+    bool m_made = false;
     bool m_kept = false;
 };
 
-bool copyAll(int from, int to, off_t size)
+// Copies size bytes; 0, or the errno of the failure (EIO for a file that
+// became shorter).
+int copyAll(int from, int to, off_t size)
 {
     off_t in = 0, out = 0;
     while (in < size) {
@@ -61,9 +111,9 @@ bool copyAll(int from, int to, off_t size)
         if (n > 0)
             continue;
         if (n == 0)
-            return false; // the file became shorter
+            return EIO;
         if (errno != EXDEV && errno != ENOSYS && errno != EINVAL && errno != EOPNOTSUPP)
-            return false;
+            return errno;
         // Where the kernel cannot copy between these files, by hand.
         char buffer[1 << 16];
         while (in < size) {
@@ -71,103 +121,20 @@ bool copyAll(int from, int to, off_t size)
             if (got < 0 && errno == EINTR)
                 continue;
             if (got <= 0)
-                return false;
+                return got < 0 ? errno : EIO;
             for (ssize_t done = 0; done < got;) {
                 const ssize_t put = ::pwrite(to, buffer + done, size_t(got - done), out);
                 if (put < 0 && errno == EINTR)
                     continue;
                 if (put <= 0)
-                    return false;
+                    return put < 0 ? errno : EIO;
                 done += put;
                 out += put;
             }
             in += got;
         }
     }
-    return true;
-}
-
-TagLib::String utf8(const QString &text)
-{
-    return TagLib::String(text.toStdString(), TagLib::String::UTF8);
-}
-
-// The genre as other players spell it: TagLib's names are the usual ones.
-TagLib::String genreText(int index)
-{
-    if (index < 0 || index >= kId3GenreCount)
-        return TagLib::String();
-    const TagLib::String standard = TagLib::ID3v1::genre(index);
-    return standard.isEmpty() ? utf8(id3GenreName(index)) : standard;
-}
-
-void setFields(TagLib::Tag &target, const Id3Tag &tag, int genreIndex, unsigned changed)
-{
-    if (changed & kTagTitle)
-        target.setTitle(utf8(trimTagText(tag.title)));
-    if (changed & kTagArtist)
-        target.setArtist(utf8(trimTagText(tag.artist)));
-    if (changed & kTagAlbum)
-        target.setAlbum(utf8(trimTagText(tag.album)));
-    if (changed & kTagYear)
-        target.setYear(trimTagText(tag.year).toUInt()); // 0 (not a number) removes the year
-    if (changed & kTagComment)
-        target.setComment(utf8(trimTagText(tag.comment)));
-    if (changed & kTagGenre)
-        target.setGenre(genreText(genreIndex));
-}
-
-// TagLib cannot write ID3v2.2; ID3v2.3 is what such files' readers know best.
-TagLib::ID3v2::Version keptVersion(const TagLib::ID3v2::Tag *tag)
-{
-    return tag && tag->header()->majorVersion() == 4 ? TagLib::ID3v2::v4 : TagLib::ID3v2::v3;
-}
-
-// Sets the fields in the tags the file carries and saves them, and only
-// them: no tag is added beside them, none is stripped.
-bool editAndSave(TagFormat format, TagLib::File &file, const Id3Tag &tag, int genreIndex, unsigned changed)
-{
-    std::vector<TagLib::Tag *> targets;
-    switch (format) {
-    case TagFormat::Mpeg: {
-        auto &mpeg = static_cast<TagLib::MPEG::File &>(file);
-        const bool id3v2 = mpeg.hasID3v2Tag(), ape = mpeg.hasAPETag();
-        const TagLib::ID3v2::Version version = keptVersion(id3v2 ? mpeg.ID3v2Tag() : nullptr);
-        if (id3v2)
-            setFields(*mpeg.ID3v2Tag(), tag, genreIndex, changed);
-        if (ape)
-            setFields(*mpeg.APETag(), tag, genreIndex, changed);
-        const int tags = (id3v2 ? TagLib::MPEG::File::ID3v2 : 0) | (ape ? TagLib::MPEG::File::APE : 0);
-        return tags != 0 && mpeg.save(tags, TagLib::File::StripNone, version, TagLib::File::DoNotDuplicate);
-    }
-    case TagFormat::Wav: {
-        auto &wav = static_cast<TagLib::RIFF::WAV::File &>(file);
-        const bool id3v2 = wav.hasID3v2Tag(), info = wav.hasInfoTag();
-        if (id3v2)
-            setFields(*wav.ID3v2Tag(), tag, genreIndex, changed);
-        if (info)
-            setFields(*wav.InfoTag(), tag, genreIndex, changed);
-        const int tags = (id3v2 ? TagLib::RIFF::WAV::File::ID3v2 : 0) | (info ? TagLib::RIFF::WAV::File::Info : 0);
-        return tags != 0 && wav.save(TagLib::RIFF::WAV::File::TagTypes(tags), TagLib::File::StripNone,
-                                     keptVersion(id3v2 ? wav.ID3v2Tag() : nullptr));
-    }
-    case TagFormat::Aiff: {
-        auto &aiff = static_cast<TagLib::RIFF::AIFF::File &>(file);
-        const TagLib::ID3v2::Version version =
-            aiff.hasID3v2Tag() ? keptVersion(aiff.tag()) : TagLib::ID3v2::v4;
-        setFields(*aiff.tag(), tag, genreIndex, changed);
-        return aiff.save(version);
-    }
-    case TagFormat::WavPack: static_cast<TagLib::WavPack::File &>(file).APETag(true); break;
-    case TagFormat::MonkeyApe: static_cast<TagLib::APE::File &>(file).APETag(true); break;
-    case TagFormat::Musepack: static_cast<TagLib::MPC::File &>(file).APETag(true); break;
-    case TagFormat::TrueAudio: static_cast<TagLib::TrueAudio::File &>(file).ID3v2Tag(true); break;
-    default: break;
-    }
-    if (!file.tag())
-        return false;
-    setFields(*file.tag(), tag, genreIndex, changed);
-    return file.save();
+    return 0;
 }
 
 // TagLib trusts an MP4 file's atom sizes when it saves: it pads with as many
@@ -227,33 +194,36 @@ void copyAttributes(int from, int to)
     }
 }
 
-bool syncFolderOf(const QByteArray &file)
+bool writeAll(int fd, const QByteArray &bytes, off_t at)
 {
-    const int slash = file.lastIndexOf('/');
-    const QByteArray folder = slash <= 0 ? QByteArray(slash == 0 ? "/" : ".") : file.left(slash);
-    TagFd dir(::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    return dir.get() >= 0 && ::fsync(dir.get()) == 0;
+    for (qsizetype done = 0; done < bytes.size();) {
+        const ssize_t n = ::pwrite(fd, bytes.constData() + done, size_t(bytes.size() - done), at + done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += n;
+    }
+    return true;
 }
 
-// The copy's ID3v1 tag was cut off before TagLib's edit, which writes none:
-// what now ends it is audio or the file's own tag, even where it begins
-// with "TAG", and the new tag goes after it.
-bool appendId3v1(int fd, const QByteArray &bytes)
+off_t sizeOf(int fd)
 {
     struct stat st;
-    if (::fstat(fd, &st) != 0)
-        return false;
-    return ::pwrite(fd, bytes.constData(), size_t(bytes.size()), st.st_size) == bytes.size();
+    return ::fstat(fd, &st) == 0 ? st.st_size : off_t(-1);
 }
 
 // TagLib reports success on some damaged files whose edit it cannot read
 // back, or reads another of their tags afterwards: the copy must hold what
 // was set, and every field not set as it was, before it replaces the file.
+// A year that is not a number may stand where the tag takes text, or be
+// left where it takes none.
 bool readsBack(int fd, const char *name, const Id3Tag &tag, unsigned changed, const Id3Tag &before)
 {
     const OtherTag written = readOtherTags(fd, name);
-    const unsigned year = trimTagText(tag.year).toUInt();
-    const Id3Tag expected{tag.title, tag.artist, tag.album, year ? QString::number(year) : QString(), tag.comment,
+    const YearEdit year = yearEdit(tag.year);
+    const Id3Tag expected{tag.title, tag.artist, tag.album,
+                          year.kind == YearEdit::Number ? QString::number(year.number) : year.text, tag.comment,
                           kId3GenreNone};
     const std::pair<QString Id3Tag::*, unsigned> texts[] = {{&Id3Tag::title, kTagTitle},
                                                             {&Id3Tag::artist, kTagArtist},
@@ -261,96 +231,132 @@ bool readsBack(int fd, const char *name, const Id3Tag &tag, unsigned changed, co
                                                             {&Id3Tag::year, kTagYear},
                                                             {&Id3Tag::comment, kTagComment}};
     for (const auto &[field, bit] : texts) {
+        const QString read = trimTagText(written.tag.*field);
         const QString &wanted = (changed & bit) ? expected.*field : before.*field;
-        if (trimTagText(written.tag.*field) != trimTagText(wanted))
+        const bool keptYear = field == &Id3Tag::year && year.kind == YearEdit::Text &&
+                              read == trimTagText(before.year);
+        if (read != trimTagText(wanted) && !keptYear)
             return false;
     }
     return (changed & kTagGenre) || written.tag.genre == before.genre;
 }
 
+TagSaveResult failed(Failure failure, int error = 0)
+{
+    TagSaveResult result;
+    result.status = failure == Failure::CannotOpen ? TagWriteStatus::CannotOpen : TagWriteStatus::Failed;
+    result.failure = failure;
+    result.error = error;
+    return result;
+}
+
 } // namespace
 
-TagWriteStatus saveTagEdit(const QString &path, const Id3Tag &tag, int genreIndex, unsigned changed)
+TagSaveHookForTesting::TagSaveHookForTesting(std::function<void(const QByteArray &)> hook)
+{
+    const std::lock_guard lock(g_hookMutex);
+    g_hook = std::move(hook);
+}
+
+TagSaveHookForTesting::~TagSaveHookForTesting()
+{
+    const std::lock_guard lock(g_hookMutex);
+    g_hook = nullptr;
+}
+
+TagSaveResult saveTagEdit(const QString &path, const Id3Tag &tag, int genreIndex, unsigned changed)
 {
     const QByteArray native = nativePath(path);
     if (native.isEmpty())
-        return TagWriteStatus::CannotOpen;
+        return failed(Failure::CannotOpen);
     // A link keeps pointing at the file; the file behind it is replaced.
     char resolved[PATH_MAX];
     const QByteArray target = ::realpath(native.constData(), resolved) ? QByteArray(resolved) : native;
+    const qsizetype slash = target.lastIndexOf('/');
+    const QByteArray folder = slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : target.left(slash);
+    const QByteArray fileName = target.mid(slash + 1);
 
-    TagFd original(::open(target.constData(), O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+    // From here on every name is looked up in this folder, never by path.
+    TagFd dir(::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!dir.valid())
+        return failed(Failure::CannotOpen, errno);
+    TagFd original(::openat(dir.get(), fileName.constData(), O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW));
     struct stat st;
     if (original.get() < 0 || ::fstat(original.get(), &st) != 0 || !S_ISREG(st.st_mode))
-        return TagWriteStatus::CannotOpen;
+        return failed(Failure::CannotOpen, errno);
 
     const QByteArray ext = tagExtensionOf(target.constData());
     const TagFormat format = tagFormatOf(ext);
     const bool keepsId3v1 = keepsId3v1Tag(ext);
-    const bool writable = format != TagFormat::None && format != TagFormat::Module && format != TagFormat::Xm;
+    const bool writable = writesOwnTag(format);
     const OtherTag other = readOtherTags(original.get(), target.constData());
     const bool ownTag = writable && (!keepsId3v1 || other.carried);
-    const QByteArray id3v1 = encodeId3v1(tag, genreIndex);
+
+    // The ID3v1 tag is the program's own; its ID3v1.1 track number stays.
+    char tail[kId3TagSize];
+    const bool hadId3v1 = st.st_size >= kId3TagSize &&
+                          ::pread(original.get(), tail, sizeof tail, st.st_size - kId3TagSize) == kId3TagSize &&
+                          QByteArray(tail, 3) == "TAG";
+    const QByteArray id3v1 = encodeId3v1(tag, genreIndex, hadId3v1 ? id3v1Track(tail) : 0);
     if (!ownTag) {
         if (!keepsId3v1)
-            return TagWriteStatus::Failed; // nothing in the file could hold the edit
-        original.close();
-        return writeTagFile(path, id3v1);
+            return failed(Failure::NoTag);
+        const TagWriteStatus status = writeTagFd(original.get(), id3v1);
+        if (status != TagWriteStatus::Written || !original.close())
+            return failed(Failure::WriteFailed, errno);
+        TagSaveResult result;
+        result.status = TagWriteStatus::Written;
+        return result;
     }
 
-    // The copy keeps the extension: the readers pick the format by it. Its
-    // name must fit where the file's does, so a long name is cut (between
-    // characters: some file systems take only whole UTF-8 names).
-    const int slash = target.lastIndexOf('/');
-    const QByteArray suffix = ext.isEmpty() ? QByteArray() : '.' + target.mid(target.size() - ext.size());
-    const QByteArray mark = ".tarvo-XXXXXX" + suffix;
-    QByteArray base = target.mid(slash + 1);
-    qsizetype room = std::max<qsizetype>(NAME_MAX - 1 - mark.size(), 0);
-    if (base.size() > room) {
-        while (room > 0 && (base.at(room) & 0xC0) == 0x80)
-            --room;
-        base.truncate(room);
-    }
-    QByteArray scratchName = target.left(slash + 1) + '.' + base + mark;
-    TagFd copy(::mkostemps(scratchName.data(), int(suffix.size()), O_CLOEXEC));
-    if (copy.get() < 0)
-        return TagWriteStatus::Failed;
-    Scratch scratch(scratchName);
+    removeLeftScratchCopies(dir.get());
+    Scratch copy(dir.get(), fileName);
+    if (!copy.made())
+        return failed(Failure::WriteFailed, errno);
+    if (const int error = copyAll(original.get(), copy.fd(), st.st_size))
+        return failed(Failure::WriteFailed, error);
+    // TagLib edits the copy without the program's ID3v1 tag, which it would
+    // take for its own: what then ends the copy is audio or the file's own
+    // tag, even where it begins with "TAG", and the new tag goes after it.
+    const off_t audioEnd = keepsId3v1 && hadId3v1 ? st.st_size - kId3TagSize : st.st_size;
+    if (audioEnd != st.st_size && ::ftruncate(copy.fd(), audioEnd) != 0)
+        return failed(Failure::WriteFailed, errno);
+    const std::optional<QByteArray> audio = audioDigest(original.get(), format, long(audioEnd), !keepsId3v1);
+    runHook(folder + '/' + copy.name());
 
-    if (!copyAll(original.get(), copy.get(), st.st_size))
-        return TagWriteStatus::Failed;
-    // The ID3v1 tag is the program's own: TagLib edits the file without it.
-    char marker[3];
-    const bool hadId3v1 = st.st_size >= kId3TagSize &&
-                          ::pread(original.get(), marker, 3, st.st_size - kId3TagSize) == 3 &&
-                          QByteArray(marker, 3) == "TAG";
-    if (keepsId3v1 && hadId3v1 && ::ftruncate(copy.get(), st.st_size - kId3TagSize) != 0)
-        return TagWriteStatus::Failed;
+    TagSaveResult result;
     {
-        TagLib::FileStream stream(scratchName.constData());
-        if (stream.readOnly())
-            return TagWriteStatus::Failed;
+        CheckedFdStream stream(copy.fd(), copy.name().constData());
         const std::unique_ptr<TagLib::File> file = openTagLibFile(format, &stream);
-        if (!file || !file->isValid() || (format == TagFormat::Mp4 && !mp4IsSound(*file)) ||
-            !editAndSave(format, *file, tag, genreIndex, changed))
-            return TagWriteStatus::Failed;
+        if (!file || !file->isValid() || (format == TagFormat::Mp4 && !mp4IsSound(*file)))
+            return failed(stream.error() ? Failure::WriteFailed : Failure::Refused, stream.error());
+        const EditOutcome edit = editAndSave(format, *file, stream, tag, genreIndex, changed);
+        if (stream.error())
+            return failed(Failure::WriteFailed, stream.error());
+        if (!edit.saved)
+            return failed(Failure::Refused);
+        result.yearNotWrittenTo = edit.yearNotWrittenTo;
     }
-    if (!readsBack(copy.get(), scratchName.constData(), tag, changed, other.tag))
-        return TagWriteStatus::Failed;
-    if (keepsId3v1 && !appendId3v1(copy.get(), id3v1))
-        return TagWriteStatus::Failed;
+    if (audio && audioDigest(copy.fd(), format, long(sizeOf(copy.fd())), !keepsId3v1) != audio)
+        return failed(Failure::AudioChanged);
+    if (!readsBack(copy.fd(), copy.name().constData(), tag, changed, other.tag))
+        return failed(Failure::Refused);
+    if (keepsId3v1 && !writeAll(copy.fd(), id3v1, sizeOf(copy.fd())))
+        return failed(Failure::WriteFailed, errno);
     // The owner first: changing it clears the set-user and set-group bits.
-    if ((st.st_uid != ::geteuid() || st.st_gid != ::getegid()) &&
-        ::fchown(copy.get(), st.st_uid, st.st_gid) != 0)
-        return TagWriteStatus::Failed;
-    copyAttributes(original.get(), copy.get());
-    if (::fchmod(copy.get(), st.st_mode & 07777) != 0 || ::fsync(copy.get()) != 0 || !copy.close())
-        return TagWriteStatus::Failed;
-    if (::rename(scratchName.constData(), target.constData()) != 0)
-        return TagWriteStatus::Failed;
-    scratch.keep();
-    syncFolderOf(target);
-    return TagWriteStatus::Written;
+    if ((st.st_uid != ::geteuid() || st.st_gid != ::getegid()) && ::fchown(copy.fd(), st.st_uid, st.st_gid) != 0)
+        return failed(Failure::WriteFailed, errno);
+    copyAttributes(original.get(), copy.fd());
+    if (::fchmod(copy.fd(), st.st_mode & 07777) != 0 || ::fsync(copy.fd()) != 0 || !copy.close())
+        return failed(Failure::WriteFailed, errno);
+    if (!copy.stillNamed())
+        return failed(Failure::CopyReplaced);
+    if (::renameat(dir.get(), copy.name().constData(), dir.get(), fileName.constData()) != 0)
+        return failed(Failure::WriteFailed, errno);
+    copy.keep();
+    ::fsync(dir.get());
+    result.status = TagWriteStatus::Written;
+    return result;
 }
 
 } // namespace tarvo

@@ -3,6 +3,33 @@
 #include <cstring>
 
 namespace tarvo {
+namespace {
+
+struct TypeRow {
+    const char *extension;
+    TagFormat format;
+    bool original;
+};
+
+constexpr bool original = true;
+constexpr bool added = false;
+
+constexpr TypeRow kTypes[] = {
+#define TARVO_FILE_TYPE(extension, description, length, dialog, tags, mimeTypes, age)                 \
+    {extension, TagFormat::tags, age},
+#include "tarvo/file_types.def"
+#undef TARVO_FILE_TYPE
+};
+
+const TypeRow *rowOf(const QByteArray &ext)
+{
+    for (const TypeRow &row : kTypes)
+        if (ext == row.extension)
+            return &row;
+    return nullptr;
+}
+
+} // namespace
 
 QByteArray tagExtensionOf(const char *name)
 {
@@ -13,36 +40,47 @@ QByteArray tagExtensionOf(const char *name)
 
 TagFormat tagFormatOf(const QByteArray &ext)
 {
-    struct Row {
-        const char *extension;
-        TagFormat format;
-    };
-    static constexpr Row rows[] = {
-        {"MP3", TagFormat::Mpeg},      {"MP2", TagFormat::Mpeg},     {"MP1", TagFormat::Mpeg},
-        {"AAC", TagFormat::Mpeg},      {"WAV", TagFormat::Wav},      {"MP4", TagFormat::Mp4},
-        {"M4A", TagFormat::Mp4},       {"M4B", TagFormat::Mp4},      {"M4P", TagFormat::Mp4},
-        {"WMA", TagFormat::Asf},       {"ASF", TagFormat::Asf},      {"FLAC", TagFormat::Flac},
-        {"OGG", TagFormat::Ogg},       {"OGA", TagFormat::Ogg},      {"OPUS", TagFormat::Ogg},
-        {"SPX", TagFormat::Ogg},       {"WV", TagFormat::WavPack},   {"APE", TagFormat::MonkeyApe},
-        {"MPC", TagFormat::Musepack},  {"AIFF", TagFormat::Aiff},    {"AIF", TagFormat::Aiff},
-        {"AIFC", TagFormat::Aiff},     {"TTA", TagFormat::TrueAudio}, {"IT", TagFormat::Module},
-        {"MOD", TagFormat::Module},    {"S3M", TagFormat::Module},   {"XM", TagFormat::Xm},
-    };
-    for (const Row &row : rows)
-        if (ext == row.extension)
-            return row.format;
-    return TagFormat::None;
+    const TypeRow *row = rowOf(ext);
+    return row ? row->format : TagFormat::None;
 }
 
 bool keepsId3v1Tag(const QByteArray &ext)
 {
-    static constexpr const char *original[] = {"AAC", "MP1", "MP2", "MP3", "MP4", "VQF",
-                                               "WMA", "WAV", "IT",  "MOD", "XM",  "S3M",
-                                               "MID", "CDA", "AVI", "M3U", "PLS"};
-    for (const char *type : original)
-        if (ext == type)
-            return true;
+    const TypeRow *row = rowOf(ext);
+    return row && row->original;
+}
+
+bool writesOwnTag(TagFormat format)
+{
+    switch (format) {
+    case TagFormat::Mpeg:
+    case TagFormat::Wav:
+    case TagFormat::Aiff:
+    case TagFormat::Mp4:
+    case TagFormat::Asf:
+    case TagFormat::Flac:
+    case TagFormat::Ogg:
+    case TagFormat::WavPack:
+    case TagFormat::MonkeyApe:
+    case TagFormat::Musepack:
+    case TagFormat::TrueAudio: return true;
+    case TagFormat::None:
+    case TagFormat::Module:
+    case TagFormat::Xm:
+    case TagFormat::Matroska:
+    case TagFormat::QuickTime:
+    case TagFormat::OggVideo:
+    case TagFormat::Caf:
+    case TagFormat::Dsf:
+    case TagFormat::Dff: return false;
+    }
     return false;
+}
+
+bool tagsNeverWritten(const QByteArray &ext)
+{
+    const TypeRow *row = rowOf(ext);
+    return row && !row->original && !writesOwnTag(row->format);
 }
 
 } // namespace tarvo

@@ -33,9 +33,11 @@
 namespace tarvo {
 namespace {
 
-// A real tag is met in a few hundred reads (an Ogg comment with a cover
-// spans a page per 4 KB); the bytes allow for covers of tens of megabytes.
+// A real tag is met in a few hundred reads; an Ogg comment with a cover
+// spans a page per 4 KB, three reads each, so every kilobyte read allows
+// another read. The bytes allow for covers of tens of megabytes.
 constexpr long kReadBudget = 12000;
+constexpr long kBytesPerRead = 1024;
 constexpr long kByteBudget = 64L << 20;
 constexpr long kReadsAtEnd = 64;
 
@@ -243,7 +245,7 @@ TagLib::ByteVector ReadOnlyFdStream::readBlock(unsigned long length)
 {
     // A parser that keeps reading at the end follows a count the file made
     // up: a few such reads end it.
-    if (++m_reads > kReadBudget || m_bytes >= kByteBudget || m_readsAtEnd > kReadsAtEnd)
+    if (++m_reads > kReadBudget + m_bytes / kBytesPerRead || m_bytes >= kByteBudget || m_readsAtEnd > kReadsAtEnd)
         return TagLib::ByteVector();
     if (m_position >= m_length)
         ++m_readsAtEnd;
@@ -308,7 +310,13 @@ std::unique_ptr<TagLib::File> openTagLibFile(TagFormat format, TagLib::IOStream 
     case TagFormat::Mpeg: return std::make_unique<TagLib::MPEG::File>(stream, frames, noProperties);
     case TagFormat::Wav: return std::make_unique<TagLib::RIFF::WAV::File>(stream, noProperties);
     case TagFormat::Aiff: return std::make_unique<TagLib::RIFF::AIFF::File>(stream, noProperties);
-    case TagFormat::Mp4: return std::make_unique<TagLib::MP4::File>(stream, noProperties);
+    case TagFormat::Mp4:
+    case TagFormat::QuickTime: return std::make_unique<TagLib::MP4::File>(stream, noProperties);
+    case TagFormat::Matroska:
+    case TagFormat::OggVideo:
+    case TagFormat::Caf:
+    case TagFormat::Dsf:
+    case TagFormat::Dff: return nullptr;
     case TagFormat::Asf:
         if (!asfIsSound(*stream))
             return nullptr;

@@ -1,9 +1,11 @@
+#include "shipped_types.h"
 #include "core/ini_file.h"
 #include "app/main_form.h"
 #include "library/saved_playlists.h"
 #include "mainwindow/active_label.h"
 #include "playlist/playlist_model.h"
 #include "playlist/playlist_view.h"
+#include "platform/atomic_file.h"
 
 #include "main_window_fixture.h"
 #include "unreadable_file.h"
@@ -42,8 +44,9 @@ TEST_F(MainForm, FirstRunShowsTheWindowAndWritesNothing)
     EXPECT_EQ(form->lblMP3PluginVer->text(), "v. 2.03");
     EXPECT_EQ(form->SelectedName->text(), "<none>");
     EXPECT_EQ(form->lblmycomputer->text(), "<none>");
-    EXPECT_EQ(form->state().playlist.headerImage(), 32); // 30 types, then the sort indicators
-    EXPECT_EQ(form->state().settings.enabledTypes.size(), 30); // every type enabled by default
+    const int types = int(shippedFileTypeList().size());
+    EXPECT_EQ(form->state().playlist.headerImage(), types + 2); // the types, then the sort indicators
+    EXPECT_EQ(form->state().settings.enabledTypes.size(), types); // every type enabled by default
     EXPECT_TRUE(prompts.asked.isEmpty());
     EXPECT_TRUE(errors.isEmpty());
     EXPECT_FALSE(QFile::exists(folder.path() + "tarvo.ini"));
@@ -74,6 +77,23 @@ TEST_F(MainForm, ExitSavesTheStateAndTheNextStartRestoresIt)
     EXPECT_EQ(again->state().search.mode, 2);
     EXPECT_EQ(again->state().currentFolder, music);
     EXPECT_EQ(again->lblmycomputer->text(), music);
+}
+
+// A state save that fails is reported, once, and Exit ends the program all
+// the same; a second Exit while the report is open does nothing more.
+TEST_F(MainForm, ExitReportsAFailedStateSaveThenEnds)
+{
+    open();
+    int quits = 0;
+    form->setQuitter([&] { ++quits; });
+    {
+        const ShortWriteForTesting fullDisk(0);
+        form->ToolbarExitClick();
+        form->ToolbarExitClick();
+        form->endSession(); // the session ends meanwhile: not tried again
+    }
+    EXPECT_EQ(errors, QStringList{"Unable to write to " + folder.path() + "tarvo.ini"});
+    EXPECT_EQ(quits, 2);
 }
 
 // An installed copy: plug-ins from the program folder, everything written and

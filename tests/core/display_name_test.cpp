@@ -1,4 +1,5 @@
 #include "core/display_name.h"
+#include "shipped_types.h"
 
 #include <gtest/gtest.h>
 
@@ -62,20 +63,21 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The resource plug-in's table as it ships: the seventeen first types, then
 // today's containers, whose extensions are hidden by name.
-const QStringList kShippedTypes = {"AAC", "MP1", "MP2", "MP3", "MP4", "VQF", "WMA", "WAV", "IT", "MOD",
-                                   "XM", "S3M", "MID", "CDA", "AVI", "M3U", "PLS", "FLAC", "OGG", "OGA",
-                                   "OPUS", "M4A", "M4B", "WV", "APE", "AIFF", "AIF", "MPC", "TTA", "SPX"};
+const QStringList kShippedTypes = tarvo::testing::shippedFileTypeList();
 
 TEST(DisplayNameOfAddedTypes, HidesTheirExtensionsByName)
 {
     const QStringList hidden = tarvo::typesHiddenByName(kShippedTypes);
-    EXPECT_EQ(hidden, QStringList({"FLAC", "OPUS", "WV", "AIFF"}));
+    EXPECT_EQ(hidden, QStringList({"FLAC", "OPUS", "WV", "AIFF", "WEBM", "AIFC", "TS", "M2TS"}));
     const Case cases[] = {
         {"/Music/My_Song.flac", "My Song"},
         {"/Music/song.Opus", "song"},
         {"/Music/a.b.wv", "a b"},
         {"/Music/Take.aiff", "Take"},
         {"/Music/song.ogg", "song"},
+        {"/Video/Clip.WebM", "Clip"},
+        {"/Video/rec.ts", "rec"},
+        {"/Video/00001.m2ts", "00001"},
         {"/Music/song.mpeg", "song.mpeg"}, // no type of the table
         {"/Music/tune.xm", "tune.xm"},     // a type of the first table keeps its rule
         {"/Music/tune.it", "tune.it"},

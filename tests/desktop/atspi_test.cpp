@@ -123,9 +123,16 @@ public:
         arg.endArray();
         return found;
     }
-    // The action a press gives; a call that opens a modal dialog may not
-    // answer before it closes, so no answer is awaited for long.
-    void press(const Node &n) const { call(n, "org.a11y.atspi.Action", "DoAction", {0}, 2000); }
+    // The action a press gives; true when it was done.
+    bool press(const Node &n) const { return call(n, "org.a11y.atspi.Action", "DoAction", {0}).toBool(); }
+    // For a control whose press opens a modal box: its answer comes only
+    // once the box is closed.
+    void pressWithoutWaiting(const Node &n) const
+    {
+        QDBusMessage message = QDBusMessage::createMethodCall(n.bus, n.path, "org.a11y.atspi.Action", "DoAction");
+        message.setArguments({0});
+        m_bus.asyncCall(message);
+    }
     bool grabFocus(const Node &n) const { return call(n, "org.a11y.atspi.Component", "GrabFocus").toBool(); }
 
     // The program's root among the applications on the bus.
@@ -161,15 +168,28 @@ const QSet<QString> kActing = {"push button", "toggle button", "check box", "rad
                                "combo box", "list", "list box", "tree", "tree table", "table", "page tab",
                                "spin button", "menu item", "check menu item", "radio menu item"};
 
+// The real program on an X server of the test's own, as the accessibility
+// bus shows it.
 struct Program {
     XServer x;
     ProgramCopy copy;
-    QTemporaryDir runtime;
     QProcess tarvo;
     QProcess winamp; // a process of WinAMP's location: the bridge gives it WinAMP's window
     std::optional<AtSpi> atspi;
     std::optional<Node> app;
     std::map<QString, std::vector<std::pair<QString, Node>>> byName; // name -> role, node
+
+    // Why the test cannot run here, or nothing.
+    static const char *missing()
+    {
+        if (XServer::executable().isEmpty())
+            return "no Xvfb to show the window on (scripts/common.sh installs xvfb)";
+        if (!QFileInfo::exists("/usr/share/dbus-1/services/org.a11y.Bus.service"))
+            return "no accessibility bus (at-spi2-core is not installed)";
+        if (!QDBusConnection::sessionBus().isConnected())
+            return "no session bus";
+        return nullptr;
+    }
 
     ~Program()
     {
@@ -177,6 +197,47 @@ struct Program {
         tarvo.waitForFinished(5000);
         winamp.kill();
         winamp.waitForFinished(5000);
+    }
+
+    // Starts the program and waits for its window on the bus; an empty
+    // text when it is there, else what went wrong.
+    QString start()
+    {
+        if (x.display().isEmpty() || !copy.ok())
+            return "no X server or no copy of the program";
+        QProcessEnvironment env = copy.environment(x.display(), qEnvironmentVariable("XDG_RUNTIME_DIR"));
+        env.insert("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");
+        tarvo.setProcessEnvironment(env);
+        tarvo.setProcessChannelMode(QProcess::ForwardedOutputChannel); // its errors are read
+        tarvo.start(copy.executable());
+        if (!tarvo.waitForStarted())
+            return "the program did not start";
+        if (!atspi) {
+            const QDBusMessage reply = QDBusConnection::sessionBus().call(
+                QDBusMessage::createMethodCall("org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress"));
+            if (reply.type() != QDBusMessage::ReplyMessage)
+                return reply.errorMessage();
+            atspi.emplace(reply.arguments().value(0).toString());
+            if (!atspi->connected())
+                return "no accessibility bus";
+        }
+        app.reset();
+        if (!waitFor([&] {
+                if (!app)
+                    app = atspi->application("Tarvo");
+                if (!app)
+                    return false;
+                look();
+                return find("Play", "push button").has_value();
+            }))
+            return "the program's window never showed on the accessibility bus";
+        return {};
+    }
+    bool endsWithin(int ms)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        return tarvo.waitForFinished(ms) && clock.elapsed() < ms;
     }
 
     void look()
@@ -265,15 +326,9 @@ struct Program {
 
 TEST(AtSpi, EveryActingControlOfEveryWindowIsNamedAndThePictureButtonsPress)
 {
-    if (XServer::executable().isEmpty())
-        GTEST_SKIP() << "no Xvfb to show the window on (scripts/common.sh installs xvfb)";
-    if (!QFileInfo::exists("/usr/share/dbus-1/services/org.a11y.Bus.service"))
-        GTEST_SKIP() << "no accessibility bus (at-spi2-core is not installed)";
-    if (!QDBusConnection::sessionBus().isConnected())
-        GTEST_SKIP() << "no session bus";
-
+    if (const char *why = Program::missing())
+        GTEST_SKIP() << why;
     Program p;
-    ASSERT_FALSE(p.x.display().isEmpty()) << "Xvfb did not start";
     ASSERT_TRUE(p.copy.ok());
     // WinAMP and Unreal Player where the Options put them, WinAMP chosen; a
     // saved playlist of one song open.
@@ -288,28 +343,9 @@ TEST(AtSpi, EveryActingControlOfEveryWindowIsNamedAndThePictureButtonsPress)
     ASSERT_TRUE(p.copy.write("tarvo.ini", "[Settings]\r\nWinAMP=" + winamp.toUtf8() + "\r\nUnreal Player=" +
                                               unreal.toUtf8() + "\r\nSelectedPlayer=0\r\nPlaylistMode=0\r\n" +
                                               "playlist_name=Evening\r\n"));
-
-    QProcessEnvironment env = p.copy.environment(p.x.display(), qEnvironmentVariable("XDG_RUNTIME_DIR"));
-    env.insert("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");
-    p.tarvo.setProcessEnvironment(env);
-    p.tarvo.setProcessChannelMode(QProcess::ForwardedChannels);
-    p.tarvo.start(p.copy.executable());
-    ASSERT_TRUE(p.tarvo.waitForStarted());
-
-    const QDBusMessage reply = QDBusConnection::sessionBus().call(
-        QDBusMessage::createMethodCall("org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress"));
-    ASSERT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
-    p.atspi.emplace(reply.arguments().value(0).toString());
-    ASSERT_TRUE(p.atspi->connected());
+    const QString started = p.start();
+    ASSERT_TRUE(started.isEmpty()) << started.toStdString();
     AtSpi &atspi = *p.atspi;
-    ASSERT_TRUE(waitFor([&] {
-        if (!p.app)
-            p.app = atspi.application("Tarvo");
-        if (!p.app)
-            return false;
-        p.look();
-        return p.find("Play", "push button").has_value();
-    })) << "the program's window never showed on the accessibility bus";
 
     // ---- the main window
     const struct {
@@ -399,6 +435,37 @@ TEST(AtSpi, EveryActingControlOfEveryWindowIsNamedAndThePictureButtonsPress)
             EXPECT_TRUE(p.findIn(*control, name, "push button")) << name;
         EXPECT_EQ(p.unnamed(*control), QStringList());
     }
+}
+
+// A state that cannot be saved (here a folder where tarvo.ini would be):
+// Exit says so and ends once the message is answered; the session's end
+// (SIGTERM) ends the program with a dialog open, the failure on standard
+// error only.
+TEST(AtSpi, TheProgramEndsWhenItsStateCannotBeSaved)
+{
+    if (const char *why = Program::missing())
+        GTEST_SKIP() << why;
+    Program p;
+    ASSERT_TRUE(p.copy.ok());
+    ASSERT_TRUE(QDir().mkpath(p.copy.folder() + "tarvo.ini"));
+    const QString failure = "Unable to write to " + p.copy.folder() + "tarvo.ini";
+
+    QString started = p.start();
+    ASSERT_TRUE(started.isEmpty()) << started.toStdString();
+    p.atspi->pressWithoutWaiting(*p.find("Exit", "push button"));
+    const std::optional<Node> ok = p.await("OK", "push button");
+    ASSERT_TRUE(ok) << "Exit showed no message";
+    EXPECT_TRUE(p.find(failure, "label")) << "the message does not say what failed";
+    EXPECT_TRUE(p.atspi->press(*ok));
+    EXPECT_TRUE(p.endsWithin(5000)) << "Exit did not end the program";
+
+    started = p.start();
+    ASSERT_TRUE(started.isEmpty()) << started.toStdString();
+    EXPECT_TRUE(p.atspi->press(*p.find("Options", "push button")));
+    ASSERT_TRUE(p.await("Enabled.", "check box")) << "the Options dialog did not open";
+    p.tarvo.terminate(); // SIGTERM
+    EXPECT_TRUE(p.endsWithin(5000)) << "an open dialog held the end";
+    EXPECT_TRUE(QString::fromLocal8Bit(p.tarvo.readAllStandardError()).contains("tarvo: " + failure));
 }
 
 } // namespace

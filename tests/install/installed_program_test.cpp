@@ -8,6 +8,7 @@
 #include "app_fixture.h"
 #include "players/stand_in.h"
 #include "read_only_mount.h"
+#include "small_tmpfs.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -25,6 +26,7 @@
 #include <QXmlStreamReader>
 #include <gtest/gtest.h>
 
+#include <iostream>
 #include <memory>
 #include <optional>
 #include <QDBusConnection>
@@ -403,6 +405,46 @@ TEST(InstalledProgram, SessionEndSavesTheStateAsExitDoes)
         const QString ini = user.dataFolder() + "tarvo.ini";
         EXPECT_EQ(settingsValue(ini, "MediaColumnWidth"), "244");
         EXPECT_EQ(settingsValue(ini, "PlaylistMode"), "0");
+    }
+}
+
+// A state that cannot be saved (a full disk, a folder where tarvo.ini
+// would be) does not keep the session's end waiting: SIGTERM and SIGHUP end
+// the program within 5 s, the failure on standard error.
+TEST(InstalledProgram, SessionEndWithAStateThatCannotBeSavedStillEnds)
+{
+    InstalledTree tree;
+    ASSERT_EQ(tree.install.exitCode, 0) << tree.install.output.toStdString();
+    for (const bool fullDisk : {true, false}) {
+        for (const int signal : {SIGTERM, SIGHUP}) {
+            SCOPED_TRACE((fullDisk ? "a full disk, signal " : "tarvo.ini a folder, signal ") + std::to_string(signal));
+            User user;
+            std::optional<tarvo::testing::SmallTmpfs> disk;
+            if (fullDisk) {
+                disk.emplace(user.dataFolder(), 512);
+                if (!disk->mounted()) {
+                    std::cout << "skipped: " << disk->refusal() << "\n";
+                    continue;
+                }
+            }
+            const auto program = user.start(tree);
+            ASSERT_TRUE(pumpUntil([&] { return QFileInfo(user.dataFolder() + "Playlists").isDir(); }, 30000));
+            QTest::qWait(300); // the event loop runs
+            if (fullDisk) {
+                disk->fill();
+            } else {
+                QFile::remove(user.dataFolder() + "tarvo.ini");
+                ASSERT_TRUE(QDir().mkpath(user.dataFolder() + "tarvo.ini"));
+            }
+            QElapsedTimer clock;
+            clock.start();
+            ::kill(pid_t(program->processId()), signal);
+            ASSERT_TRUE(program->waitForFinished(5000)) << "still running after 5 s";
+            EXPECT_LT(clock.elapsed(), 5000);
+            EXPECT_EQ(program->exitStatus(), QProcess::NormalExit);
+            EXPECT_TRUE(QString::fromLocal8Bit(program->readAllStandardError())
+                            .contains("tarvo: Unable to write to " + user.dataFolder() + "tarvo.ini"));
+        }
     }
 }
 

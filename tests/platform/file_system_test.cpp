@@ -15,6 +15,7 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -152,6 +153,38 @@ TEST(FileWalker, VisitsEveryFileOnceAndSurvivesLoops)
     EXPECT_EQ(calls, 2);
     walkFiles(folder.path() + "missing", WalkOptions{true}, [&](const QString &) { return ++calls; });
     EXPECT_EQ(calls, 2);
+}
+
+// A folder that may not be listed ends a walk told to stop at errors, and
+// says where; other walks go past it.
+TEST(FileWalker, StopsAtAFolderItMayNotListWhenTold)
+{
+    TestFolder folder;
+    folder.write("root/a.mp3");
+    folder.write("root/locked/b.mp3");
+    ::chmod(QFile::encodeName(folder.path()).constData(), 0755);
+    ::chmod(QFile::encodeName(folder.path() + "root").constData(), 0755);
+    ::chmod(QFile::encodeName(folder.path() + "root/locked").constData(), 0);
+    QString why;
+    const std::optional<bool> stops = runUnprivileged(
+        [&] {
+            QStringList found;
+            auto collect = [&](const QString &p) {
+                found << p;
+                return true;
+            };
+            const WalkOutcome strict = walkFiles(folder.path() + "root", WalkOptions{true, true}, collect);
+            const WalkOutcome lenient = walkFiles(folder.path() + "root", WalkOptions{true, false}, collect);
+            // (a.mp3 may come before the locked folder or after it)
+            return strict.kind == WalkOutcome::Kind::Unlistable && strict.where == folder.path() + "root/locked" &&
+                   strict.error == EACCES && lenient.kind == WalkOutcome::Kind::Complete &&
+                   found.contains(folder.path() + "root/a.mp3") && !found.contains(folder.path() + "root/locked/b.mp3");
+        },
+        &why);
+    ::chmod(QFile::encodeName(folder.path() + "root/locked").constData(), 0755);
+    if (!stops)
+        GTEST_SKIP() << why.toStdString();
+    EXPECT_TRUE(*stops);
 }
 
 TEST(AtomicFile, ReplacesWholeOrNotAtAll)

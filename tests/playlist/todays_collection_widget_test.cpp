@@ -1,6 +1,7 @@
 // A folder of music as today's tools make it: listed whole through the
 // program's add paths, and every length as the plug-in tells it within
 // max(1 s, 0.5 %) of what a full decode by ffmpeg gives.
+#include "shipped_types.h"
 #include "app/main_form.h"
 #include "options/options.h"
 #include "playlist/adding.h"
@@ -21,22 +22,6 @@ using namespace tarvo;
 using namespace tarvo::testing;
 
 namespace {
-
-// The length a full decode gives, in seconds; negative when ffmpeg fails.
-double decodedSeconds(const QString &path)
-{
-    QProcess ffmpeg;
-    ffmpeg.start("ffmpeg", {"-nostdin", "-nostats", "-v", "info", "-i", path, "-map", "0:a", "-f", "null", "-"});
-    ffmpeg.waitForFinished(120000);
-    const QString said = QString::fromLocal8Bit(ffmpeg.readAllStandardError());
-    double seconds = -1;
-    static const QRegularExpression time(R"(time=(\d+):(\d+):(\d+\.\d+))");
-    for (auto it = time.globalMatch(said); it.hasNext();) {
-        const auto m = it.next();
-        seconds = m.captured(1).toInt() * 3600 + m.captured(2).toInt() * 60 + m.captured(3).toDouble();
-    }
-    return seconds;
-}
 
 TEST_F(MainWindowTest, TodaysCollectionIsListedWholeWithTrueLengths)
 {
@@ -88,7 +73,7 @@ TEST_F(MainWindowTest, TodaysTypesAreTickedAndEnabledInAnOlderSettingsFile)
     const auto options = window.createOptionsDialog();
     options->load();
     QListWidget *list = options->lstExtensions;
-    ASSERT_EQ(list->count(), 30);
+    ASSERT_EQ(list->count(), shippedFileTypeList().size());
     EXPECT_EQ(list->item(3)->checkState(), Qt::Unchecked); // MP3
     EXPECT_EQ(list->item(17)->text(), "Free Lossless Audio Codec (FLAC)");
     for (int row = 17; row < list->count(); ++row) {

@@ -1,3 +1,4 @@
+#include "shipped_types.h"
 #include "pluginhost/resource_plugin.h"
 
 #include "test_folder.h"
@@ -40,12 +41,13 @@ TEST(ResourceBinding, ShippedPluginFillsEveryTable)
     EXPECT_EQ(tables.playerNames.at(5), "NAD");
     EXPECT_EQ(tables.playerExecutables.at(8), "MPLAYER*.EXE");
     EXPECT_EQ(tables.playerHomePages.size(), 12);
-    EXPECT_EQ(tables.fileTypes.size(), 30);
+    const int types = int(tarvo::testing::shippedFileTypeList().size());
+    EXPECT_EQ(tables.fileTypes, tarvo::testing::shippedFileTypeList());
     EXPECT_EQ(tables.fileTypeLabels.at(3), "MPEG Layer III (MP3)");
     EXPECT_EQ(tables.fileTypeLabels.at(17), "Free Lossless Audio Codec (FLAC)");
-    EXPECT_EQ(tables.fileTypeIcons.size(), 33); // 30 types and three sort indicators
-    EXPECT_EQ(tables.neutralIcon(), 32);
-    EXPECT_FALSE(tables.fileTypeIcons.at(29).isNull()) << "the last type has its own icon";
+    EXPECT_EQ(tables.fileTypeIcons.size(), types + 3); // the types and three sort indicators
+    EXPECT_EQ(tables.neutralIcon(), types + 2);
+    EXPECT_FALSE(tables.fileTypeIcons.at(types - 1).isNull()) << "the last type has its own icon";
     EXPECT_EQ(tables.pluginInfo.size(), 7);
     EXPECT_FALSE(tables.author.isEmpty());
     ASSERT_TRUE(b.version.has_value());

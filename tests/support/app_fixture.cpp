@@ -1,12 +1,12 @@
 #include "app_fixture.h"
 
+#include "shipped_types.h"
+
 #include <QDir>
 
 namespace tarvo::testing {
 
-const QStringList kShippedFileTypes = {"AAC", "MP1", "MP2", "MP3", "MP4", "VQF",  "WMA", "WAV", "IT",  "MOD",
-                                       "XM",  "S3M", "MID", "CDA", "AVI", "M3U",  "PLS", "FLAC", "OGG", "OGA",
-                                       "OPUS", "M4A", "M4B", "WV", "APE", "AIFF", "AIF", "MPC", "TTA", "SPX"};
+const QStringList kShippedFileTypes = shippedFileTypeList();
 
 AppFixture::AppFixture()
 {

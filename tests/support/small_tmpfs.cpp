@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstring>
 #include <sys/mount.h>
+#include <sys/statvfs.h>
 
 namespace tarvo::testing {
 
@@ -34,6 +35,24 @@ void SmallTmpfs::fill() const
     while (filler.write(block) > 0) {
     }
     while (filler.write("f", 1) > 0) {
+    }
+}
+
+} // namespace tarvo::testing
+
+namespace tarvo::testing {
+
+void SmallTmpfs::fillLeaving(qint64 room) const
+{
+    struct statvfs fs;
+    if (::statvfs(m_where.constData(), &fs) != 0)
+        return;
+    const qint64 free = qint64(fs.f_bavail) * qint64(fs.f_frsize);
+    QFile filler(QFile::decodeName(m_where) + QStringLiteral("/filler"));
+    if (free <= room || !filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return;
+    const QByteArray block(4096, 'f');
+    for (qint64 left = (free - room) / block.size(); left > 0 && filler.write(block) > 0; --left) {
     }
 }
 

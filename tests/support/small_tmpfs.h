@@ -21,6 +21,8 @@ public:
     const std::string &refusal() const { return m_refusal; }
     // Fills the file system to its last byte with a file named "filler".
     void fill() const;
+    // Fills it with "filler" until no more than room bytes are free.
+    void fillLeaving(qint64 room) const;
 
 private:
     QByteArray m_where;

@@ -4,6 +4,7 @@
 // wavpack, sox, mutagen; scripts/test.sh installs them): covers, VBR,
 // UTF-16 tags, extensible WAV and every container of the type table.
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QString>
 #include <QStringList>
@@ -97,6 +98,23 @@ inline const std::vector<MusicStep> &todaysMusicRecipe()
         {"", {"/usr/bin/python3", "-c", kMutagen, "{OUT}", "{SRC}cover.png"}},
     };
     return steps;
+}
+
+// The length a full decode of the file's sound by ffmpeg gives, in
+// seconds; negative when ffmpeg fails.
+inline double decodedSeconds(const QString &path)
+{
+    QProcess ffmpeg;
+    ffmpeg.start("ffmpeg", {"-nostdin", "-nostats", "-v", "info", "-i", path, "-map", "0:a", "-f", "null", "-"});
+    ffmpeg.waitForFinished(120000);
+    const QString said = QString::fromLocal8Bit(ffmpeg.readAllStandardError());
+    double seconds = -1;
+    static const QRegularExpression time(R"(time=(\d+):(\d+):(\d+\.\d+))");
+    for (auto it = time.globalMatch(said); it.hasNext();) {
+        const auto m = it.next();
+        seconds = m.captured(1).toInt() * 3600 + m.captured(2).toInt() * 60 + m.captured(3).toDouble();
+    }
+    return seconds;
 }
 
 inline QString missingEncoder()

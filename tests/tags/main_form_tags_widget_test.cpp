@@ -17,6 +17,7 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QMouseEvent>
@@ -293,6 +294,41 @@ TEST_F(TagsWindowTest, FilesWithOnlyAnId3v2TagShowItInThePanelAndTheEditor)
     EXPECT_TRUE(prompts.asked.isEmpty());
 }
 
+// A download's tags, which Tarvo reads by hand, show in the panel and the
+// editor; a Save into it is refused with the reason, and the file keeps
+// every byte.
+TEST_F(TagsWindowTest, ADownloadShowsItsTagsAndRefusesASave)
+{
+    if (const QString why = tarvo::testing::missingTagger("ffmpeg", "ffmpeg"); !why.isEmpty())
+        GTEST_SKIP() << why.toStdString();
+    const QString path = folder.path() + "music/download_61.mka";
+    QDir().mkpath(folder.path() + "music");
+    ASSERT_EQ(tarvo::testing::runTagger("ffmpeg", {"-v", "error", "-f", "lavfi", "-i", "sine=duration=1", "-c:a",
+                                                   "libopus", "-metadata", "title=Live at Home", "-metadata",
+                                                   "artist=Band", "-metadata", "album=Sessions", "-metadata",
+                                                   "date=2026", path}),
+              "");
+    const QByteArray before = folder.read("music/download_61.mka");
+    const int row = appendEntry(form->state().playlist, path);
+    select({row}, row);
+    form->refreshInfoPanel();
+    EXPECT_EQ(panel(), (QStringList{"Title: Live at Home", "Artist: Band", "Album: Sessions", "Year: 2026",
+                                    "Length: 01:01", "Path: " + folder.path() + "music/"}));
+
+    QTimer::singleShot(0, [&] {
+        auto *editor = qobject_cast<TID3Form *>(QApplication::activeModalWidget());
+        ASSERT_NE(editor, nullptr);
+        EXPECT_EQ(editor->txtTitle->text(), "Live at Home");
+        editor->txtTitle->setText("Changed");
+        editor->cmdSave->click();
+        editor->cmdExit->click();
+    });
+    form->mnuID3->trigger();
+    ASSERT_FALSE(prompts.asked.isEmpty());
+    EXPECT_EQ(prompts.asked.front().text, "Tarvo can not write tags into .mka files.");
+    EXPECT_EQ(folder.read("music/download_61.mka"), before);
+}
+
 TEST_F(TagsWindowTest, F3OpensTheEditorOnTheFocusedEntry)
 {
     add("a_1.mp3");
@@ -437,6 +473,33 @@ TEST_F(TagsWindowTest, TheClickedFileOnASlowFileSystemIsReadInTheBackground)
     reader.waitForDone();
     QApplication::processEvents();
     EXPECT_EQ(panel(), fastLines);
+}
+
+
+// Copies that killed tag saves left beside the files go when the window
+// meets their folder: a hover over an entry, the list shown at start.
+TEST_F(TagsWindowTest, LeftCopiesGoWhenAHoverMeetsTheirFolder)
+{
+    const QString hoveredCopy = folder.write("hovered/.song_40.mp3.tarvo-k1LLed.mp3", audioBytes(900));
+    QFile::setPermissions(hoveredCopy, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    const int row = add("song_40.mp3", QByteArray(), "hovered/");
+    moveOver(form->LstMusicList->viewport(), rowCentre(row));
+    EXPECT_TRUE(pumpUntil([&] { return !QFileInfo::exists(hoveredCopy); }));
+    EXPECT_TRUE(QFileInfo::exists(folder.path() + "hovered/song_40.mp3"));
+}
+
+using LeftCopiesAtStart = MainWindowTest;
+
+TEST_F(LeftCopiesAtStart, GoForTheFoldersOfTheListShown)
+{
+    const QString listed = folder.write("listed/song.mp3", audioBytes(900));
+    const QString listedCopy = folder.write("listed/.song.mp3.tarvo-k1LLed.mp3", audioBytes(900));
+    QFile::setPermissions(listedCopy, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    folder.write("Playlists/Mix.m3u", tarvo::testing::crlfLines({listed}));
+    open("[Settings]\r\nplaylist_name=Mix\r\nPlaylistMode=0\r\n");
+    EXPECT_TRUE(pumpUntil([&] { return !QFileInfo::exists(listedCopy); }));
+    EXPECT_TRUE(QFileInfo::exists(listed));
+    EXPECT_EQ(form->state().playlist.list().count(), 1);
 }
 
 } // namespace

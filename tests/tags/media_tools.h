@@ -45,6 +45,7 @@ inline QString makeMedia(const QString &path)
     else if (ext == "wv") codec = {"-c:a", "wavpack"};
     else if (ext == "wma") codec = {"-c:a", "wmav2"};
     else if (ext == "aiff") codec = {"-c:a", "pcm_s16be"};
+    else if (ext == "tta") codec = {"-c:a", "tta"};
     return runTagger("ffmpeg", QStringList{"-v", "error", "-y", "-f", "lavfi", "-i", "sine=frequency=440:duration=1:sample_rate=44100",
                                            "-map_metadata", "-1", "-fflags", "+bitexact"} +
                                    codec + QStringList{path});
@@ -153,6 +154,17 @@ inline QString mutagenTag(const QString &path, const QJsonObject &fields, int id
     return runTagger(python(), {"-c", kMutagenScript, "tag", path,
                                  QString::fromUtf8(QJsonDocument(fields).toJson(QJsonDocument::Compact)),
                                  QString::number(id3v2Version)});
+}
+
+// The fields most tests tag their files with.
+inline const QJsonObject kOldFields{{"title", "Old"}, {"artist", "Band"}, {"album", "Album"}, {"date", "2001"},
+                                    {"genre", "Rock"}};
+
+// makeMedia, then mutagenTag; empty when both worked.
+inline QString makeTaggedMedia(const QString &path, const QJsonObject &fields, int id3v2Version = 4)
+{
+    const QString made = makeMedia(path);
+    return made.isEmpty() ? mutagenTag(path, fields, id3v2Version) : made;
 }
 
 inline QJsonObject runJson(const QString &program, const QStringList &arguments)

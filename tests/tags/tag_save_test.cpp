@@ -60,9 +60,8 @@ protected:
     QString made(const QString &name, int id3v2Version = 4)
     {
         const QString path = folder.path() + name;
-        EXPECT_EQ(makeMedia(path), "");
-        EXPECT_EQ(mutagenTag(path, {{"title", kJapanese}, {"artist", kAccented}, {"album", kLongAlbum},
-                                    {"date", "2001"}, {"genre", "Rock"}}, id3v2Version),
+        EXPECT_EQ(makeTaggedMedia(path, {{"title", kJapanese}, {"artist", kAccented}, {"album", kLongAlbum},
+                                         {"date", "2001"}, {"genre", "Rock"}}, id3v2Version),
                   "");
         return path;
     }

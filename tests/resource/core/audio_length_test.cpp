@@ -3,6 +3,8 @@
 #include "audio_fixtures.h"
 #include "audio_length.h"
 #include "dispatch.h"
+#include "length_cases.h"
+#include "length_bound.h"
 #include "media_file.h"
 #include "media_fixtures.h"
 #include "tag_spans.h"
@@ -14,47 +16,41 @@ using namespace resource::fixtures;
 
 namespace {
 
-struct LengthCase {
-    const char *name; // the file's name: its extension picks the reader
-    QByteArray bytes;
-    int seconds;
-};
-
-void expectLengths(const std::vector<LengthCase> &cases)
+// Audio bytes after the headers, as many as the seconds take at the floor:
+// no file holds more play time than its bytes do.
+QByteArray roomFor(const QByteArray &headers, int seconds, uint32_t floor)
 {
-    MediaFolder folder;
-    for (const LengthCase &c : cases)
-        EXPECT_EQ(mediaDuration(folder.write(c.name, c.bytes).c_str()), c.seconds) << c.name;
+    return headers + QByteArray(int(int64_t(seconds) * floor / 8) + 1, '\0');
 }
 
 TEST(LosslessLengths, ComeFromTheStreamHeaders)
 {
     expectLengths({
-        {"a.flac", flacFile(44100, 44100ull * 200 + 5), 200},
+        {"a.flac", roomFor(flacFile(44100, 44100ull * 200 + 5), 200, floor_bps::flac), 200},
         {"b.flac", id3v2Tag(3000) + flacFile(96000, 96000ull * 61), 61},
-        {"c.flac", flacFile(192000, 192000ull * 30000), 30000}, // 36-bit sample count
+        {"c.flac", roomFor(flacFile(192000, 192000ull * 30000), 30000, floor_bps::flac), 30000}, // 36-bit sample count
         {"d.flac", flacFile(44100, 0), 0},                      // the encoder did not know
         {"e.flac", flacFile(0, 1000), 0},
         {"f.flac", flacFile(44100, 44100ull * 9).left(20), 0}, // cut inside the stream information
         {"g.flac", QByteArray("fLaC") + char(4) + QByteArray(40, '\0'), 0}, // no stream information first
-        {"a.wv", wavpackFile(44100ull * 185, 9), 185},
+        {"a.wv", roomFor(wavpackFile(44100ull * 185, 9), 185, floor_bps::wavpack), 185},
         {"b.wv", wavpackFile(48000ull * 3, 10), 3},
         {"c.wv", wavpackFile(22000ull * 7, 15, 22000), 7}, // a rate outside the table
         {"d.wv", wavpackFile(0xFFFFFFFFull, 9), 0},        // written to a stream
-        {"e.wv", wavpackFile(44100ull * 200000, 9), 200000}, // beyond 32 bits of samples
+        {"e.wv", roomFor(wavpackFile(44100ull * 200000, 9), 200000, floor_bps::wavpack), 200000}, // beyond 32 bits of samples
         {"a.ape", apeFile(3990, 10, 1000, 44100), int((9ull * 73728 * 4 + 1000) / 44100)},
         {"b.ape", apeFile(3970, 4, 500, 44100), int((3ull * 73728 * 4 + 500) / 44100)},
         {"c.ape", apeFile(3920, 40, 500, 44100), int((39ull * 73728 + 500) / 44100)},
         {"d.ape", apeFile(3800, 40, 500, 44100, 4000), int((39ull * 73728 + 500) / 44100)},
         {"e.ape", apeFile(3800, 40, 500, 44100), int((39ull * 9216 + 500) / 44100)},
         {"f.ape", apeFile(3990, 0, 0, 44100), 0},
-        {"a.tta", ttaFile(44100 * 95, 44100), 95},
-        {"b.tta", id3v2Tag(100) + ttaFile(48000 * 2, 48000), 2},
+        {"a.tta", roomFor(ttaFile(44100 * 95, 44100), 95, floor_bps::generic), 95},
+        {"b.tta", roomFor(id3v2Tag(100) + ttaFile(48000 * 2, 48000), 2, floor_bps::generic), 2},
         {"a.mpc", musepack7File(44100 * 10 / 1152 + 1, 0), 10},
         {"b.mpc", musepack8File(48000 * 20 + 500, 500, 1), 20},
         {"c.mpc", musepack8File(100, 500, 0), 0},
-        {"a.aiff", aiffFile(44100 * 42, 44100), 42},
-        {"b.aif", aiffFile(48000 * 5, 48000, true, 3), 5}, // AIFF-C, odd chunks before
+        {"a.aiff", roomFor(aiffFile(44100 * 42, 44100), 42, floor_bps::generic), 42},
+        {"b.aif", roomFor(aiffFile(48000 * 5, 48000, true, 3), 5, floor_bps::generic), 5}, // AIFF-C, odd chunks before
         {"c.aiff", aiffFile(44100 * 42, 0), 0},
         {"d.aiff", QByteArray("FORM\0\0\0\4AIFF", 12), 0},
     });
@@ -69,7 +65,7 @@ TEST(OggLengths, ComeFromTheLastPagesPosition)
         {"d.opus", oggFile(opusPacket(3840), 100), 0},
         {"e.spx", oggFile(speexPacket(32000), 32000ull * 9), 9},
         {"f.oga", oggFile(vorbisPacket(48000), 48000ull * 3, 40), 3}, // last page beyond the first window
-        {"g.ogg", oggFile(vorbisPacket(44100), 44100ull * 5) + QByteArray(100000, '\0'), 0}, // no page at the end
+        {"g.ogg", oggFile(vorbisPacket(44100), 44100ull * 5) + QByteArray(100000, '\0'), 5}, // junk after the last page
         {"h.ogg", oggFile(vorbisPacket(44100), 44100ull * 5).chopped(100), 3}, // the last page cut: the one before
         {"i.ogg", oggFile(QByteArray("\x01theora", 7) + QByteArray(40, '\0'), 1000), 0},
         {"j.ogg", oggFile(vorbisPacket(44100), 44100ull * 5, 2, 7) + oggPage(4, 44100ull * 99, 8, "x"), 5},
@@ -80,14 +76,14 @@ TEST(OggLengths, ComeFromTheLastPagesPosition)
 TEST(Mp4AndAsfLengths, ComeFromTheirMovieAndFileHeaders)
 {
     expectLengths({
-        {"a.m4a", mp4File(44100, 44100ull * 241), 241},
-        {"b.m4b", mp4File(1000, 1000ull * 36000, 1), 36000}, // version 1: 64-bit fields
+        {"a.m4a", roomFor(mp4File(44100, 44100ull * 241), 241, floor_bps::mp4), 241},
+        {"b.m4b", roomFor(mp4File(1000, 1000ull * 36000, 1), 36000, floor_bps::mp4), 36000}, // version 1: 64-bit fields
         {"c.mp4", mp4File(600, 600 * 12, 0, 256, true), 12},
         {"d.m4a", mp4File(0, 1000), 0},
         {"e.m4a", mp4File(44100, 44100ull * 241).chopped(20), 0}, // the movie header cut short
         {"f.m4a", mp4Box("ftyp", "M4A ") + be32(1) + "mdat" + be64(1ull << 40), 0}, // mdat beyond the file
         {"g.aac", mp4File(44100, 44100ull * 8), 8}, // an MP4 file under an .aac name
-        {"a.wma", asfFile(10000000ull * 183 + 30000000, 3000), 183},
+        {"a.wma", roomFor(asfFile(10000000ull * 183 + 30000000, 3000), 183, floor_bps::generic), 183},
         {"b.wma", asfFile(10000000ull * 60, 0, 300000), 60}, // a cover before the file properties
         {"c.wma", asfFile(1000, 3000), 0},
         {"d.wma", asfFile(10000000ull * 60, 0).left(60), 0},

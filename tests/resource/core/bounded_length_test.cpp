@@ -2,7 +2,9 @@
 // end: on 4 GB sparse files, of zeros or a type's own headers with zeros
 // behind them, every reader of the type table reads a few megabytes at most.
 #include "audio_fixtures.h"
+#include "container_fixtures.h"
 #include "dispatch.h"
+#include "length_bound.h"
 #include "media_file.h"
 #include "media_fixtures.h"
 #include "tables.h"
@@ -47,6 +49,24 @@ QByteArray headerOf(const std::string &type)
         {"MPC", musepack8File(0, 0, 0).left(6)},
         {"TTA", ttaFile(0xFFFFFFFF, 44100)},
         {"SPX", oggPage(2, 0, 1, speexPacket(32000))},
+        {"MID", midiFile(0, 96, {midiNote(0) + midiEnd(960)})},
+        {"MKA", matroskaFile(-1, 1000000, {{0, {0, 20}}}, true)},
+        {"WEBM", matroskaFile(-1, 1000000, {{0, {0, 20}}}, true)},
+        {"MKV", matroskaFile(-1, 1000000, {{0, {0, 20}}}, true)},
+        {"MOV", mp4File(600, 6000).left(40)},
+        {"M4V", mp4File(600, 6000).left(40)},
+        {"M4R", mp4File(600, 6000).left(40)},
+        {"3GP", mp4File(600, 6000).left(40)},
+        {"OGV", oggPage(2, 0, 1, vorbisPacket(44100))},
+        {"AIFC", aiffFile(0, 44100, true).left(30)},
+        {"CAF", cafFile(44100, 4, 1, 1000, -1, {}, true)},
+        {"AC3", ac3Frames(20)},
+        {"DTS", dtsFrames(20)},
+        {"AMR", amrFile(20)},
+        {"DSF", dsfFile(2822400, 0, 1000)},
+        {"DFF", dffFile(2822400, 2, 1000)},
+        {"TS", transportStream(0, 45000, 10)},
+        {"M2TS", transportStream(0, 45000, 10, 4, true)},
     };
     const auto it = starts.find(type);
     return it == starts.end() ? QByteArray() : it->second;
@@ -72,6 +92,39 @@ TEST(BoundedLength, ReadsLittleOfAHugeFile)
             EXPECT_GE(seconds, 0) << what;
             ::unlink(path.c_str());
         }
+    }
+}
+
+// Headers that claim more than their bytes can hold give what the bytes
+// hold at the format's floor, and never the 32-bit limit.
+TEST(BoundedLength, LyingHeadersGiveWhatTheBytesHold)
+{
+    WaveFormat trickle;
+    trickle.bytesPerSecond = 1;
+    QByteArray avi = aviFile({AviStream{"vids", 0xFFFFFFFF, 1, 0xFFFFFFFF}});
+    const struct {
+        const char *name;
+        QByteArray bytes;
+        uint32_t floor;
+    } cases[] = {
+        {"a.flac", flacFile(1, 0xFFFFFFFFFull, 4000), floor_bps::flac},
+        {"b.opus", oggFile(opusPacket(0), 0x3FFFFFFFFFFFFFFFull), floor_bps::ogg},
+        {"c.ogg", oggFile(vorbisPacket(1), 0xFFFFFFFFFFull, 20), floor_bps::ogg},
+        {"d.m4a", mp4File(1, 0xFFFFFFFFull), floor_bps::mp4},
+        {"e.wma", asfFile(~0ull >> 1, 0), floor_bps::generic},
+        {"f.wv", wavpackFile(0xFFFFFFFFFEull, 0) + QByteArray(5000, 0), floor_bps::wavpack},
+        {"g.ape", apeFile(3990, 0xFFFFFFFF, 1, 1), floor_bps::ape},
+        {"h.tta", ttaFile(0xFFFFFFF0, 1) + QByteArray(50000, 0), floor_bps::generic},
+        {"i.mpc", musepack7File(0xFFFFFFFF, 3), floor_bps::musepack},
+        {"j.aiff", aiffFile(0xFFFFFFFF, 1) + QByteArray(50000, 0), floor_bps::generic},
+        {"k.wav", waveFile(trickle, 50000), floor_bps::generic},
+        {"l.avi", avi, floor_bps::generic},
+    };
+    MediaFolder folder;
+    for (const auto &c : cases) {
+        const int seconds = mediaDuration(folder.write(c.name, c.bytes).c_str());
+        EXPECT_GT(seconds, 0) << c.name;
+        EXPECT_EQ(seconds, longestSeconds(c.bytes.size(), c.floor)) << c.name;
     }
 }
 

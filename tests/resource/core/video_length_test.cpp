@@ -1,3 +1,4 @@
+#include "length_bound.h"
 #include "media_fixtures.h"
 #include "video_length.h"
 
@@ -20,7 +21,7 @@ AviStream stream(const char *type, uint32_t scale, uint32_t rate, uint32_t lengt
 
 TEST(AviLength, TakesTheFirstVideoStream)
 {
-    QByteArray truncated = aviFile({stream("vids", 1, 25, 250)});
+    QByteArray truncated = aviFile({stream("vids", 1, 25, 250)}, 0);
     truncated.chop(12); // the movi list
     QByteArray hugeRiff = aviFile({stream("vids", 1, 25, 250)});
     putLe32(hugeRiff, 4, 0xFFFFFFF0); // a file cut short after its headers
@@ -38,8 +39,9 @@ TEST(AviLength, TakesTheFirstVideoStream)
         {"truncated to whole seconds", aviFile({stream("vids", 1, 25, 249)}), 9},
         {"rate 0", aviFile({stream("vids", 1, 0, 250)}), 0},
         {"no video stream", aviFile({stream("auds", 1, 44100, 441000)}), 0},
-        {"huge length x scale", aviFile({stream("vids", 0xFFFFFFFF, 1, 0xFFFFFFFF)}), INT32_MAX},
-        {"movi cut away", truncated, 10},
+        {"huge length x scale: what the bytes hold", aviFile({stream("vids", 0xFFFFFFFF, 1, 0xFFFFFFFF)}),
+         longestSeconds(aviFile({stream("vids", 1, 1, 1)}).size(), floor_bps::generic)},
+        {"movi cut away: headers hold no play time", truncated, 0},
         {"RIFF size beyond the file", hugeRiff, 10},
         {"header list beyond the file", bigChunk, 0},
         {"wave file", waveFile(WaveFormat{}, 100), 0},

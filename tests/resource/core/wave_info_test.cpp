@@ -1,4 +1,5 @@
 #include "media_fixtures.h"
+#include "length_bound.h"
 #include "wave_info.h"
 
 #include <gtest/gtest.h>
@@ -56,6 +57,18 @@ WaveFormat adpcm()
     return f;
 }
 
+WaveFormat alaw()
+{
+    WaveFormat f;
+    f.formatTag = 6;
+    f.channels = 1;
+    f.samplesPerSecond = 8000;
+    f.bytesPerSecond = 8000;
+    f.blockAlign = 1;
+    f.bitsPerSample = 8;
+    return f;
+}
+
 struct WaveCase {
     const char *what;
     QByteArray bytes;
@@ -71,7 +84,14 @@ TEST(WaveAnalysis, WalksTheChunksAsTheFileHasThem)
     const std::vector<WaveCase> cases = {
         {"16-bit stereo, 176400 data bytes", waveFile(pcm16Stereo(), 176400), 1, 1, "data"},
         {"8-bit mono, same RIFF size", riffFile("WAVE", {fmtChunk(pcm8Mono()), data}), 4, 1, "data"},
-        {"ADPCM keeps its format, no duration", waveFile(adpcm(), 176400), 0, 2, ""},
+        {"ADPCM without a fact chunk: its byte rate", waveFile(adpcm(), 176400), 7, 2, "data"},
+        {"ADPCM: the fact chunk's samples", riffFile("WAVE", {fmtChunk(adpcm()), chunk("fact", le32(44100 * 9 + 7)), chunk("data", QByteArray(176400, 0))}), 9, 2, "data"},
+        {"A-law at its byte rate", riffFile("WAVE", {fmtChunk(alaw()), chunk("data", QByteArray(8000 * 5, 0))}), 5, 6, "data"},
+        {"a fact chunk of 0 (a writer that could not go back)", riffFile("WAVE", {fmtChunk(alaw()), chunk("fact", le32(0)), chunk("data", QByteArray(8000 * 5, 0))}), 5, 6, "data"},
+        {"an odd chunk and its pad byte before data",
+         riffFile("WAVE", {fmt, chunk("LIST", QByteArray("INFOISFT\x05\0\0\0abcd", 17)) + '\0', data}), 1, 1, "data"},
+        {"an odd chunk whose pad byte was left out",
+         riffFile("WAVE", {fmt, chunk("LIST", QByteArray("INFOISFT\x05\0\0\0abcd", 17)), data}), 1, 1, "data"},
         {"LIST chunk between fmt and data",
          riffFile("WAVE", {fmt, chunk("LIST", QByteArray("INFOISFT\x04\0\0\0abc", 15)), data}), 1, 1, "data"},
         {"odd chunk before fmt skipped by exactly its size",
@@ -172,10 +192,10 @@ TEST(WaveAnalysis, StopsAtAFormatChunkSmallerThanItsFields)
     EXPECT_EQ(wave.duration, 0);
 }
 
-TEST(WaveAnalysis, ClampsADurationBeyond32Bits)
+TEST(WaveAnalysis, BoundsADurationByTheBytes)
 {
     // The data chunk counts only as far as the file goes: a sparse file of
-    // 4 GB holds it whole.
+    // 4 GB holds it whole, but no more than 4 GB hold at 2 kbit/s.
     MediaFolder folder;
     wave_info_class wave;
     WaveFormat f;
@@ -184,7 +204,7 @@ TEST(WaveAnalysis, ClampsADurationBeyond32Bits)
         folder.write("a.wav", riffFile("WAVE", {fmtChunk(f), chunk("data", "", 0xFFFFFFF0)}, 0xFFFFFFF0));
     ASSERT_EQ(::truncate(path.c_str(), 0xFFFFFFF0 + 8), 0);
     wave.analyse(path.c_str());
-    EXPECT_EQ(wave.duration, INT32_MAX);
+    EXPECT_EQ(wave.duration, longestSeconds(int64_t(0xFFFFFFF0) + 8, floor_bps::generic));
 }
 
 TEST(WaveFormatNames, CoverTheTable)

@@ -1,6 +1,7 @@
 // Loads the built plugins/resource.tvr as the program does and checks its
 // outer face: the ten entry points, the tables, the lists' ownership and the
 // embedded pictures. This program links nothing of the plug-in.
+#include "shipped_types.h"
 #include "tarvo/plugin_abi.h"
 
 #include <QApplication>
@@ -77,12 +78,15 @@ TEST_F(ResourcePlugin, AnswersItsTables)
     EXPECT_EQ(QSet<QString>(urls.begin(), urls.end()).size(), 12) << "one home page per player";
 
     const QStringList extensions = take(plugin.entry<tarvo_list_fn>("_get_new_extensions"));
-    // The first seventeen rows as they always were, today's containers after them.
-    EXPECT_EQ(extensions, QStringList({"AAC", "MP1", "MP2", "MP3", "MP4", "VQF", "WMA", "WAV", "IT", "MOD",
+    // The first seventeen rows as they always were, today's containers after
+    // them, and every type added since after those.
+    EXPECT_EQ(extensions, tarvo::testing::shippedFileTypeList());
+    EXPECT_EQ(extensions.mid(0, 30), QStringList({"AAC", "MP1", "MP2", "MP3", "MP4", "VQF", "WMA", "WAV", "IT", "MOD",
                                        "XM", "S3M", "MID", "CDA", "AVI", "M3U", "PLS", "FLAC", "OGG", "OGA",
                                        "OPUS", "M4A", "M4B", "WV", "APE", "AIFF", "AIF", "MPC", "TTA", "SPX"}));
     const QStringList descriptions = take(plugin.entry<tarvo_list_fn>("_get_new_descriptions"));
-    EXPECT_EQ(descriptions,
+    EXPECT_EQ(descriptions.size(), extensions.size());
+    EXPECT_EQ(descriptions.mid(0, 30),
               QStringList({"Advanced Audio Coding", "MPEG Layer I", "MPEG Layer II", "MPEG Layer III",
                            "MPEG Layer IV", "TwinVQ", "Microsoft Windows Media 4.0", "Microsoft Windows Wave",
                            "Impulse Tracker Module", "ProTracker Module", "eXtended Module",
@@ -129,7 +133,7 @@ TEST_F(ResourcePlugin, HandsEveryCallANewListThatItsReleaseFrees)
 TEST_F(ResourcePlugin, EmbedsItsIconsAndPicture)
 {
     // Loading the library registered its pictures.
-    constexpr int kTypes = 30;
+    const int kTypes = int(tarvo::testing::shippedFileTypeList().size());
     for (int n = 1; n <= kTypes; ++n) {
         const QString path = QStringLiteral(":/resource.tvr/icons/%1.png").arg(n);
         const QImage icon(path);
@@ -137,7 +141,7 @@ TEST_F(ResourcePlugin, EmbedsItsIconsAndPicture)
         EXPECT_EQ(icon.size(), QSize(16, 16)) << path.toStdString();
         EXPECT_TRUE(icon.hasAlphaChannel()) << path.toStdString();
     }
-    EXPECT_FALSE(QFile::exists(":/resource.tvr/icons/31.png"));
+    EXPECT_FALSE(QFile::exists(QStringLiteral(":/resource.tvr/icons/%1.png").arg(kTypes + 1)));
     EXPECT_FALSE(QFile::exists(":/resource.tvr/icons/0.png"));
     // The 16-colour icons: MP1..MP4 and XM.
     for (int n : {2, 3, 4, 5, 11}) {

@@ -2,6 +2,7 @@
 // each, built by the same fixtures as the tests.
 //   resource_fuzz_seeds <corpus folder>
 #include "audio_fixtures.h"
+#include "container_fixtures.h"
 #include "media_fixtures.h"
 
 #include <QDir>
@@ -79,6 +80,40 @@ int main(int argc, char **argv)
     seed("openmpt", "protracker", protrackerModule(1));
     seed("openmpt", "xm", xmFile(XmFields{}, 8));
     seed("openmpt", "s3m", s3mFile(S3mFields{}, 8));
+    const std::vector<MatroskaCluster> clusters = {{0, {0, 20}, 30}, {1000, {0, 40}, 30}};
+    seed("matroska", "duration", matroskaFile(61234.5, 1000000, clusters));
+    seed("matroska", "live", matroskaFile(-1, 1000000, clusters, true));
+    seed("matroska", "tags_after", matroskaFile(-1, 1000000, clusters, false, matroskaTags({{"TITLE", "x"}})));
+    seed("caf", "pcm", cafFile(44100, 4, 1, 400));
+    seed("caf", "packet_table", cafFile(44100, 0, 1024, 200, 44100 * 7));
+    seed("caf", "to_the_end", cafFile(48000, 4, 1, 300, -1, {{"title", "t"}}, true));
+    seed("ac3", "ac3", ac3Frames(4, 0));
+    seed("ac3", "eac3", eac3Frames(3, 64));
+    seed("dts", "core", dtsFrames(3, 256));
+    seed("amr", "narrow", amrFile(30));
+    seed("amr", "wide", amrFile(20, 8, true));
+    seed("dsf", "plain", dsfFile(2822400, 5000, 100));
+    seed("dff", "dsd", dffFile(2822400, 2, 200));
+    seed("dff", "dst", dffFile(2822400, 2, 100, 300));
+    seed("ts", "ts", transportStream(900000, 45000, 8, 2));
+    seed("ts", "m2ts", transportStream(900000, 45000, 8, 2, true));
+    const QByteArray tempo = midiTempo(0, 500000) + midiTempo(960, 1000000) + midiEnd(0);
+    const QByteArray notes = midiNote(0) + midiNote(1920, false) + midiEnd(0);
+    seed("midi", "format1", midiFile(1, 96, {tempo, notes}));
+    seed("midi", "smpte", midiFile(0, 0xE728, {midiNote(0) + midiEnd(12000)}));
+    // The tags read by hand: the first byte picks the container.
+    auto tags = [&](char which, const char *name, const QByteArray &file) {
+        ok = put(root, "container_tags", name, QByteArray(1, which) + file) && ok;
+    };
+    tags(0, "matroska", matroskaFile(-1, 1000000, clusters, false, matroskaTags({{"TITLE", "t"}, {"ARTIST", "a"}})));
+    tags(1, "caf", cafFile(44100, 4, 1, 16, -1, {{"title", "t"}, {"artist", "a"}, {"year", "2001"}}));
+    const QByteArray text = QByteArray("\0\x01\x55\xC4", 4) + "t";
+    tags(2, "quicktime", mp4Box("moov", mp4Box("udta", mp4Box("\xA9nam", text) + mp4Box("perf", QByteArray(6, '\0') + "a"))));
+    tags(3, "dff_texts", dffFile(2822400, 2, 16, 0, QByteArray("DIIN") + be64(17) + "DITI" + be64(5) + be32(1) + "t" + '\0'));
+    tags(4, "dsf_id3", dsfFile(2822400, 100, 16, id3v2Tag(20)));
+    tags(5, "dff_id3", dffFile(2822400, 2, 16, 0, QByteArray("ID3 ") + be64(30) + id3v2Tag(20)));
+    tags(6, "ogg_comment", oggPage(2, 0, 1, vorbisPacket(44100)) +
+                               oggPage(0, 0, 1, QByteArray("\x03vorbis", 7) + le32(1) + "v" + le32(1) + le32(7) + "TITLE=t" + '\1'));
 
     WaveFormat adpcm;
     adpcm.formatTag = 2;
@@ -95,8 +130,8 @@ int main(int argc, char **argv)
 
     AviStream video, audio;
     audio.type = "auds";
-    ok = put(root, "avi", "video", aviFile({video})) && ok;
-    ok = put(root, "avi", "audio_then_video", aviFile({audio, video})) && ok;
+    ok = put(root, "avi", "video", aviFile({video}, 2048)) && ok;
+    ok = put(root, "avi", "audio_then_video", aviFile({audio, video}, 2048)) && ok;
 
     ok = put(root, "path", "track", "/media/cdrom/Track07.cda") && ok;
     ok = put(root, "path", "dotted_folder", "/music.d/song") && ok;

@@ -130,7 +130,7 @@ QByteArray s3mFile(const S3mFields &f, int trailingBytes)
     return b + QByteArray(trailingBytes, '\0');
 }
 
-QByteArray aviFile(const std::vector<AviStream> &streams)
+QByteArray aviFile(const std::vector<AviStream> &streams, int moviBytes)
 {
     QByteArray avih(56, '\0');
     putLe32(avih, 0, 40000);                        // microseconds per frame
@@ -145,7 +145,7 @@ QByteArray aviFile(const std::vector<AviStream> &streams)
         QByteArray strl = QByteArray("strl") + chunk("strh", strh) + chunk("strf", QByteArray(40, '\0'));
         hdrl += chunk("LIST", strl);
     }
-    return riffFile("AVI ", {chunk("LIST", hdrl), chunk("LIST", QByteArray("movi"))});
+    return riffFile("AVI ", {chunk("LIST", hdrl), chunk("LIST", QByteArray("movi") + QByteArray(moviBytes, '\0'))});
 }
 
 MediaFolder::MediaFolder()

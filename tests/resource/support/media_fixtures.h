@@ -75,8 +75,10 @@ struct AviStream {
     uint32_t rate = 25;
     uint32_t length = 250;
 };
-// An AVI file: hdrl with avih and one strl per stream, then a movi list.
-QByteArray aviFile(const std::vector<AviStream> &streams);
+// An AVI file: hdrl with avih and one strl per stream, then a movi list of
+// moviBytes of frames (enough for the lengths of the tests: no file holds
+// more play time than its bytes do).
+QByteArray aviFile(const std::vector<AviStream> &streams, int moviBytes = 16384);
 
 // A temporary folder whose files are written from bytes.
 class MediaFolder {

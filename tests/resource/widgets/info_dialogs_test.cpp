@@ -158,7 +158,7 @@ TEST_F(InfoDialogs, WaveDialogListsTheFormat)
           "Samplerate: 44100", "Bytes per Second: 176400", "Block Align: 4"},
          "176436"},
         {"ADPCM", waveFile(adpcm, 176400),
-         {"Length of Wave File: 0 seconds", "Size of Format: 16", "Format Type: Microsoft ADPCM",
+         {"Length of Wave File: 7 seconds", "Size of Format: 16", "Format Type: Microsoft ADPCM",
           "Number of Channels: 2", "Samplerate: 44100", "Bytes per Second: 22311", "Block Align: 1024"},
          "176436"},
         {"RIFF size beyond 2 GB shown signed", riffFile("WAVE", {fmtChunk(fixtures::WaveFormat{})}, 0xFFFFFFFE),
