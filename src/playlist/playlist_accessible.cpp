@@ -21,11 +21,28 @@ int columnsOf(const PlaylistView *view) { return strideOf(view) - 1; }
 int rowsOf(const PlaylistView *view) { return view->model() ? view->model()->rowCount() : 0; }
 int childIndex(const PlaylistView *view, int row, int column) { return (row + 1) * strideOf(view) + column + 1; }
 
+// A part of the view without children of its own: a header or a cell.
+class ViewPart : public QAccessibleInterface {
+public:
+    explicit ViewPart(PlaylistView *view) : m_view(view) {}
+
+    QObject *object() const override { return nullptr; }
+    QAccessibleInterface *parent() const override { return QAccessible::queryAccessibleInterface(m_view); }
+    QAccessibleInterface *child(int) const override { return nullptr; }
+    QAccessibleInterface *childAt(int, int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
+    void setText(QAccessible::Text, const QString &) override {}
+
+protected:
+    QPointer<PlaylistView> m_view;
+};
+
 // A column's header, a row's, or (at -1, -1) the corner between them.
-class HeaderCell : public QAccessibleInterface {
+class HeaderCell : public ViewPart {
 public:
     HeaderCell(PlaylistView *view, Qt::Orientation orientation, int section)
-        : m_view(view), m_orientation(orientation), m_section(section)
+        : ViewPart(view), m_orientation(orientation), m_section(section)
     {
     }
 
@@ -33,19 +50,12 @@ public:
     {
         return m_view && m_section < (m_orientation == Qt::Horizontal ? columnsOf(m_view) : rowsOf(m_view));
     }
-    QObject *object() const override { return nullptr; }
-    QAccessibleInterface *parent() const override { return QAccessible::queryAccessibleInterface(m_view); }
-    QAccessibleInterface *child(int) const override { return nullptr; }
-    QAccessibleInterface *childAt(int, int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
     QString text(QAccessible::Text t) const override
     {
         if (t != QAccessible::Name || !isValid() || m_section < 0)
             return {};
         return m_view->model()->headerData(m_section, m_orientation).toString();
     }
-    void setText(QAccessible::Text, const QString &) override {}
     QRect rect() const override
     {
         const QHeaderView *h = header();
@@ -78,22 +88,15 @@ private:
         return m_orientation == Qt::Horizontal ? m_view->horizontalHeader() : m_view->verticalHeader();
     }
 
-    QPointer<PlaylistView> m_view;
     Qt::Orientation m_orientation;
     int m_section;
 };
 
-class Cell : public QAccessibleInterface, public QAccessibleTableCellInterface, public QAccessibleActionInterface {
+class Cell : public ViewPart, public QAccessibleTableCellInterface, public QAccessibleActionInterface {
 public:
-    Cell(PlaylistView *view, const QModelIndex &index) : m_view(view), m_index(index) {}
+    Cell(PlaylistView *view, const QModelIndex &index) : ViewPart(view), m_index(index) {}
 
     bool isValid() const override { return m_view && m_index.isValid(); }
-    QObject *object() const override { return nullptr; }
-    QAccessibleInterface *parent() const override { return QAccessible::queryAccessibleInterface(m_view); }
-    QAccessibleInterface *child(int) const override { return nullptr; }
-    QAccessibleInterface *childAt(int, int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
     QString text(QAccessible::Text t) const override
     {
         if (!isValid())
@@ -104,7 +107,6 @@ public:
             return m_index.data(Qt::AccessibleDescriptionRole).toString();
         return {};
     }
-    void setText(QAccessible::Text, const QString &) override {}
     QRect rect() const override
     {
         if (!isValid())
@@ -161,7 +163,6 @@ public:
     QAccessibleInterface *table() const override { return parent(); }
 
 private:
-    QPointer<PlaylistView> m_view;
     QPersistentModelIndex m_index;
 };
 

@@ -90,49 +90,33 @@ struct Reading {
     double contrast = 0; // 0: nothing of it was drawn
 };
 
+// Empties a control's text through its getter and setter; what puts it
+// back, or nothing when it shows none.
+template <typename Control>
+std::function<void()> emptied(Control *c, QString (Control::*get)() const, void (Control::*set)(const QString &))
+{
+    const QString text = (c->*get)();
+    if (text.trimmed().isEmpty())
+        return {};
+    (c->*set)(QString());
+    return [c, set, text] { (c->*set)(text); };
+}
+
 // Takes the text of a control away for a moment; nothing when it shows none.
 std::function<void()> takeTextAway(QWidget *w)
 {
-    if (auto *label = qobject_cast<QLabel *>(w)) {
-        const QString text = label->text();
-        if (text.isEmpty())
-            return {};
-        label->setText(QString());
-        return [label, text] { label->setText(text); };
-    }
-    if (auto *button = qobject_cast<QAbstractButton *>(w)) {
-        const QString text = button->text();
-        if (text.isEmpty())
-            return {};
-        button->setText(QString());
-        return [button, text] { button->setText(text); };
-    }
-    if (auto *group = qobject_cast<QGroupBox *>(w)) {
-        const QString title = group->title();
-        if (title.trimmed().isEmpty())
-            return {};
-        group->setTitle(QString());
-        return [group, title] { group->setTitle(title); };
-    }
-    if (auto *box = qobject_cast<CoolComboBox *>(w)) {
-        const QString caption = box->caption();
-        box->setCaption(QString());
-        return [box, caption] { box->setCaption(caption); };
-    }
-    if (auto *edit = qobject_cast<QLineEdit *>(w)) {
-        const QString text = edit->text();
-        if (text.isEmpty())
-            return {};
-        edit->setText(QString());
-        return [edit, text] { edit->setText(text); };
-    }
-    if (auto *memo = qobject_cast<QPlainTextEdit *>(w)) {
-        const QString text = memo->toPlainText();
-        if (text.isEmpty())
-            return {};
-        memo->setPlainText(QString());
-        return [memo, text] { memo->setPlainText(text); };
-    }
+    if (auto *label = qobject_cast<QLabel *>(w))
+        return emptied(label, &QLabel::text, &QLabel::setText);
+    if (auto *button = qobject_cast<QAbstractButton *>(w))
+        return emptied(button, &QAbstractButton::text, &QAbstractButton::setText);
+    if (auto *group = qobject_cast<QGroupBox *>(w))
+        return emptied(group, &QGroupBox::title, &QGroupBox::setTitle);
+    if (auto *box = qobject_cast<CoolComboBox *>(w))
+        return emptied(box, &CoolComboBox::caption, &CoolComboBox::setCaption);
+    if (auto *edit = qobject_cast<QLineEdit *>(w))
+        return emptied(edit, &QLineEdit::text, &QLineEdit::setText);
+    if (auto *memo = qobject_cast<QPlainTextEdit *>(w))
+        return emptied(memo, &QPlainTextEdit::toPlainText, &QPlainTextEdit::setPlainText);
     if (auto *combo = qobject_cast<QComboBox *>(w)) {
         const int i = combo->currentIndex();
         if (i < 0 || combo->itemText(i).isEmpty())

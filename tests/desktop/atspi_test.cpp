@@ -66,13 +66,10 @@ public:
             return std::nullopt;
         return qvariant_cast<QDBusArgument>(v);
     }
-    QList<Node> children(const Node &n) const
+    // An array of (bus, path) pairs: the nodes an answer names.
+    static QList<Node> nodes(const QDBusArgument &arg)
     {
         QList<Node> out;
-        const std::optional<QDBusArgument> answer = structured(n, "GetChildren");
-        if (!answer)
-            return out;
-        const QDBusArgument &arg = *answer;
         arg.beginArray();
         while (!arg.atEnd()) {
             QString bus;
@@ -84,6 +81,11 @@ public:
         }
         arg.endArray();
         return out;
+    }
+    QList<Node> children(const Node &n) const
+    {
+        const std::optional<QDBusArgument> answer = structured(n, "GetChildren");
+        return answer ? nodes(*answer) : QList<Node>();
     }
     bool hasState(const Node &n, uint state) const
     {
@@ -107,17 +109,9 @@ public:
             uint type = 0;
             arg.beginStructure();
             arg >> type;
-            arg.beginArray();
-            while (!arg.atEnd()) {
-                QString bus;
-                QDBusObjectPath path;
-                arg.beginStructure();
-                arg >> bus >> path;
-                arg.endStructure();
-                if (type == kRelationLabelledBy && !name(Node{bus, path.path()}).trimmed().isEmpty())
+            for (const Node &label : nodes(arg))
+                if (type == kRelationLabelledBy && !name(label).trimmed().isEmpty())
                     found = true;
-            }
-            arg.endArray();
             arg.endStructure();
         }
         arg.endArray();
@@ -396,22 +390,19 @@ TEST(AtSpi, EveryActingControlOfEveryWindowIsNamedAndThePictureButtonsPress)
         GTEST_SKIP() << "no xdotool to press the keys of the dialogs with (scripts/common.sh installs it)";
     ASSERT_TRUE(p.await("01 Harbour Lights")) << "the song is not in the playlist";
     EXPECT_TRUE(atspi.grabFocus(*p.find("01 Harbour Lights")));
-    ASSERT_TRUE(p.keys("Tarvo v3.6 Plena", "F3"));
-    const std::optional<Node> comments = p.await("Comments:", "label");
-    ASSERT_TRUE(comments) << "the tag editor did not open";
-    const std::optional<Node> editor = p.windowOf(*comments);
-    ASSERT_TRUE(editor);
-    EXPECT_EQ(p.unnamed(*editor), QStringList());
-    ASSERT_TRUE(p.closeWith("Tarvo - ID3 Tag Editor", *p.findIn(*editor, "Exit", "push button"), *editor))
-        << "the tag editor did not close";
-    ASSERT_TRUE(p.keys("Tarvo v3.6 Plena", "ctrl+i"));
-    const std::optional<Node> genre = p.await("Genre", "label");
-    ASSERT_TRUE(genre) << "the MPEG information dialog did not open";
-    const std::optional<Node> info = p.windowOf(*genre);
-    ASSERT_TRUE(info);
-    EXPECT_EQ(p.unnamed(*info), QStringList());
-    ASSERT_TRUE(p.closeWith("MPEG File Info", *p.findIn(*info, "OK", "push button"), *info))
-        << "the information dialog did not close";
+    // Opened by its key, each dialog names every control; closed by its button.
+    const auto everyControlNamed = [&](const char *key, const char *label, const char *title, const char *close) {
+        SCOPED_TRACE(title);
+        ASSERT_TRUE(p.keys("Tarvo v3.6 Plena", key));
+        const std::optional<Node> shown = p.await(label, "label");
+        ASSERT_TRUE(shown) << "it did not open";
+        const std::optional<Node> dialog = p.windowOf(*shown);
+        ASSERT_TRUE(dialog);
+        EXPECT_EQ(p.unnamed(*dialog), QStringList());
+        ASSERT_TRUE(p.closeWith(title, *p.findIn(*dialog, close, "push button"), *dialog)) << "it did not close";
+    };
+    everyControlNamed("F3", "Comments:", "Tarvo - ID3 Tag Editor", "Exit");
+    everyControlNamed("ctrl+i", "Genre", "MPEG File Info", "OK");
 
     // ---- the player control window, opened by its key while WinAMP runs
     p.winamp.start(winamp, {"600"});
