@@ -6,7 +6,9 @@
 // the number of entries in the virtual playlist.
 #include "window_harness.h"
 
+#include "counting_window.h"
 #include "mainwindow/active_label.h"
+#include "players/players.h"
 #include "playlist/playlist_model.h"
 
 #include <QAction>
@@ -183,6 +185,57 @@ void BM_Play(benchmark::State &state)
     }
 }
 
+// WinAMP's location set and its label clicked, as the user does.
+void selectWinamp(bench::Window &w)
+{
+    const QString player = w.programFolder() + QStringLiteral("winamp");
+    QFile file(player);
+    file.open(QIODevice::WriteOnly);
+    w.state().settings.playerLocations[0] = player;
+    w.form->lblPlayerClick(0);
+}
+
+// F9 of every entry into a running WinAMP: the names go over off the
+// window's thread; the command is what the window waits for, stall_ms the
+// longest it froze while they went over (the message line counting them),
+// names_per_s how fast they went.
+void BM_EnqueuePlaylist(benchmark::State &state)
+{
+    bench::Window &w = window(int(state.range(0)));
+    selectWinamp(w);
+    tarvo::testing::CountingWindow winamp(w.form->players().busFolder(), {}, {}, false);
+    Report report{state};
+    double seconds = 0;
+    for (auto _ : state) {
+        const qint64 before = winamp.taken();
+        report.command(bench::timed([&] { w.form->mnuEnqueuePlaylist->trigger(); }));
+        double elapsed = 0;
+        report.stall(bench::waitUntil([&] { return winamp.taken() - before == w.entries(); }, &elapsed));
+        seconds += elapsed / 1000;
+    }
+    state.counters["names_per_s"] = seconds > 0 ? double(state.iterations()) * w.entries() / seconds : 0;
+    if (winamp.taken() != qint64(state.iterations()) * w.entries())
+        state.SkipWithError("not every name arrived");
+}
+
+// Stop with WinAMP selected while its window takes connections and never
+// answers (the player or its bridge hangs): the first Stop waits briefly,
+// the ones after it not at all (later_ms).
+void BM_StopSilentWinamp(benchmark::State &state)
+{
+    bench::Window &w = window(int(state.range(0)));
+    selectWinamp(w);
+    tarvo::BusWindow silent(w.form->players().busFolder(), QStringLiteral("Winamp v1.x"));
+    silent.listen(); // listens, and never reads what it is sent
+    Report report{state};
+    double later = 0;
+    for (auto _ : state) {
+        report.command(bench::timed([&] { w.form->cmdStopClick(); }));
+        later += bench::timed([&] { w.form->cmdStopClick(); }).wallMs;
+    }
+    state.counters["later_ms"] = later / double(state.iterations());
+}
+
 // A folder of the library dropped from the desktop onto the playlist: the
 // walk runs on the playlist's worker, the window answering meanwhile.
 void BM_DropFolder(benchmark::State &state)
@@ -219,6 +272,7 @@ const bool registered = [] {
         add("BM_DeleteHalfSelected", BM_DeleteHalfSelected, 3);
         add("BM_Play", BM_Play, 5);
         add("BM_DropFolder", BM_DropFolder, 3);
+        add("BM_EnqueuePlaylist", BM_EnqueuePlaylist, n >= 1000000 ? 1 : 3);
         for (int mode : {0, 1, 2})
             for (int later : {0, 1})
                 benchmark::RegisterBenchmark("BM_SearchKeystroke", BM_SearchKeystroke)
@@ -228,6 +282,13 @@ const bool registered = [] {
                     ->ArgNames({"entries", "mode", "later"})
                     ->Args({n, mode, later});
     }
+    // The silent window's cost does not grow with the list.
+    benchmark::RegisterBenchmark("BM_StopSilentWinamp", BM_StopSilentWinamp)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(1)
+        ->ArgName("entries")
+        ->Arg(10000);
     return true;
 }();
 

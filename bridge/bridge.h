@@ -1,5 +1,6 @@
 #pragma once
 
+#include "player_claims.h"
 #include "player_remote.h"
 #include "stand_in_window.h"
 #include "window_protocol.h"
@@ -34,6 +35,8 @@ public:
     ~Bridge() override;
 
     void setLocations(const PlayerLocations &locations);
+    // The program started the player at this location as that process.
+    void startedHere(const QString &executable, const ProcessIdentity &process);
 
 private:
     struct Side {
@@ -43,6 +46,8 @@ private:
         std::unique_ptr<PlayerRemote> remote;
         QString service;    // the remote's
         QString executable; // the remote's
+        std::optional<ProcessIdentity> process; // the remote's
+        bool elsewhere = false;                 // the remote's
         std::unique_ptr<StandInWindow> window;
     };
 
@@ -51,6 +56,7 @@ private:
 
     QDBusConnection m_bus;
     QString m_busFolder;
+    PlayerClaims m_claims;
     std::array<Side, 2> m_sides;
     // Retries a window whose class another peer still holds.
     QTimer m_retry;

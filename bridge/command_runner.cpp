@@ -60,6 +60,21 @@ bool CommandRunner::run(const QString &program, const QStringList &arguments, bo
     return false;
 }
 
+std::optional<QByteArray> CommandRunner::output(const QString &program, const QStringList &arguments)
+{
+    QProcess process;
+    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    const NativeArgv argv(program, arguments);
+    process.setChildProcessModifier([&argv] { ::execvp(argv.program(), argv.data()); });
+    process.start(program, arguments);
+    if (!process.waitForStarted(kWaitMs) || !process.waitForFinished(kWaitMs)) {
+        process.kill();
+        process.waitForFinished(kWaitMs);
+        return std::nullopt;
+    }
+    return process.readAllStandardOutput();
+}
+
 bool CommandRunner::start(const QString &program, const QStringList &arguments)
 {
     QProcess process;
@@ -71,8 +86,8 @@ bool CommandRunner::start(const QString &program, const QStringList &arguments)
 
 struct CommandQueue::State {
     struct Command {
-        QString name, program;
-        QStringList arguments;
+        QString name;
+        std::function<bool(CommandRunner &)> work;
     };
     std::function<void(const QString &)> notStarted;
     std::mutex mutex;
@@ -91,9 +106,7 @@ struct CommandQueue::State {
             const Command command = std::move(queue.front());
             queue.pop_front();
             lock.unlock();
-            bool failedToStart = false;
-            runner.run(command.program, command.arguments, &failedToStart);
-            if (failedToStart)
+            if (!command.work(runner))
                 notStarted(command.name);
             lock.lock();
         }
@@ -116,8 +129,17 @@ CommandQueue::~CommandQueue()
 
 void CommandQueue::push(const QString &name, const QString &program, const QStringList &arguments)
 {
+    push(name, [program, arguments](CommandRunner &runner) {
+        bool failedToStart = false;
+        runner.run(program, arguments, &failedToStart);
+        return !failedToStart;
+    });
+}
+
+void CommandQueue::push(const QString &name, std::function<bool(CommandRunner &)> work)
+{
     std::lock_guard lock(m_state->mutex);
-    m_state->queue.push_back({name, program, arguments});
+    m_state->queue.push_back({name, std::move(work)});
     m_state->wake.notify_all();
 }
 

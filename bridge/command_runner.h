@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace tarvo::bridge {
 
@@ -23,6 +24,9 @@ public:
     // become a new player itself, and it is ended.
     bool run(const QString &program, const QStringList &arguments, bool *notStarted = nullptr,
              const std::function<bool()> &playerStays = {});
+    // Runs it to its end and gives what it printed (a status); nullopt when
+    // it could not be started or did not end within the wait.
+    std::optional<QByteArray> output(const QString &program, const QStringList &arguments);
     // Starts it and does not wait (a remote command of switches only).
     static bool start(const QString &program, const QStringList &arguments);
 };
@@ -41,6 +45,9 @@ public:
     CommandQueue &operator=(const CommandQueue &) = delete;
 
     void push(const QString &name, const QString &program, const QStringList &arguments);
+    // A command that runs more than one program: false when one could not
+    // be started.
+    void push(const QString &name, std::function<bool(CommandRunner &runner)> work);
 
 private:
     struct State;

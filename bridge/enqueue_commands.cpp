@@ -26,19 +26,20 @@ const Entry kTable[] = {
     {"rhythmbox", "rhythmbox-client", {"--enqueue"}},
 };
 
-// Their own remote commands: play, pause, stop, previous, next.
+// Their own remote commands: play, pause (a switch that toggles), stop,
+// previous, next.
 struct Controls {
     const char *executable;
     const char *program; // as above
     const char *play, *pause, *stop, *previous, *next;
 };
 const Controls kControls[] = {
-    {"audacious", nullptr, "-p", "-u", "-s", "-r", "-f"},
-    {"qmmp", nullptr, "--play", "--pause", "--stop", "--previous", "--next"},
-    {"strawberry", nullptr, "-p", "-u", "-s", "-r", "-f"},
-    {"clementine", nullptr, "-p", "-u", "-s", "-r", "-f"},
-    {"deadbeef", nullptr, "--play", "--pause", "--stop", "--prev", "--next"},
-    {"rhythmbox", "rhythmbox-client", "--play", "--pause", "--stop", "--previous", "--next"},
+    {"audacious", nullptr, "-p", "-t", "-s", "-r", "-f"},
+    {"qmmp", nullptr, "--play", "--pause", "--stop", "--previous", "--next"}, // Pause: pauseToggleOf
+    {"strawberry", nullptr, "-p", "-t", "-s", "-r", "-f"},
+    {"clementine", nullptr, "-p", "-t", "-s", "-r", "-f"},
+    {"deadbeef", nullptr, "--play", "--toggle-pause", "--stop", "--prev", "--next"},
+    {"rhythmbox", "rhythmbox-client", "--play", "--play-pause", "--stop", "--previous", "--next"},
 };
 
 QString programOf(const QFileInfo &player, const char *program)
@@ -65,6 +66,18 @@ std::optional<EnqueueCommand> controlCommand(const QString &executable, PlayerRe
         return EnqueueCommand{programOf(player, entry.program), {QString::fromLatin1(option)}};
     }
     return std::nullopt;
+}
+
+std::optional<StatusToggle> pauseToggleOf(const QString &executable)
+{
+    if (QFileInfo(executable).fileName() != QLatin1String("qmmp"))
+        return std::nullopt;
+    // --no-start: asking never starts a player of its own.
+    return StatusToggle{{executable, {QStringLiteral("--no-start"), QStringLiteral("--status")}},
+                        "[playing]",
+                        {executable, {QStringLiteral("--no-start"), QStringLiteral("--pause")}},
+                        "[paused]",
+                        {executable, {QStringLiteral("--no-start"), QStringLiteral("--play")}}};
 }
 
 std::optional<EnqueueCommand> enqueueCommand(const QString &executable, const QStringList &files)

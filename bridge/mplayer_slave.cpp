@@ -1,7 +1,7 @@
 #include "mplayer_slave.h"
 
+#include "platform/instance_folders.h"
 #include "platform/native_path.h"
-#include "platform/private_folder.h"
 
 #include <QFileInfo>
 
@@ -62,14 +62,14 @@ private:
 // Commands MPlayer carries out; "pausing" leaves it paused after one, and a
 // command without a prefix ends a pause.
 const char kPlay[] = "get_property pause";
-const char kPause[] = "pausing get_property pause";
+const char kPause[] = "pause"; // toggles, as WinAMP's Pause does
 const char kStop[] = "pausing seek 0 2"; // paused at the start of the file, the list kept
 const char kPrevious[] = "pt_step -1";
 const char kNext[] = "pt_step 1";
 
 } // namespace
 
-QString MplayerControl::fifoPath() { return userRuntimeFolder(QStringLiteral("tarvo")) + QStringLiteral("mplayer.fifo"); }
+QString MplayerControl::fifoPath() { return mplayerFifoIn(playerFolder()); }
 
 bool MplayerControl::isMplayer(const QString &executable)
 {
@@ -111,13 +111,23 @@ bool MplayerControl::control(PlayerRequest::Kind kind) const
     }
 }
 
-bool MplayerControl::append(const QStringList &files) const
+std::optional<qsizetype> MplayerControl::append(const QStringList &files) const
 {
     QList<QByteArray> commands;
     for (const QString &file : files)
         if (const std::optional<QByteArray> name = quoted(QFileInfo(file).absoluteFilePath()))
             commands.append("loadfile " + *name + " 1");
-    return send(commands);
+    if (!send(commands))
+        return std::nullopt;
+    return commands.size();
+}
+
+bool MplayerControl::replace(const QString &list, const QStringList &files) const
+{
+    if (files.isEmpty())
+        return send({"stop"}); // a list of nothing: MPlayer's stop empties its own
+    const std::optional<QByteArray> name = quoted(list);
+    return name && send({"loadlist " + *name + " 0"});
 }
 
 bool MplayerControl::send(const QList<QByteArray> &commands) const

@@ -12,7 +12,7 @@
 namespace tarvo::bridge {
 
 // MPlayer's slave mode, on the named pipe the program starts it with
-// (-slave -idle -input file=...) in the user's private runtime folder.
+// (-slave -idle -input file=...) in its players folder.
 // Commands go one way: MPlayer answers on its standard output, which is not
 // ours. The pipe is opened without blocking, so a player that has gone never
 // holds the bridge up.
@@ -32,8 +32,11 @@ public:
 
     bool reachable() const override;
     bool control(PlayerRequest::Kind kind) const override;
-    // "loadfile ... 1" for each file; a file whose name cannot be said is left out.
-    bool append(const QStringList &files) const override;
+    // "loadfile ... 1" for each file; a file whose name cannot be said is
+    // left out (and not counted).
+    std::optional<qsizetype> append(const QStringList &files) const override;
+    // "loadlist ... 0": MPlayer reads the new list itself.
+    bool replace(const QString &list, const QStringList &files) const override;
     // Writes the command lines, in order; false when no MPlayer reads the
     // pipe or it did not take them all in time.
     bool send(const QList<QByteArray> &commands) const;

@@ -1,7 +1,9 @@
 #include "mpv_ipc.h"
 
+#include "mpv_json.h"
+
+#include "platform/instance_folders.h"
 #include "platform/native_path.h"
-#include "platform/private_folder.h"
 
 #include <QFileInfo>
 #include <QJsonDocument>
@@ -44,9 +46,13 @@ int connectTo(const QString &socket)
     return fd;
 }
 
+// Looked for in the bytes: a line that holds a name which is not UTF-8 is
+// no JSON Qt reads.
+bool isSuccess(const QByteArray &reply) { return reply.contains("\"error\":\"success\""); }
+
 } // namespace
 
-QString MpvControl::socketPath() { return userRuntimeFolder(QStringLiteral("tarvo")) + QStringLiteral("mpv.socket"); }
+QString MpvControl::socketPath() { return mpvSocketIn(playerFolder()); }
 
 bool MpvControl::isMpv(const QString &executable) { return QFileInfo(executable).fileName() == QLatin1String("mpv"); }
 
@@ -64,7 +70,7 @@ bool MpvControl::control(PlayerRequest::Kind kind) const
     const QJsonArray pause{QStringLiteral("set_property"), QStringLiteral("pause"), true};
     switch (kind) {
     case PlayerRequest::Play: return run({{QStringLiteral("set_property"), QStringLiteral("pause"), false}});
-    case PlayerRequest::Pause: return run({pause});
+    case PlayerRequest::Pause: return run({{QStringLiteral("cycle"), QStringLiteral("pause")}}); // WinAMP's toggles
     case PlayerRequest::Stop:
         // A file that is not seekable yet is at its start anyway.
         if (!run({pause}))
@@ -77,40 +83,62 @@ bool MpvControl::control(PlayerRequest::Kind kind) const
     }
 }
 
-bool MpvControl::append(const QStringList &files) const
+std::optional<qsizetype> MpvControl::append(const QStringList &files) const
 {
     QList<QJsonArray> commands;
     for (const QString &file : files)
         commands.append(QJsonArray{QStringLiteral("loadfile"), QFileInfo(file).absoluteFilePath(), QStringLiteral("append")});
-    return run(commands);
+    if (!run(commands))
+        return std::nullopt;
+    return files.size();
+}
+
+bool MpvControl::replace(const QString &, const QStringList &files) const
+{
+    if (files.isEmpty())
+        return run({{QStringLiteral("stop")}}); // a list of nothing: mpv's own stop empties it
+    QList<QJsonArray> commands{{QStringLiteral("loadfile"), QFileInfo(files.first()).absoluteFilePath(),
+                                QStringLiteral("replace")},
+                               {QStringLiteral("set_property"), QStringLiteral("pause"), false}};
+    if (!run(commands))
+        return false;
+    return append(files.mid(1)).has_value();
 }
 
 bool MpvControl::run(const QList<QJsonArray> &commands) const
 {
-    const QList<QJsonObject> replies = answers(commands);
-    for (const QJsonObject &reply : replies)
-        if (reply.value(QLatin1String("error")).toString() != QLatin1String("success"))
+    const QList<QByteArray> replies = answers(commands);
+    for (const QByteArray &reply : replies)
+        if (!isSuccess(reply))
             return false;
     return replies.size() == commands.size();
 }
 
 std::optional<QJsonValue> MpvControl::ask(const QJsonArray &command) const
 {
-    const QList<QJsonObject> replies = answers({command});
-    if (replies.isEmpty() || replies[0].value(QLatin1String("error")).toString() != QLatin1String("success"))
+    const QList<QByteArray> replies = answers({command});
+    if (replies.isEmpty() || !isSuccess(replies[0]))
         return std::nullopt;
-    return replies[0].value(QLatin1String("data"));
+    return QJsonDocument::fromJson(replies[0]).object().value(QLatin1String("data"));
 }
 
-QList<QJsonObject> MpvControl::answers(const QList<QJsonArray> &commands) const
+std::optional<QByteArray> MpvControl::askBytes(const QJsonArray &command) const
 {
-    QList<QJsonObject> replies;
+    const QList<QByteArray> replies = answers({command});
+    if (replies.isEmpty() || !isSuccess(replies[0]))
+        return std::nullopt;
+    return mpvStringData(replies[0]);
+}
+
+QList<QByteArray> MpvControl::answers(const QList<QJsonArray> &commands) const
+{
+    QList<QByteArray> replies;
     const int fd = connectTo(m_socket);
     if (fd < 0)
         return replies;
     QByteArray out;
     for (const QJsonArray &command : commands)
-        out += QJsonDocument(QJsonObject{{QStringLiteral("command"), command}}).toJson(QJsonDocument::Compact) + '\n';
+        out += mpvCommandLine(command);
     for (qsizetype sent = 0; sent < out.size();) {
         const ssize_t n = ::send(fd, out.constData() + sent, size_t(out.size() - sent), MSG_NOSIGNAL);
         if (n < 0 && errno == EINTR)
@@ -135,9 +163,10 @@ QList<QJsonObject> MpvControl::answers(const QList<QJsonArray> &commands) const
             break;
         in.append(chunk, n);
         for (qsizetype end; (end = in.indexOf('\n')) >= 0; in.remove(0, end + 1)) {
-            const QJsonObject reply = QJsonDocument::fromJson(in.left(end)).object();
-            if (reply.contains(QLatin1String("error")))
-                replies.append(reply);
+            const QByteArray line = in.left(end);
+            // Events carry no "error"; an answer always does.
+            if (line.contains("\"error\":"))
+                replies.append(line);
         }
     }
     ::close(fd);

@@ -4,6 +4,7 @@
 
 #include "platform/timeouts.h"
 
+#include <QByteArray>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QJsonValue>
@@ -14,9 +15,10 @@
 namespace tarvo::bridge {
 
 // mpv's JSON remote control, on the socket the program starts mpv with
-// (--input-ipc-server) in the user's private runtime folder. Through it
-// files are appended to mpv's list (loadfile ... append) and Stop keeps the
-// list, which mpv's own stop empties.
+// (--input-ipc-server) in its players folder. Through it files are appended
+// to mpv's list (loadfile ... append), a new list replaces the old one
+// (loadfile ... replace) and Stop keeps the list, which mpv's own stop
+// empties.
 class MpvControl : public OwnControl {
 public:
     static constexpr int kWaitMs = timeouts::kPlayerCallMs;
@@ -29,16 +31,20 @@ public:
 
     bool reachable() const override;
     bool control(PlayerRequest::Kind kind) const override;
-    bool append(const QStringList &files) const override;
+    std::optional<qsizetype> append(const QStringList &files) const override;
+    bool replace(const QString &list, const QStringList &files) const override;
     // Sends the commands in order and waits for mpv's answer to each; false
     // when mpv is not there or refused one.
     bool run(const QList<QJsonArray> &commands) const;
     // The data of mpv's answer to one command; nullopt when it failed.
     std::optional<QJsonValue> ask(const QJsonArray &command) const;
+    // The same for a string answer (a file name), as its bytes.
+    std::optional<QByteArray> askBytes(const QJsonArray &command) const;
 
 private:
-    // mpv's answers, in order; fewer when it failed or went away.
-    QList<QJsonObject> answers(const QList<QJsonArray> &commands) const;
+    // mpv's answers, in order, each as its line; fewer when it failed or
+    // went away.
+    QList<QByteArray> answers(const QList<QJsonArray> &commands) const;
 
     QString m_socket;
 };

@@ -5,6 +5,7 @@
 #include "mpris_player.h"
 #include "player_process.h"
 #include "player_presence.h"
+#include "reports.h"
 
 #include <QDBusConnectionInterface>
 
@@ -28,10 +29,16 @@ void PlayOnStart::started(const QString &executable)
         m_poll.start();
 }
 
+void PlayOnStart::done(const QString &told)
+{
+    m_poll.stop();
+    report({{"started", m_executable}, {"told", told}});
+}
+
 void PlayOnStart::look()
 {
     if (m_since.elapsed() > kWatchMs) {
-        m_poll.stop();
+        done(QString());
         return;
     }
     QString service;
@@ -42,20 +49,21 @@ void PlayOnStart::look()
         m_stopped = 0;
         if (!executableRuns(m_executable) || ++m_nameless < kNamelessLooks)
             return;
-        m_poll.stop();
-        if (const std::optional<EnqueueCommand> play = controlCommand(m_executable, PlayerRequest::Play))
+        const std::optional<EnqueueCommand> play = controlCommand(m_executable, PlayerRequest::Play);
+        if (play)
             CommandRunner::start(play->program, play->arguments);
+        done(play ? QStringLiteral("Play") : QString());
         return;
     }
     MprisPlayer player(m_bus, service);
     if (player.playbackStatus() != PlaybackStatus::Stopped) {
-        m_poll.stop(); // it plays by itself, or the user paused it
+        done(QString()); // it plays by itself, or the user paused it
         return;
     }
     if (++m_stopped < kStoppedLooks)
         return;
-    m_poll.stop();
     player.control(QStringLiteral("Play"));
+    done(QStringLiteral("Play"));
 }
 
 } // namespace tarvo::bridge

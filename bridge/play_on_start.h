@@ -12,7 +12,8 @@ namespace tarvo::bridge {
 // Rhythmbox, qmmp). After the program started a player with its list, this
 // looks for the player on the session bus for a while: once it is there and
 // stays stopped, it is told Play, once. A player that runs all that while
-// without an MPRIS name gets its own play command instead, once.
+// without an MPRIS name gets its own play command instead, once. Either way
+// it reports what it told: {"started": EXECUTABLE, "told": "Play" | ""}.
 class PlayOnStart : public QObject {
     Q_OBJECT
 public:
@@ -28,6 +29,7 @@ public:
 
 private:
     void look();
+    void done(const QString &told);
 
     QDBusConnection m_bus;
     QString m_executable;

@@ -1,5 +1,6 @@
 #include "player_presence.h"
 
+#include "player_claims.h"
 #include "player_process.h"
 
 #include <QDBusConnectionInterface>
@@ -22,7 +23,8 @@ bool isMprisNameOf(const QString &busName, const QString &executable)
            busName.startsWith(own + u'.', Qt::CaseInsensitive);
 }
 
-PlayerPresence::PlayerPresence(QDBusConnection bus, QObject *parent) : QObject(parent), m_bus(std::move(bus))
+PlayerPresence::PlayerPresence(QDBusConnection bus, PlayerClaims &claims, QObject *parent)
+    : QObject(parent), m_bus(std::move(bus)), m_claims(claims)
 {
     m_bus.connect(QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
                   QStringLiteral("org.freedesktop.DBus"), QStringLiteral("NameOwnerChanged"), this,
@@ -36,8 +38,16 @@ void PlayerPresence::setExecutable(const QString &executable)
     if (executable == m_executable)
         return;
     m_executable = executable;
+    m_startedHere.clear();
     rescan();
     emit changed(); // another player, even where its state looks the same
+}
+
+void PlayerPresence::startedHere(const ProcessIdentity &player)
+{
+    m_startedHere.removeIf([](const ProcessIdentity &p) { return !stillRuns(p); });
+    m_startedHere.append(player);
+    rescan();
 }
 
 void PlayerPresence::nameOwnerChanged(const QString &name, const QString &, const QString &)
@@ -46,30 +56,79 @@ void PlayerPresence::nameOwnerChanged(const QString &name, const QString &, cons
         rescan();
 }
 
+QList<PlayerPresence::Candidate> PlayerPresence::candidates()
+{
+    QList<Candidate> found;
+    if (m_executable.isEmpty())
+        return found;
+    QDBusConnectionInterface *bus = m_bus.interface();
+    QStringList names = bus->registeredServiceNames().value();
+    names.erase(std::remove_if(names.begin(), names.end(),
+                               [this](const QString &n) { return !isMprisNameOf(n, m_executable); }),
+                names.end());
+    // The instance followed so far first while it lives; else by name.
+    std::sort(names.begin(), names.end());
+    if (const qsizetype at = names.indexOf(m_service); at > 0)
+        names.move(at, 0);
+    for (const QString &name : names) {
+        const QDBusReply<uint> pid = bus->servicePid(name);
+        found.append({name, pid.isValid() ? processIdentity(pid.value()) : std::nullopt});
+    }
+    if (!found.isEmpty())
+        return found;
+    for (qint64 pid : processesOf(m_executable))
+        if (const std::optional<ProcessIdentity> process = processIdentity(pid))
+            found.append({QString(), process});
+    return found;
+}
+
 void PlayerPresence::rescan()
 {
-    QString found;
-    if (!m_executable.isEmpty()) {
-        QStringList names = m_bus.interface()->registeredServiceNames().value();
-        names.erase(std::remove_if(names.begin(), names.end(),
-                                   [this](const QString &n) { return !isMprisNameOf(n, m_executable); }),
-                    names.end());
-        // The instance followed so far stays while it lives; else the first by name.
-        std::sort(names.begin(), names.end());
-        if (names.contains(m_service))
-            found = m_service;
-        else if (!names.isEmpty())
-            found = names.first();
+    const QList<Candidate> all = candidates();
+    std::optional<Candidate> chosen;
+    bool others = false, waiting = false;
+    auto take = [&](const Candidate &c) {
+        if (!chosen && (!c.process || m_claims.claim(*c.process)))
+            chosen = c;
+    };
+    // Ours first: the one this window started, else one it claimed before.
+    for (const Candidate &c : all)
+        if (c.process && m_startedHere.contains(*c.process))
+            take(c);
+    for (const Candidate &c : all)
+        if (c.process && m_claims.ownerOf(*c.process) == PlayerClaims::Owner::Mine)
+            take(c);
+    for (const Candidate &c : all) {
+        if (chosen)
+            break;
+        if (!c.process) {
+            take(c); // a player whose process cannot be told: as before claims
+            continue;
+        }
+        const PlayerClaims::Owner owner = m_claims.ownerOf(*c.process);
+        if (owner == PlayerClaims::Owner::Other)
+            others = true;
+        else if (processAgeMs(*c.process) < kFreshMs && m_claims.othersRun())
+            waiting = true; // the window that started it may claim it yet
+        else
+            take(c);
     }
-    const bool runs = found.isEmpty() && executableRuns(m_executable);
-    if (m_executable.isEmpty() || !found.isEmpty())
+    m_claims.keepOnly(chosen && chosen->process ? QList<ProcessIdentity>{*chosen->process} : QList<ProcessIdentity>{});
+    const QString service = chosen ? chosen->service : QString();
+    const std::optional<ProcessIdentity> process = chosen ? chosen->process : std::nullopt;
+    const bool mine = chosen.has_value();
+    const bool elsewhere = !mine && others;
+    // Names come and go with a signal; processes, claims and new players are looked at.
+    if (m_executable.isEmpty() || (mine && !service.isEmpty()))
         m_poll.stop();
-    else if (!m_poll.isActive())
-        m_poll.start();
-    if (found == m_service && runs == m_processRuns)
+    else if (const int every = waiting ? 250 : 1000; !m_poll.isActive() || m_poll.interval() != every)
+        m_poll.start(every);
+    if (service == m_service && process == m_process && mine == m_mine && elsewhere == m_elsewhere)
         return;
-    m_service = found;
-    m_processRuns = runs;
+    m_service = service;
+    m_process = process;
+    m_mine = mine;
+    m_elsewhere = elsewhere;
     emit changed();
 }
 

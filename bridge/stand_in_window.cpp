@@ -39,12 +39,24 @@ void StandInWindow::serve()
 std::optional<int64_t> StandInWindow::handle(int link, const BusPacket &packet)
 {
     const PlayerRequest request = m_protocol.take(packet, link);
-    if (request.kind == PlayerRequest::None)
-        return replyFor(request);
-    if (request.kind == PlayerRequest::Enqueue) {
+    switch (request.kind) {
+    case PlayerRequest::None:
+    case PlayerRequest::BatchEnd: return replyFor(request);
+    case PlayerRequest::Enqueue:
         // The record is copied: the sender may go on at once.
-        m_remote.enqueue(request.path);
+        m_remote.enqueue(request);
         return replyFor(request);
+    case PlayerRequest::Play:
+    case PlayerRequest::Pause:
+    case PlayerRequest::Stop:
+    case PlayerRequest::Previous:
+    case PlayerRequest::Next:
+        // Carried out in order behind the window's back: the sender, a
+        // window that does not wait long, has its answer at once.
+        m_remote.submit(request);
+        return replyFor(request);
+    case PlayerRequest::Status:
+    case PlayerRequest::Ping: break;
     }
     std::future<int64_t> done = m_remote.submit(request);
     if (packet.kind == BusPacket::Posted)

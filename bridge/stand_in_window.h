@@ -13,8 +13,9 @@ class PlayerRemote;
 
 // The window of one player class on the message bus, served on a thread of
 // its own so that the bus is read while the player works. Its requests go
-// to the remote; a sent message is answered once its request is done, as a
-// window procedure would.
+// to the remote; a command is answered at once and carried out behind, in
+// order (its sender waits no longer than a short while), the status and a
+// ping once they are done.
 class StandInWindow {
 public:
     StandInWindow(const QString &busFolder, WindowKind kind, PlayerRemote &remote);

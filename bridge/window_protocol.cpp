@@ -36,14 +36,23 @@ PlayerRequest command(const CommandIds &ids, int64_t id)
     return {};
 }
 
-PlayerRequest enqueue(const QByteArray &name)
+// Enqueues whose counts are kept; the oldest go first.
+constexpr size_t kCountedEnqueues = 64;
+
+} // namespace
+
+PlayerRequest WindowProtocol::enqueue(const QByteArray &name, int link)
 {
     if (name.isEmpty())
         return {};
-    return {PlayerRequest::Enqueue, pathFromNative(name)};
+    PlayerRequest request{PlayerRequest::Enqueue, pathFromNative(name)};
+    if (const auto batch = m_batches.find(link); batch != m_batches.end()) {
+        request.enqueue = batchmsg::enqueueOf(batch->second);
+        request.total = batchmsg::totalOf(batch->second);
+        ++m_taken[request.enqueue];
+    }
+    return request;
 }
-
-} // namespace
 
 QString windowClassOf(WindowKind kind)
 {
@@ -57,6 +66,20 @@ PlayerRequest WindowProtocol::take(const BusPacket &packet, int link)
     if (packet.msg == winmsg::Command)
         return command(m_kind == WindowKind::Winamp ? kWinampCommands : kNadCommands, packet.wparam);
 
+    if (packet.msg == winmsg::User && packet.lparam == batchmsg::kBegin) {
+        m_batches[link] = packet.wparam;
+        m_taken.try_emplace(batchmsg::enqueueOf(packet.wparam), 0);
+        while (m_taken.size() > kCountedEnqueues)
+            m_taken.erase(m_taken.begin());
+        return {};
+    }
+    if (packet.msg == winmsg::User && packet.lparam == batchmsg::kEnd) {
+        PlayerRequest request{PlayerRequest::BatchEnd, {}, batchmsg::enqueueOf(packet.wparam),
+                              batchmsg::totalOf(packet.wparam)};
+        const auto taken = m_taken.find(request.enqueue);
+        request.taken = taken == m_taken.end() ? 0 : taken->second;
+        return request;
+    }
     if (m_kind == WindowKind::Winamp && packet.msg == winmsg::User) {
         if (packet.lparam == kWinampIsPlaying)
             return {PlayerRequest::Status, {}};
@@ -71,10 +94,10 @@ PlayerRequest WindowProtocol::take(const BusPacket &packet, int link)
             return {};
         }
         const auto name = m_names.extract(link);
-        return name ? enqueue(name.mapped()) : PlayerRequest{};
+        return name ? enqueue(name.mapped(), link) : PlayerRequest{};
     }
     if (m_kind == WindowKind::Nad && packet.msg == winmsg::CopyData && packet.lparam == kNadFileRecord)
-        return enqueue(packet.data);
+        return enqueue(packet.data, link);
     return {};
 }
 
@@ -83,6 +106,7 @@ int64_t replyFor(const PlayerRequest &request, int64_t statusCode)
     switch (request.kind) {
     case PlayerRequest::Status: return statusCode;
     case PlayerRequest::Enqueue: return 1;
+    case PlayerRequest::BatchEnd: return batchmsg::kCounted | (request.taken & batchmsg::kCountMask);
     default: return 0;
     }
 }

@@ -48,6 +48,7 @@ FUZZERS=(
     midi
     container_tags
     tag_writer
+    bridge_input
 )
 if [ -n "${TARVO_FUZZERS:-}" ]; then
     read -ra FUZZERS <<<"$TARVO_FUZZERS"

@@ -16,18 +16,19 @@ PACKAGE_PACKAGES=(dpkg-dev file)
 BENCH_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev dbus dbus-daemon)
 # What the tests add (scripts/test.sh): the test libraries; dbus, which runs
 # a session bus for the bridge's tests, and the real players they drive
-# (headless): audacious, qmmp, mplayer, mpv (with mpv-mpris) and VLC (its
-# player and base plug-ins only); the taggers whose files the tag tests read,
-# the encoders (and mkvmerge) that make the length tests' files; the FAT and
-# exFAT tools the removable media tests make and mount file systems with, and
-# xorriso for discs; the desktop's validators, lintian and the package tools, which
-# the installed tree's and the package's tests run; an X server, the
-# accessibility bus, the X window lister and xdotool (which presses keys) for
-# the tests of the real program on a display, with the Adwaita style whose
-# light and dark palettes the contrast test reads; clang and its fuzzing
-# runtime for the fuzzers.
+# (headless): audacious, qmmp, mplayer, mpv (with mpv-mpris), VLC (its player
+# and base plug-ins only) and rhythmbox (on Xvfb, playing to GStreamer's fake
+# audio sink of gstreamer1.0-plugins-bad); the taggers whose files the tag
+# tests read, the encoders (and mkvmerge) that make the length tests' files;
+# the FAT and exFAT tools the removable media tests make and mount file
+# systems with, and xorriso for discs; the desktop's validators, lintian and
+# the package tools, which the installed tree's and the package's tests run;
+# an X server, the accessibility bus, the X window lister and xdotool (which
+# presses keys) for the tests of the real program on a display, with the
+# Adwaita style whose light and dark palettes the contrast test reads; clang
+# and its fuzzing runtime for the fuzzers.
 TEST_PACKAGES=("${BENCH_PACKAGES[@]}" "${PACKAGE_PACKAGES[@]}"
-               audacious qmmp mpv mpv-mpris mplayer vlc-bin vlc-plugin-base
+               audacious qmmp mpv mpv-mpris mplayer vlc-bin vlc-plugin-base rhythmbox gstreamer1.0-plugins-bad
                eyed3 id3v2 ffmpeg lame flac vorbis-tools opus-tools wavpack sox python3-mutagen mkvtoolnix
                dosfstools fusefat exfatprogs exfat-fuse xorriso
                desktop-file-utils appstream shared-mime-info lintian

@@ -196,7 +196,8 @@ public:
     void wirePlayers();
     Players &players() { return *m_players; }
     // The control window that hovering a running player's label opens.
-    void setPlayerControl(TfrmPlayerControl *window) { m_playerControl = window; }
+    // The control window over the player labels, driving this window's players.
+    void setPlayerControl(TfrmPlayerControl *window);
     void lblPlayerClick(int label);
     void lblPlayerMouseMove(int label);
     // Ctrl+P: the control window for the selected player, when it is a

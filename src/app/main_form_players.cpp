@@ -7,10 +7,12 @@
 #include "players/player_commands.h"
 #include "players/player_control.h"
 #include "players/players.h"
+#include "platform/single_instance.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QCursor>
+#include <QGuiApplication>
 #include <QItemSelectionModel>
 #include <QPainter>
 #include <QTableWidget>
@@ -35,7 +37,10 @@ private:
 
 void TfrmMain::wirePlayers()
 {
-    m_players = new Players(this);
+    // One window bus and players folder per instance: two windows never
+    // drive each other's players.
+    m_players = new Players(instanceName(graphicalSession(QGuiApplication::platformName()), m_state.paths.dataFolder),
+                            this);
 
     for (int k = 0; k < PlayerSelection::kLabels; ++k)
         connect(lblPlayer[k], &ActiveLabel::clicked, this, [this, k] { lblPlayerClick(k); });
@@ -67,6 +72,13 @@ void TfrmMain::wirePlayers()
            [this] { playThisPath(m_state, *m_players); });
     action(mnuPlaySelectedTemp, "mnuPlaySelectedTemp", QStringLiteral("Play Selected"),
            QKeySequence(), [this] { mnuPlaySelectedTempClick(); });
+}
+
+void TfrmMain::setPlayerControl(TfrmPlayerControl *window)
+{
+    m_playerControl = window;
+    if (window)
+        window->setBus(m_players->bus());
 }
 
 // ---- selection

@@ -139,8 +139,15 @@ constexpr Row kDefaults[] = {
     {121, "%1 ended before it had every file: %2 of %3 files arrived."},
     {122, "%1 can not be given files to enqueue: %2 of %3 files arrived."},
     {123, "%1 can not carry out this command: %2."},
-    {124, "The link to %1 was lost while files were handed over (%2 had arrived); Tarvo starts it again."},
+    {124, "The link to %1 was lost while files were handed over (%2 of %3 had arrived); Tarvo starts it again."},
     {125, "%1 stopped taking files: %2 of %3 files were handed over."},
+    {126, "%1 is driven by another Tarvo window; this one leaves it alone."},
+    {127, "Handing files to %1: %2 of %3."},
+    {128, "%1 has been handed %2 files."},
+    {129, "%1 does not answer; Tarvo takes it as not running for now."},
+    {130, "Left out of the list, as a name with a line break cannot be one of its lines: %1"},
+    {131, "Left out of the list, as a name with a line break cannot be one of its lines: %1 and %2 more"},
+    {132, "%1 can not be given names with a line break: %2 of %3 files arrived."},
 };
 
 } // namespace

@@ -13,7 +13,7 @@ public:
     // Positions 0..119 of a language plug-in's main list, and 120 on beyond
     // them: texts of this program's own that plug-ins made for 120 items
     // leave at their built-in wording.
-    static constexpr int kCount = 126;
+    static constexpr int kCount = 133;
 
     // Text n as loaded (empty when never set or out of range).
     QString text(int n) const;

@@ -71,31 +71,46 @@ void BusWindow::acceptPending()
 
 bool BusWindow::drain(int fd, const LinkHandler &handler)
 {
+    // Several packets per call into the system: a sender posts a file name
+    // one character per packet.
+    constexpr int kPerCall = 16;
+    constexpr qsizetype kSlot = kBusHeaderSize + kBusMaxData;
     if (m_buffer.isEmpty())
-        m_buffer = QByteArray(kBusHeaderSize + kBusMaxData, Qt::Uninitialized);
+        m_buffer = QByteArray(kSlot * kPerCall, Qt::Uninitialized);
+    iovec iov[kPerCall];
+    mmsghdr headers[kPerCall];
     for (;;) {
-        iovec iov{m_buffer.data(), size_t(m_buffer.size())};
-        msghdr msg{};
-        msg.msg_iov = &iov;
-        msg.msg_iovlen = 1;
-        const ssize_t n = ::recvmsg(fd, &msg, MSG_DONTWAIT);
-        if (n < 0) {
+        for (int i = 0; i < kPerCall; ++i) {
+            iov[i] = {m_buffer.data() + i * kSlot, size_t(kSlot)};
+            headers[i] = {};
+            headers[i].msg_hdr.msg_iov = &iov[i];
+            headers[i].msg_hdr.msg_iovlen = 1;
+        }
+        const int got = ::recvmmsg(fd, headers, kPerCall, MSG_DONTWAIT, nullptr);
+        if (got < 0) {
             if (errno == EINTR)
                 continue;
             return errno == EAGAIN || errno == EWOULDBLOCK;
         }
-        if (n == 0)
+        if (got == 0)
             return false; // the sender closed its end
-        if (msg.msg_flags & MSG_TRUNC)
-            continue;
-        const auto packet = decodeBusPacket(QByteArrayView(m_buffer.constData(), n));
-        if (!packet)
-            continue;
-        const std::optional<int64_t> result = handler(fd, *packet);
-        if (packet->kind == BusPacket::Sent && result) {
-            const QByteArray reply = encodeBusReply(*result);
-            ::send(fd, reply.constData(), size_t(reply.size()), MSG_NOSIGNAL | MSG_DONTWAIT);
+        for (int i = 0; i < got; ++i) {
+            const unsigned n = headers[i].msg_len;
+            if (n == 0)
+                return false; // the sender closed its end after what came before
+            if (headers[i].msg_hdr.msg_flags & MSG_TRUNC)
+                continue;
+            const auto packet = decodeBusPacket(QByteArrayView(m_buffer.constData() + i * kSlot, n));
+            if (!packet)
+                continue;
+            const std::optional<int64_t> result = handler(fd, *packet);
+            if (packet->kind == BusPacket::Sent && result) {
+                const QByteArray reply = encodeBusReply(*result);
+                ::send(fd, reply.constData(), size_t(reply.size()), MSG_NOSIGNAL | MSG_DONTWAIT);
+            }
         }
+        if (got < kPerCall)
+            return true; // emptied: recvmmsg without a wait returns what was there
     }
 }
 

@@ -29,6 +29,25 @@ inline constexpr uint32_t Command = 273;
 inline constexpr uint32_t User = 1024;
 } // namespace winmsg
 
+// Tarvo's own messages around a batch of file names, beside WinAMP's and
+// NAD's (a window that does not know them ignores them, and a reply without
+// kCounted says nothing). Both are user messages:
+// - posted before the names: lparam kBegin, wparam the enqueue's number in
+//   its high 32 bits and the number of files of the whole enqueue in its low
+//   32 bits;
+// - sent after them: lparam kEnd, wparam as before; the window answers
+//   kCounted plus the number of names of that enqueue it has taken so far,
+//   on every connection.
+namespace batchmsg {
+inline constexpr int64_t kBegin = 0x54410001;
+inline constexpr int64_t kEnd = 0x54410002;
+inline constexpr int64_t kCounted = int64_t(0x5456) << 48;
+inline constexpr int64_t kCountMask = (int64_t(1) << 48) - 1;
+inline int64_t tag(uint32_t enqueue, uint32_t total) { return int64_t(uint64_t(enqueue) << 32 | total); }
+inline uint32_t enqueueOf(int64_t tag) { return uint32_t(uint64_t(tag) >> 32); }
+inline uint32_t totalOf(int64_t tag) { return uint32_t(uint64_t(tag) & 0xFFFFFFFFu); }
+} // namespace batchmsg
+
 struct BusPacket {
     enum Kind : uint32_t { Posted = 1, Sent = 2 };
     uint32_t kind = Posted;
@@ -75,6 +94,10 @@ public:
     // answer in time.
     virtual std::optional<int64_t> send(uint32_t msg, int64_t wparam, int64_t lparam,
                                         QByteArrayView data = {}) = 0;
+    // Posts the messages in order, as post() would one by one (a link may
+    // hand many to the system at once); how many went: all, unless the
+    // window went or took no more in time.
+    virtual size_t postAll(const std::vector<BusPacket> &packets);
 };
 
 // Window lookup by class.
@@ -85,6 +108,10 @@ public:
     // to take the connection at once is waited for, within the send limit.
     virtual std::unique_ptr<WindowLink> findWindow(const QString &windowClass) = 0;
     bool windowExists(const QString &windowClass) { return findWindow(windowClass) != nullptr; }
+    // A window of the class that lately took no connection, or left a sent
+    // message unanswered, within the limit: it counts as not there for a
+    // while, so that one that hangs costs one wait, not one per command.
+    virtual bool isSilent(const QString &windowClass) { return false; }
 };
 
 // The bus over Unix-domain sockets.
@@ -92,14 +119,21 @@ class SocketWindowBus : public WindowBus {
 public:
     static constexpr int kSendTimeoutMs = timeouts::kBusSendMs;
 
-    explicit SocketWindowBus(QString folder = defaultBusFolder(), int sendTimeoutMs = kSendTimeoutMs);
+    // silenceMs: how long a window that did not answer in time counts as
+    // not there (isSilent); 0 keeps trying every time.
+    explicit SocketWindowBus(QString folder = defaultBusFolder(), int sendTimeoutMs = kSendTimeoutMs,
+                             int silenceMs = 0);
     std::unique_ptr<WindowLink> findWindow(const QString &windowClass) override;
+    bool isSilent(const QString &windowClass) override;
 
     const QString &folder() const { return m_folder; }
+
+    struct Silence; // shared with the links, which may outlive a lookup
 
 private:
     QString m_folder;
     int m_timeoutMs;
+    std::shared_ptr<Silence> m_silence;
 };
 
 // The receiving side: registers a window of one class and hands each packet

@@ -39,9 +39,11 @@ QByteArray findExecutable(const QByteArray &program)
     return {};
 }
 
-void report(int fd, int error)
+// What the children tell the launcher through its pipe, one 8-byte word at a
+// time (such a write is never split): the player's process id, or -errno.
+void report(int fd, int64_t word)
 {
-    while (::write(fd, &error, sizeof error) < 0 && errno == EINTR) {
+    while (::write(fd, &word, sizeof word) < 0 && errno == EINTR) {
     }
 }
 
@@ -112,25 +114,30 @@ private:
 
 bool QtProcessLauncher::startDetached(const QString &program, const QStringList &arguments)
 {
+    return startTracked(program, arguments).has_value();
+}
+
+std::optional<qint64> QtProcessLauncher::startTracked(const QString &program, const QStringList &arguments)
+{
     if (program.isEmpty())
-        return false;
+        return std::nullopt;
     const QByteArray executable = findExecutable(nativePath(program));
     if (executable.isEmpty())
-        return false;
+        return std::nullopt;
     // Everything the children need is made before the fork: between fork and
     // exec only async-signal-safe calls are allowed.
     const NativeArgv argv(program, arguments);
 
-    // The grandchild reports a failed exec through the pipe; a successful
-    // one closes it (close-on-exec) and reports nothing.
+    // The child tells the grandchild's id; the grandchild reports a failed
+    // exec, while a successful one closes the pipe (close-on-exec).
     int pipe[2];
     if (::pipe2(pipe, O_CLOEXEC) != 0)
-        return false;
+        return std::nullopt;
     const pid_t child = ::fork();
     if (child < 0) {
         ::close(pipe[0]);
         ::close(pipe[1]);
-        return false;
+        return std::nullopt;
     }
     if (child == 0) {
         // Detached as QProcess does it: a session of its own, and the player
@@ -138,8 +145,7 @@ bool QtProcessLauncher::startDetached(const QString &program, const QStringList 
         ::setsid();
         const pid_t grandchild = ::fork();
         if (grandchild != 0) {
-            if (grandchild < 0)
-                report(pipe[1], errno);
+            report(pipe[1], grandchild < 0 ? -int64_t(errno) : int64_t(grandchild));
             ::_exit(grandchild < 0 ? 1 : 0);
         }
         sigset_t none;
@@ -149,19 +155,30 @@ bool QtProcessLauncher::startDetached(const QString &program, const QStringList 
         dfl.sa_handler = SIG_DFL;
         ::sigaction(SIGPIPE, &dfl, nullptr);
         ::execv(executable.constData(), argv.data());
-        report(pipe[1], errno);
+        report(pipe[1], -int64_t(errno));
         ::_exit(127);
     }
     ::close(pipe[1]);
     while (::waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
     }
-    int error = 0;
-    ssize_t got;
-    do
-        got = ::read(pipe[0], &error, sizeof error);
-    while (got < 0 && errno == EINTR);
+    qint64 pid = 0;
+    bool failed = false;
+    for (;;) {
+        int64_t word = 0;
+        const ssize_t got = ::read(pipe[0], &word, sizeof word);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got != sizeof word)
+            break;
+        if (word > 0)
+            pid = word;
+        else
+            failed = true;
+    }
     ::close(pipe[0]);
-    return got == 0;
+    if (failed || pid == 0)
+        return std::nullopt;
+    return pid;
 }
 
 std::unique_ptr<AttachedProcess> QtProcessLauncher::startAttached(const QString &program,

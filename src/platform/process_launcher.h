@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace tarvo {
 
@@ -42,6 +43,13 @@ public:
     // Starts it and does not wait for it. False when the program could not
     // be started (empty path, no such file, not executable).
     virtual bool startDetached(const QString &program, const QStringList &arguments) = 0;
+    // The same, for a program whose process the caller wants to know again
+    // (a player it may reuse): its process id, 0 where the launcher cannot
+    // tell it; nullopt when it could not be started.
+    virtual std::optional<qint64> startTracked(const QString &program, const QStringList &arguments)
+    {
+        return startDetached(program, arguments) ? std::optional<qint64>(0) : std::nullopt;
+    }
     // Starts it and keeps it; null when it could not be started. Launchers
     // that only start players keep nothing.
     virtual std::unique_ptr<AttachedProcess> startAttached(const QString &program, const QStringList &arguments)
@@ -56,6 +64,7 @@ public:
 class QtProcessLauncher : public ProcessLauncher {
 public:
     bool startDetached(const QString &program, const QStringList &arguments) override;
+    std::optional<qint64> startTracked(const QString &program, const QStringList &arguments) override;
     std::unique_ptr<AttachedProcess> startAttached(const QString &program, const QStringList &arguments) override;
 };
 

@@ -40,42 +40,40 @@ uint32_t defaultRandom()
     return generator();
 }
 
-// Hands the paths over one by one; where the player's window goes half-way
-// (the player or its bridge ended), the rest is not tried and the message
-// line says how many were handed over.
-void enqueueAll(AppState &state, WindowDriver &driver, int player, const QStringList &paths)
+// A window that did not answer in time counts as not running; the message
+// line says so, rather than leaving the user to wonder.
+void sayWhenSilent(AppState &state, Players &players, const QString &windowClass)
 {
-    qsizetype sent = 0;
-    while (sent < paths.size() && driver.enqueue(paths[sent]))
-        ++sent;
-    if (sent == paths.size())
-        return;
-    QString name = QFileInfo(playerLocation(state, player)).fileName();
-    if (name.isEmpty())
-        name = player == kWinampPlayer ? QStringLiteral("WinAMP") : QStringLiteral("NAD");
-    emit state.events.messageLine(state.lang.text(kStoppedTakingFilesText).arg(name).arg(sent).arg(paths.size()));
+    if (players.bus().isSilent(windowClass))
+        emit state.events.messageLine(state.lang.text(kDoesNotAnswerText).arg(playerNameOf(state, windowClass)));
 }
 
 // Hands the paths to whichever of WinAMP, Sonique and NAD is selected and
-// running, in that order of preference; false when none is.
+// running, in that order of preference; false when none is. The names go
+// over off the window's thread.
 bool enqueueInSelectedPlayer(AppState &state, Players &players, const QStringList &paths)
 {
     const PlayerSelection &selection = players.selection;
-    if (selection.isHighlighted(state, kWinampPlayer) && players.winamp.locate()) {
-        enqueueAll(state, players.winamp, kWinampPlayer, paths);
-        return true;
+    if (selection.isHighlighted(state, kWinampPlayer)) {
+        if (players.winamp.locate()) {
+            players.enqueueFiles(&state, EnqueueWorker::Target::Winamp, paths);
+            return true;
+        }
+        sayWhenSilent(state, players, kWinampWindowClass);
     }
     if (selection.isHighlighted(state, kSoniquePlayer) &&
         players.bus().windowExists(kSoniqueWindowClass) &&
         playerLocationExists(state, kSoniquePlayer)) {
         players.sonique.setExecutable(playerLocation(state, kSoniquePlayer));
-        for (const QString &path : paths)
-            players.sonique.enqueue(path);
+        players.enqueueFiles(&state, EnqueueWorker::Target::Sonique, paths, players.sonique.executable());
         return true;
     }
-    if (selection.isHighlighted(state, kNadPlayer) && players.nad.locate()) {
-        enqueueAll(state, players.nad, kNadPlayer, paths);
-        return true;
+    if (selection.isHighlighted(state, kNadPlayer)) {
+        if (players.nad.locate()) {
+            players.enqueueFiles(&state, EnqueueWorker::Target::Nad, paths);
+            return true;
+        }
+        sayWhenSilent(state, players, kNadWindowClass);
     }
     return false;
 }
@@ -84,7 +82,7 @@ bool enqueueInSelectedPlayer(AppState &state, Players &players, const QStringLis
 
 void playPaths(AppState &state, Players &players, const QStringList &paths)
 {
-    players.playWithTempPlaylist(state.paths.tempPlaylist, paths, players.selection.selectedExecutable());
+    players.playWithTempPlaylist(state, state.paths.tempPlaylist, paths, players.selection.selectedExecutable());
 }
 
 void playCurrentPlaylist(AppState &state, Players &players)
@@ -163,7 +161,7 @@ void playAllPlaylists(AppState &state, Players &players, bool randomized, const 
     }
     if (randomized)
         entries = shuffleEntries(entries, random);
-    players.playWithTempPlaylist(tempPlaylist, entries, players.selection.selectedExecutable());
+    players.playWithTempPlaylist(state, tempPlaylist, entries, players.selection.selectedExecutable());
 }
 
 void stopPlayer(AppState &state, Players &players)
@@ -175,9 +173,11 @@ void stopPlayer(AppState &state, Players &players)
     } else if (name == QStringLiteral("WinAMP")) {
         players.winamp.locate();
         players.winamp.stop();
+        sayWhenSilent(state, players, kWinampWindowClass);
     } else if (name == QStringLiteral("NAD")) {
         players.nad.locate();
         players.nad.stop();
+        sayWhenSilent(state, players, kNadWindowClass);
     } else {
         // The player replaces its list with nothing.
         playPaths(state, players, {});
@@ -216,8 +216,14 @@ bool playerWindowExists(Players &players, const QString &windowClass)
     return players.bus().windowExists(windowClass);
 }
 
-void enqueueInWinamp(Players &players, const QString &path) { players.winamp.enqueue(path); }
+void enqueueInWinamp(Players &players, const QString &path)
+{
+    players.enqueueFiles(nullptr, EnqueueWorker::Target::Winamp, {path});
+}
 
-void enqueueInNad(Players &players, const QString &path) { players.nad.enqueue(path); }
+void enqueueInNad(Players &players, const QString &path)
+{
+    players.enqueueFiles(nullptr, EnqueueWorker::Target::Nad, {path});
+}
 
 } // namespace tarvo

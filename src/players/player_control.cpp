@@ -42,6 +42,12 @@ TfrmPlayerControl::TfrmPlayerControl(std::unique_ptr<WindowBus> bus,
 
 TfrmPlayerControl::~TfrmPlayerControl() = default;
 
+void TfrmPlayerControl::setBus(WindowBus &bus)
+{
+    m_winamp = std::make_unique<WinampDriver>(bus);
+    m_nad = std::make_unique<NadDriver>(bus);
+}
+
 void TfrmPlayerControl::createControls()
 {
     using namespace playerart;

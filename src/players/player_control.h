@@ -38,6 +38,11 @@ public:
     TfrmPlayerControl(WindowBus &bus, ProcessLauncher &launcher, QWidget *parent = nullptr);
     ~TfrmPlayerControl() override;
 
+    // The window bus its drivers reach the players on: the main window's
+    // own, so that the buttons drive its players and wait no longer than
+    // its commands do.
+    void setBus(WindowBus &bus);
+
     // The player the buttons command, kept until the next hover sets it.
     void setMode(int mode);
     int mode() const { return m_mode; }

@@ -57,7 +57,8 @@ public:
         QStringList paths;
         QByteArray current;
         for (const Message &m : messages) {
-            if (m.windowClass != kWinampWindowClass || m.packet.msg != winmsg::User)
+            // The characters of the names, not the batch around them.
+            if (m.windowClass != kWinampWindowClass || m.packet.msg != winmsg::User || m.packet.lparam != 100)
                 continue;
             if (m.packet.wparam == 0) {
                 paths << QFile::decodeName(current);
@@ -299,6 +300,7 @@ TEST_F(AutoPlaylisterTest, EnqueueGoesOnlyToAHighlightedWinampOrNad)
         load(s);
         const QString song = put(QStringLiteral("song%1.mp3").arg(c.label + 1));
         EXPECT_EQ(scanNow(), QStringList{song});
+        players.finishEnqueues(); // the names go over off the window's thread
         EXPECT_EQ(bus.winampPaths(), c.winamp ? QStringList{song} : QStringList());
         EXPECT_EQ(bus.nadPaths(), c.nad ? QStringList{song} : QStringList());
         if (!c.winamp && !c.nad) {

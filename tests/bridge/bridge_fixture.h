@@ -5,13 +5,17 @@
 
 #include "platform/message_bus.h"
 #include "players/stand_in.h"
+#include "scoped_env.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusReply>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QUrl>
 #include <gtest/gtest.h>
 
@@ -45,6 +49,7 @@ public:
     }
     bool ready() const { return m_ready; }
     const QString &service() const { return m_service; }
+    qint64 pid() { return m_process.process().processId(); }
     void stop() { m_process.stop(); }
 
     QStringList calls() const { return ask("Calls").toStringList(); }
@@ -83,6 +88,37 @@ private:
     bool m_started = false;
 };
 
+// What the bridge said on its standard output, one object per line.
+class Reports {
+public:
+    explicit Reports(QProcess &process) : m_process(process) {}
+    QList<QJsonObject> read()
+    {
+        m_bytes += m_process.readAllStandardOutput();
+        QList<QJsonObject> lines;
+        for (const QByteArray &line : m_bytes.split('\n'))
+            if (!line.isEmpty())
+                lines.append(QJsonDocument::fromJson(line).object());
+        return lines;
+    }
+    std::optional<QJsonObject> waitFor(const char *key)
+    {
+        std::optional<QJsonObject> found;
+        waitUntil([&] {
+            m_process.waitForReadyRead(20);
+            for (const QJsonObject &line : read())
+                if (line.contains(QLatin1String(key)))
+                    found = line;
+            return found.has_value();
+        });
+        return found;
+    }
+
+private:
+    QProcess &m_process;
+    QByteArray m_bytes;
+};
+
 // Waits until a window of the class is on the bus, or is not.
 inline bool waitForWindow(const QString &busFolder, const QString &windowClass, bool present = true)
 {
@@ -90,7 +126,8 @@ inline bool waitForWindow(const QString &busFolder, const QString &windowClass, 
     return waitUntil([&] { return bus.windowExists(windowClass) == present; });
 }
 
-// Tests that drive the bridge over a bus folder of their own.
+// Tests that drive the bridge over a bus folder of their own, and a runtime
+// folder of their own (where the bridges note which player they drive).
 class Bridged : public ::testing::Test {
 protected:
     void SetUp() override
@@ -100,6 +137,8 @@ protected:
     }
     QString bus() const { return busFolder.path(); }
 
+    QTemporaryDir runtime;
+    ScopedEnv runtimeVariable{"XDG_RUNTIME_DIR", QFile::encodeName(runtime.path())};
     BusFolder busFolder;
     SocketWindowBus windows{busFolder.path()};
 };

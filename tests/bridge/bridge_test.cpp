@@ -275,12 +275,12 @@ TEST_F(Bridged, PlayersThatCannotEditTheirListGetTheirOwnEnqueueCommand)
             nad.enqueue(file);
         ASSERT_TRUE(pingWindow(bus(), kNadWindowClass)) << c.executable;
 
-        // In order, in commands of at most 100 files, each with the switches.
+        // In order, in commands of at most kFilesPerCommand files, each with the switches.
         QStringList got;
         const QList<QStringList> starts = recordedLaunches(launches);
         for (const QStringList &args : starts) {
             ASSERT_EQ(args.mid(0, c.switches.size()), c.switches) << c.executable;
-            EXPECT_LE(args.size() - c.switches.size(), 100) << c.executable;
+            EXPECT_LE(args.size() - c.switches.size(), kFilesPerCommand) << c.executable;
             got += args.mid(c.switches.size());
         }
         EXPECT_EQ(got, expected) << c.executable;

@@ -2,6 +2,12 @@
 // badly, that leave half-way, that have no MPRIS, and players that must be
 // told to play.
 #include "bridge_fixture.h"
+#include "players/player_fixture.h"
+#include "platform/process_launcher.h"
+#include "players/player_commands.h"
+#include "pump.h"
+#include "scoped_env.h"
+#include "enqueue_commands.h"
 #include "line_reader.h"
 #include "players/player_drivers.h"
 #include "window_protocol.h"
@@ -103,37 +109,6 @@ private:
     QTemporaryDir m_dir;
 };
 
-// What the bridge said on its standard output, one object per line.
-class Reports {
-public:
-    explicit Reports(QProcess &process) : m_process(process) {}
-    QList<QJsonObject> read()
-    {
-        m_bytes += m_process.readAllStandardOutput();
-        QList<QJsonObject> lines;
-        for (const QByteArray &line : m_bytes.split('\n'))
-            if (!line.isEmpty())
-                lines.append(QJsonDocument::fromJson(line).object());
-        return lines;
-    }
-    std::optional<QJsonObject> waitFor(const char *key)
-    {
-        std::optional<QJsonObject> found;
-        waitUntil([&] {
-            m_process.waitForReadyRead(20);
-            for (const QJsonObject &line : read())
-                if (line.contains(QLatin1String(key)))
-                    found = line;
-            return found.has_value();
-        });
-        return found;
-    }
-
-private:
-    QProcess &m_process;
-    QByteArray m_bytes;
-};
-
 QStringList numberedFiles(int count, const QString &folder = "/music")
 {
     QStringList files;
@@ -147,17 +122,18 @@ class BridgedPlayers : public Bridged {};
 
 } // namespace
 
-// VLC shows the list it had when it started and never the files added to it;
-// another player shows only the first tracks of a long list. Both get the
-// files through their own command, which appends them at the end.
+// VLC shows the list it had when it started and never the files added to it:
+// they go through its TrackList after its own ".../Append" path, which puts
+// them at the end. Another player shows only the first tracks of a long
+// list: it gets the files through its own command, which appends them.
 TEST_F(BridgedPlayers, FilesLandAtTheEndInOrderWhateverTracksShows)
 {
     struct Case {
         const char *name;
         QStringList fakeOptions;
-        int switches;
+        int switches; // of its own command; -1: none, the files go through TrackList
     } cases[] = {
-        {"vlc", {"--frozen-tracks", "--tracks", "2"}, 2},
+        {"vlc", {"--frozen-tracks", "--tracks", "2"}, -1},
         {"strawberry", {"--tracks-window", "5", "--tracks", "10"}, 1},
     };
     for (const Case &c : cases) {
@@ -177,6 +153,14 @@ TEST_F(BridgedPlayers, FilesLandAtTheEndInOrderWhateverTracksShows)
             winamp.enqueue(file);
         ASSERT_TRUE(pingWindow(bus(), kWinampWindowClass)) << c.name;
 
+        if (c.switches < 0) {
+            QStringList uris;
+            for (const QString &file : files)
+                uris.append(fileUri(file));
+            EXPECT_EQ(player.trackUris().mid(2), uris) << c.name;
+            EXPECT_TRUE(recordedLaunches(folder.launches()).isEmpty()) << c.name;
+            continue;
+        }
         EXPECT_EQ(folder.launchedFiles(c.switches), files) << c.name;
         for (const QString &call : player.calls())
             EXPECT_FALSE(call.startsWith("AddTrack")) << c.name << " " << call.toStdString();
@@ -229,9 +213,9 @@ TEST_F(BridgedPlayers, APlayerThatLeavesMidEnqueueIsNeverStartedAgainAndTheRestI
     EXPECT_LE(unfinished->value("unfinished").toObject().value("arrived").toInt(),
               folder.launchedFiles(1).size());
     EXPECT_EQ(unfinished->value("unfinished").toObject().value("of").toInt(), 1000);
-    QTest::qWait(600); // a further command would have started by now
-    EXPECT_EQ(recordedLaunches(folder.launches()).size(), launched);
+    // Once the window has gone with its player, nothing more can be started.
     EXPECT_TRUE(waitForWindow(bus(), kNadWindowClass, false));
+    EXPECT_EQ(recordedLaunches(folder.launches()).size(), launched);
 }
 
 // Each enqueue command takes its time; the status and the commands are
@@ -286,7 +270,6 @@ TEST_F(BridgedPlayers, APlayerWithoutMprisIsReachedThroughItsOwnCommandsWhileIts
     PlayerFolder folder;
     const QString qmmp = folder.player("qmmp");
     BridgeProcess bridge(bus(), {"--winamp", qmmp}, folder.environment());
-    QTest::qWait(300);
     EXPECT_FALSE(windows.windowExists(kWinampWindowClass));
 
     BusFolder elsewhere; // the running "qmmp" keeps a window of its own elsewhere
@@ -313,10 +296,12 @@ TEST_F(BridgedPlayers, APlayerWithoutMprisIsReachedThroughItsOwnCommandsWhileIts
             (args.value(0) == "-e" ? enqueues : controls).append(args);
         return controls.size() == 5;
     });
-    EXPECT_EQ(controls, (QList<QStringList>{{"--play"}, {"--pause"}, {"--stop"}, {"--next"}, {"--previous"}}));
+    // Pause asks qmmp's status first, which this one does not say: nothing more.
+    EXPECT_EQ(controls,
+              (QList<QStringList>{{"--play"}, {"--no-start", "--status"}, {"--stop"}, {"--next"}, {"--previous"}}));
     EXPECT_EQ(folder.launchedFiles(0).filter(QRegularExpression("^/")), files);
     for (const QStringList &args : enqueues)
-        EXPECT_LE(args.size(), 101);
+        EXPECT_LE(args.size(), kFilesPerCommand + 1);
 
     running.stop();
     EXPECT_TRUE(waitForWindow(bus(), kWinampWindowClass, false));
@@ -337,10 +322,14 @@ TEST_F(BridgedPlayers, APlayerStartedWithAListThatStaysStoppedIsToldPlayOnce)
     for (const Case &c : cases) {
         BridgeProcess bridge(bus(), {"--follow-stdin"});
         ASSERT_TRUE(bridge.started());
+        Reports reports(bridge.process());
         bridge.process().write("{\"started\": \"/opt/fake/fakeplayer\"}\n");
         FakeMprisPlayer player("fakeplayer", FakeMprisPlayer::EditableTrackList, c.fakeOptions);
         ASSERT_TRUE(player.ready()) << c.what;
-        QTest::qWait(2500);
+        // The bridge says when it is done with the player, and what it told it.
+        const std::optional<QJsonObject> done = reports.waitFor("told");
+        ASSERT_TRUE(done) << c.what;
+        EXPECT_EQ(done->value("told").toString(), c.calls.value(0)) << c.what;
         EXPECT_EQ(player.calls(), c.calls) << c.what;
     }
 }
@@ -406,4 +395,53 @@ TEST_F(BridgedPlayers, ANewLocationMovesTheWindowToThatPlayer)
     ASSERT_TRUE(pingWindow(bus(), kWinampWindowClass));
     EXPECT_EQ(one.trackUris(), before);
     EXPECT_EQ(two.trackUris().value(two.trackUris().size() - 1), fileUri("/m/two.mp3"));
+}
+
+namespace {
+
+// The program's side too: its players, with a bridge of their own.
+class EnqueueThroughTheBridge : public PlayerFixture {
+protected:
+    void SetUp() override
+    {
+        if (!sessionBus().isConnected())
+            GTEST_SKIP() << "no D-Bus session bus (run under dbus-run-session)";
+        state.paths.bridgeProgram = bridgePath();
+        QObject::connect(&state.events, &AppEvents::messageLine, [this](const QString &t) { messages << t; });
+    }
+
+    QTemporaryDir runtime;
+    ScopedEnv runtimeVariable{"XDG_RUNTIME_DIR", QFile::encodeName(runtime.path())};
+    QtProcessLauncher realLauncher;
+    QStringList messages;
+};
+
+} // namespace
+
+// The player leaves while an enqueue of 20,000 files goes over: it is said
+// once, counted against the whole enqueue, not against what had reached the
+// bridge, and the program's own count of what it handed over is not said
+// after it.
+TEST_F(EnqueueThroughTheBridge, AnEnqueueCutShortByThePlayersEndIsSaidOnceAgainstTheWholeEnqueue)
+{
+    FakeMprisPlayer player("fakeplayer", FakeMprisPlayer::EditableTrackList);
+    ASSERT_TRUE(player.ready());
+    Players real(bus, realLauncher, nullptr, busFolder.path());
+    real.selection.bindNames(kShippedPlayers);
+    installPlayer(kWinampPlayer, program.write("players/fakeplayer", "#"));
+    ASSERT_TRUE(real.selection.selectByLabel(state, kWinampPlayer));
+    real.bridge.apply(state);
+    ASSERT_TRUE(waitForWindow(busFolder.path(), kWinampWindowClass));
+
+    setPlaylist(numberedFiles(20000));
+    enqueuePlaylist(state, real); // the names go over off this thread, which stays free
+    ASSERT_TRUE(pumpUntil([&] { return player.trackCount() > 1000; }, 60000));
+    player.stop();
+    const QRegularExpression said("^fakeplayer (ended before it had every file: \\d+ of 20000 files arrived|"
+                                  "stopped taking files: \\d+ of 20000 files were handed over)\\.$");
+    ASSERT_TRUE(pumpUntil([&] { return !messages.filter(said).isEmpty(); }, 30000)) << messages.join('\n').toStdString();
+    real.finishEnqueues();
+    pumpFor(PlayerBridge::kReportGraceMs + 500); // anything else it would say
+    EXPECT_EQ(messages.filter(said).size(), 1) << messages.join('\n').toStdString();
+    EXPECT_EQ(messages.filter("ended before it had every file").size(), 1);
 }

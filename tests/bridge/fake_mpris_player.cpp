@@ -8,7 +8,8 @@
 // CanEditTracks false with --read-only-tracklist). Its list starts with N
 // tracks (--tracks). Tracks shows the list as it was at the start, as VLC
 // does, with --frozen-tracks, and only its first N entries with
-// --tracks-window N; AddTrack always puts a track where it is asked to.
+// --tracks-window N; AddTrack always puts a track where it is asked to
+// (after VLC's ".../TrackList/Append": at the end).
 // --playing starts it playing. Prints "ready" once it
 // owns the name. What it was asked is told by org.tarvo.FakePlayer on the
 // same object: Calls() (one text per call, in order), TrackUris(),
@@ -124,8 +125,12 @@ public slots:
         m_p->call(QStringLiteral("AddTrack ") + uri);
         if (!m_p->editable)
             return;
-        // NoTrack (or an unknown track) puts it first, as the interface says.
-        m_p->add(uri, m_p->ids.indexOf(after) + 1);
+        // NoTrack (or an unknown track) puts it first, as the interface says;
+        // VLC's own Append path at the end.
+        if (after.path() == QLatin1String("/org/mpris/MediaPlayer2/TrackList/Append"))
+            m_p->add(uri, m_p->ids.size());
+        else
+            m_p->add(uri, m_p->ids.indexOf(after) + 1);
     }
     void RemoveTrack(const QDBusObjectPath &) { m_p->call(QStringLiteral("RemoveTrack")); }
     void GoTo(const QDBusObjectPath &) { m_p->call(QStringLiteral("GoTo")); }

@@ -7,6 +7,7 @@
 #include "app_fixture.h"
 #include "bridge_fixture.h"
 #include "mplayer_slave.h"
+#include "playlist/editing.h"
 #include "players/player_control.h"
 #include "players/player_drivers.h"
 #include "players/players.h"
@@ -50,7 +51,7 @@ protected:
                 ::kill(pid, SIGKILL);
     }
 
-    bool say(const QByteArray &command) const { return bridge::MplayerControl(mplayerControlFifo()).send({command}); }
+    bool say(const QByteArray &command) const { return bridge::MplayerControl(mplayerControlFifo(playerFolder)).send({command}); }
     QByteArray output() const
     {
         QFile out(home.path() + "mplayer.out");
@@ -98,6 +99,19 @@ protected:
             ::close(fd);
     }
 
+    // The window, with MPlayer started by its Play of two long files and
+    // playing the first.
+    std::unique_ptr<TfrmMain> playing(QStringList &first)
+    {
+        auto w = openWindow();
+        first = {music.write("Long/one.wav", silentWave()), music.write("Long/two.wav", silentWave())};
+        putEntries(w->state(), first);
+        play(*w);
+        EXPECT_TRUE(waitForWindow(busFolder, kWinampWindowClass)) << "the bridge took no MPlayer for WinAMP";
+        EXPECT_TRUE(waitUntil([&] { return played() == first.mid(0, 1); }, 15000)) << output().toStdString();
+        return w;
+    }
+
     const QString &mplayer = player;
 };
 
@@ -105,12 +119,9 @@ protected:
 
 TEST_F(WithMplayer, StartedByTarvoItPlaysStopKeepsTheListTheControlsWorkAndFilesAreAppendedInOrder)
 {
-    auto w = openWindow();
-    const QStringList first = {music.write("Long/one.wav", silentWave()), music.write("Long/two.wav", silentWave())};
-    putEntries(w->state(), first);
-    play(*w);
-    ASSERT_TRUE(waitForWindow(defaultBusFolder(), kWinampWindowClass)) << "the bridge took no MPlayer for WinAMP";
-    ASSERT_TRUE(waitUntil([&] { return played() == first.mid(0, 1); }, 15000)) << output().toStdString();
+    QStringList first;
+    auto w = playing(first);
+    ASSERT_FALSE(HasFailure());
     EXPECT_EQ(answer("get_property pause", "pause"), "no");
 
     w->cmdStopClick(); // paused at the start, the list kept
@@ -118,15 +129,17 @@ TEST_F(WithMplayer, StartedByTarvoItPlaysStopKeepsTheListTheControlsWorkAndFiles
     EXPECT_LT(answer("get_time_pos", "TIME_POSITION").toDouble(), 1.0);
 
     const QStringList more = awkwardFiles(music, 200);
-    putEntries(w->state(), more);
+    // A name MPlayer cannot be told (a line break ends its command): left
+    // out, and said.
+    putEntries(w->state(), more + QStringList{music.write("Long/two\nlines.wav", silentWave(100))});
     w->mnuEnqueuePlaylist->trigger();
-    // The files go to the pipe before what the test says next: the ping
-    // answers once the files the bridge holds are handed over.
-    pumpFor(3000);
-    ASSERT_TRUE(pingWindow(defaultBusFolder(), kWinampWindowClass));
+    // The files go to the pipe before what the test says next: the names
+    // reach the bridge, whose ping answers once it has handed them over.
+    w->players().finishEnqueues();
+    ASSERT_TRUE(pingWindow(busFolder, kWinampWindowClass));
 
-    // The control window: Pause pauses (twice too), Play plays, Next and
-    // Previous step through the list.
+    // The control window: Pause toggles, as WinAMP's does, Play plays, Next
+    // and Previous step through the list.
     TfrmPlayerControl control;
     w->setPlayerControl(&control);
     w->lblPlayerMouseMove(kWinampPlayer);
@@ -136,12 +149,11 @@ TEST_F(WithMplayer, StartedByTarvoItPlaysStopKeepsTheListTheControlsWorkAndFiles
         const char *paused;
     } steps[] = {{TfrmPlayerControl::Play, "no"},
                  {TfrmPlayerControl::Pause, "yes"},
+                 {TfrmPlayerControl::Pause, "no"},
                  {TfrmPlayerControl::Pause, "yes"},
                  {TfrmPlayerControl::Play, "no"}};
     for (const Step &step : steps) {
         control.buttonClick(step.button);
-        if (&step != steps && step.paused == (&step - 1)->paused)
-            pumpFor(1000); // a command that would change nothing has had its time
         EXPECT_TRUE(waitUntil([&] { return answer("get_property pause", "pause") == step.paused; }, 15000))
             << "after button " << step.button;
     }
@@ -162,5 +174,27 @@ TEST_F(WithMplayer, StartedByTarvoItPlaysStopKeepsTheListTheControlsWorkAndFiles
     }
     EXPECT_TRUE(waitUntil([&] { return played().size() >= mark + 203; }, 60000)) << played().size();
     EXPECT_EQ(played().mid(mark), (first + first + more).mid(1));
+    EXPECT_EQ(messages, QStringList{"mplayer can not be given names with a line break: 202 of 203 files arrived."});
+}
+
+// A second Play while the MPlayer this window started runs hands it the
+// newer list over its pipe (loadlist): one MPlayer, playing that list.
+TEST_F(WithMplayer, ASecondPlayGivesTheRunningMplayerTheNewerList)
+{
+    QStringList first;
+    auto w = playing(first);
+    ASSERT_FALSE(HasFailure());
+
+    deleteAll(w->state());
+    const QStringList newer = {music.write("Long/three.wav", silentWave()), music.write("Long/four.wav", silentWave())};
+    putEntries(w->state(), newer);
+    w->cmdPlayClick();
+    EXPECT_TRUE(waitUntil([&] { return played() == QStringList{first[0], newer[0]}; }, 15000))
+        << output().toStdString();
+    EXPECT_EQ(answer("get_property pause", "pause"), "no");
+    ASSERT_TRUE(say("pt_step 1"));
+    EXPECT_TRUE(waitUntil([&] { return played().size() == 3; }, 15000));
+    EXPECT_EQ(played().value(2), newer[1]); // the newer list and nothing of the old
+    EXPECT_EQ(processesOf(mplayer, runtime.path()).size(), 1);
     EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
 }

@@ -6,6 +6,8 @@
 #include "app_fixture.h"
 #include "bridge_fixture.h"
 #include "mpv_ipc.h"
+#include "playlist/editing.h"
+#include "platform/native_path.h"
 #include "players/player_drivers.h"
 #include "pump.h"
 #include "real_player.h"
@@ -21,7 +23,9 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <fcntl.h>
 #include <list>
+#include <unistd.h>
 
 using namespace tarvo;
 using namespace tarvo::testing;
@@ -49,7 +53,7 @@ protected:
     // mpv's answer through the socket Tarvo gave it; null when there is none.
     QJsonValue ask(const QJsonArray &command) const
     {
-        return bridge::MpvControl(mpvControlSocket()).ask(command).value_or(QJsonValue());
+        return bridge::MpvControl(mpvControlSocket(playerFolder)).ask(command).value_or(QJsonValue());
     }
     QStringList files() const
     {
@@ -70,12 +74,13 @@ TEST_F(WithMpv, StartedByTarvoItPlaysStopKeepsTheListAndFilesAreAppendedInOrder)
     const QStringList first = {music.write("Long/one.wav", silentWave()), music.write("Long/two.wav", silentWave())};
     putEntries(w->state(), first);
     w->cmdPlayClick();
-    ASSERT_TRUE(waitForWindow(defaultBusFolder(), kWinampWindowClass)) << "the bridge took no mpv for WinAMP";
+    ASSERT_TRUE(waitForWindow(busFolder, kWinampWindowClass)) << "the bridge took no mpv for WinAMP";
     ASSERT_TRUE(waitUntil([&] { return ask({"get_property", "playlist-count"}).toInt() == 2; }, 15000));
     EXPECT_TRUE(waitUntil([&] { return ask({"get_property", "pause"}) == QJsonValue(false); }, 15000));
 
     w->cmdStopClick(); // paused at the start, the list kept
-    EXPECT_TRUE(waitUntil([&] { return ask({"get_property", "pause"}) == QJsonValue(true); }, 15000));
+    EXPECT_TRUE(waitUntil([&] { return ask({"get_property", "pause"}) == QJsonValue(true); }, 15000))
+        << messages.join('\n').toStdString();
     EXPECT_LT(ask({"get_property", "time-pos"}).toDouble(), 1.0);
     EXPECT_EQ(files(), first);
 
@@ -96,10 +101,57 @@ TEST_F(WithMpv, StartedByTheUserItCannotTakeFilesAndThatIsSaid)
     if (!waitUntil([] { return busNameOwned("org.mpris.MediaPlayer2.mpv"); }, 15000))
         GTEST_SKIP() << "mpv-mpris did not put mpv on the session bus (Debian package mpv-mpris)";
     auto w = openWindow();
-    ASSERT_TRUE(waitForWindow(defaultBusFolder(), kWinampWindowClass));
+    ASSERT_TRUE(waitForWindow(busFolder, kWinampWindowClass));
     putEntries(w->state(), awkwardFiles(music, 3));
     w->mnuEnqueuePlaylist->trigger();
     EXPECT_TRUE(pumpUntil([&] { return messages.contains("mpv can not be given files to enqueue: 0 of 3 files arrived."); },
                           10000))
         << messages.join('\n').toStdString();
+}
+
+// A second Play while the mpv this window started runs replaces its list
+// through its socket: one mpv, playing the newer list.
+TEST_F(WithMpv, ASecondPlayGivesTheRunningMpvTheNewerList)
+{
+    auto w = openWindow();
+    putEntries(w->state(), {music.write("Long/one.wav", silentWave()), music.write("Long/two.wav", silentWave())});
+    w->cmdPlayClick();
+    ASSERT_TRUE(waitUntil([&] { return ask({"get_property", "playlist-count"}).toInt() == 2; }, 15000));
+
+    deleteAll(w->state());
+    const QStringList newer = {music.write("Long/three.wav", silentWave()), music.write("Long/four.wav", silentWave()),
+                               music.write("Long/five.wav", silentWave())};
+    putEntries(w->state(), newer);
+    w->cmdPlayClick();
+    EXPECT_TRUE(waitUntil([&] { return files() == newer; }, 15000)) << files().join('\n').toStdString();
+    EXPECT_TRUE(waitUntil([&] { return ask({"get_property", "path"}).toString() == newer[0]; }, 15000));
+    EXPECT_EQ(ask({"get_property", "pause"}), QJsonValue(false));
+    EXPECT_EQ(processesOf(mpv, runtime.path()).size(), 1);
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
+}
+
+// mpv's socket takes a name's own bytes: a Latin-1 name enqueued arrives as
+// it is, not as a surrogate's encoding.
+TEST_F(WithMpv, ANameThatIsNotUtf8ArrivesByteForByteThroughF9)
+{
+    const QString one = music.write("Long/one.wav", silentWave());
+    const QByteArray latin1 = QFile::encodeName(music.path()) + "Long/caf\xe9.wav";
+    const QByteArray wave = silentWave(100);
+    const int fd = ::open(latin1.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (fd < 0)
+        GTEST_SKIP() << "this file system refuses names that are not UTF-8";
+    ASSERT_EQ(::write(fd, wave.constData(), size_t(wave.size())), wave.size());
+    ::close(fd);
+    auto w = openWindow();
+    putEntries(w->state(), {one});
+    w->cmdPlayClick();
+    ASSERT_TRUE(waitForWindow(busFolder, kWinampWindowClass));
+    ASSERT_TRUE(waitUntil([&] { return ask({"get_property", "playlist-count"}).toInt() == 1; }, 15000));
+
+    deleteAll(w->state());
+    putEntries(w->state(), {pathFromNative(latin1)});
+    w->mnuEnqueuePlaylist->trigger();
+    ASSERT_TRUE(waitUntil([&] { return ask({"get_property", "playlist-count"}).toInt() == 2; }, 15000));
+    EXPECT_EQ(bridge::MpvControl(mpvControlSocket(playerFolder)).askBytes({"get_property", "playlist/1/filename"}),
+              latin1);
 }

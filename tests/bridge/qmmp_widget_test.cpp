@@ -4,6 +4,7 @@
 #include "app/main_form.h"
 #include "app_fixture.h"
 #include "bridge_fixture.h"
+#include "players/player_control.h"
 #include "players/player_drivers.h"
 #include "pump.h"
 #include "real_player.h"
@@ -73,14 +74,23 @@ TEST_F(WithQmmp, PlayPlaysStopKeepsTheListAndEnqueuedFilesArriveInOrder)
 {
     auto w = openWindow();
     pumpFor(300);
-    EXPECT_FALSE(SocketWindowBus(defaultBusFolder()).windowExists(kWinampWindowClass)); // not running yet
+    EXPECT_FALSE(SocketWindowBus(busFolder).windowExists(kWinampWindowClass)); // not running yet
 
-    const QStringList first = awkwardFiles(music, 2);
+    const QStringList first = {music.write("Long/-one \"1\".wav", silentWave()), music.write("Long/two.wav", silentWave())};
     putEntries(w->state(), first);
     w->cmdPlayClick(); // qmmp is started with the list, and told to play it
-    ASSERT_TRUE(waitForWindow(defaultBusFolder(), kWinampWindowClass))
+    ASSERT_TRUE(waitForWindow(busFolder, kWinampWindowClass))
         << "the bridge took no running qmmp for WinAMP";
     EXPECT_TRUE(waitUntil([&] { return statusIs("[playing]"); }, 15000)) << ask({"--status"}).toStdString();
+
+    // The control window's Pause toggles, as WinAMP's does: qmmp's own
+    // --pause only pauses, so its status tells which switch to give.
+    TfrmPlayerControl control;
+    w->setPlayerControl(&control);
+    for (const char *after : {"[paused]", "[playing]"}) {
+        control.buttonClick(TfrmPlayerControl::Pause);
+        EXPECT_TRUE(waitUntil([&] { return statusIs(after); }, 15000)) << after << ": " << ask({"--status"}).toStdString();
+    }
 
     w->cmdStopClick(); // qmmp --stop
     EXPECT_TRUE(waitUntil([&] { return statusIs("[stopped]"); }, 15000)) << ask({"--status"}).toStdString();
@@ -94,5 +104,5 @@ TEST_F(WithQmmp, PlayPlaysStopKeepsTheListAndEnqueuedFilesArriveInOrder)
     EXPECT_TRUE(prompts.asked.isEmpty());
 
     ask({"--quit"});
-    EXPECT_TRUE(waitForWindow(defaultBusFolder(), kWinampWindowClass, false));
+    EXPECT_TRUE(waitForWindow(busFolder, kWinampWindowClass, false));
 }

@@ -7,6 +7,7 @@
 // bridge.
 
 #include "app/main_form.h"
+#include "players/players.h"
 #include "bridge_fixture.h"
 #include "scoped_env.h"
 #include "scripted_prompts.h"
@@ -55,6 +56,8 @@ protected:
         program.write("tarvo.ini", "[Settings]\r\nWinAMP=" + QFile::encodeName(player) + "\r\nSelectedPlayer=0\r\n");
         auto w = std::make_unique<TfrmMain>(program.path(), prompts);
         QObject::connect(&w->state().events, &AppEvents::messageLine, [this](const QString &t) { messages << t; });
+        busFolder = w->players().busFolder();
+        playerFolder = w->players().playerFolder();
         return w;
     }
 
@@ -66,6 +69,9 @@ protected:
     TestFolder music;
     ScriptedPrompts prompts;
     QStringList messages;
+    // The window's own bus, and where the players it starts have their remote control.
+    QString busFolder;
+    QString playerFolder;
 
 private:
     const char *m_executable;

@@ -1,3 +1,4 @@
+#include "platform/instance_folders.h"
 #include "platform/message_bus.h"
 
 #include "other_user.h"
@@ -5,6 +6,7 @@
 #include "players/stand_in.h"
 #include "scoped_env.h"
 
+#include <QFileInfo>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -92,6 +94,31 @@ TEST(BusFolder, DefaultFollowsTheRuntimeFolder)
     EXPECT_EQ(defaultBusFolder(), QStringLiteral("/tmp/tarvo-windows-%1/").arg(::geteuid()));
     runtime.set("");
     EXPECT_EQ(defaultBusFolder(), QStringLiteral("/tmp/tarvo-windows-%1/").arg(::geteuid()));
+}
+
+// Each Tarvo instance has its own bus folder and players folder; a peer not
+// told its folder takes TARVO_WINDOWS, else the first instance's.
+TEST(BusFolder, OneFolderPerInstanceAndPeersFindTheirs)
+{
+    QTemporaryDir dir;
+    const ScopedEnv runtime("XDG_RUNTIME_DIR", QFile::encodeName(dir.path()));
+    const ScopedEnv told("TARVO_WINDOWS", QByteArray());
+    told.unset();
+    const QString root = dir.path() + "/tarvo-windows/";
+    EXPECT_EQ(instanceBusFolder("i00000000000000aa"), root + "i00000000000000aa/");
+    EXPECT_EQ(instancePlayerFolder("i00000000000000aa"), dir.path() + "/tarvo-players/i00000000000000aa/");
+    EXPECT_EQ(playerFolderOfBus(instanceBusFolder("i00000000000000aa")), instancePlayerFolder("i00000000000000aa"));
+    EXPECT_EQ(playerFolderOfBus("/elsewhere/bus/"), dir.path() + "/tarvo-players/");
+
+    EXPECT_EQ(peerBusFolder(), root); // no instance yet
+    // Made with its parent, both private.
+    ASSERT_TRUE(prepareBusFolder(instanceBusFolder("i00000000000000bb")));
+    ASSERT_TRUE(prepareBusFolder(instanceBusFolder("i00000000000000aa")));
+    for (const QString &folder : {root, instanceBusFolder("i00000000000000aa")})
+        EXPECT_EQ(QFileInfo(folder).permissions() & 0x0077, 0) << folder.toStdString();
+    EXPECT_EQ(peerBusFolder(), instanceBusFolder("i00000000000000aa"));
+    told.set("/run/told/bus");
+    EXPECT_EQ(peerBusFolder(), "/run/told/bus/");
 }
 
 TEST(BusFolder, CreatedPrivateAndRefusedWhenOthersCouldUseIt)

@@ -1,5 +1,7 @@
 #include "platform/process_launcher.h"
 
+#include "platform/process_identity.h"
+
 #include "players/stand_in.h"
 
 #include "native_names.h"
@@ -7,6 +9,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <csignal>
 
 using namespace tarvo;
 using namespace tarvo::testing;
@@ -21,6 +25,24 @@ TEST(ProcessLauncher, ArgumentsArriveUnchangedOneByOne)
     const QList<QStringList> got = log.waitFor(1);
     ASSERT_EQ(got.size(), 1);
     EXPECT_EQ(got[0], args);
+}
+
+// A player the program may reuse is known by its process: the launcher
+// tells it, and a later process under the same number is not it.
+TEST(ProcessLauncher, ATrackedStartTellsTheProcessItRunsAs)
+{
+    QtProcessLauncher launcher;
+    const std::optional<qint64> pid = launcher.startTracked("/bin/sleep", {"30"});
+    ASSERT_TRUE(pid && *pid > 0);
+    const std::optional<ProcessIdentity> sleeper = processIdentity(*pid);
+    ASSERT_TRUE(sleeper);
+    EXPECT_TRUE(stillRuns(*sleeper));
+    EXPECT_GE(processAgeMs(*sleeper), 0);
+    EXPECT_LT(processAgeMs(*sleeper), 60000);
+    EXPECT_FALSE(stillRuns(ProcessIdentity{sleeper->pid, sleeper->started + 1}));
+    ::kill(pid_t(*pid), SIGKILL);
+    EXPECT_TRUE(waitUntil([&] { return !stillRuns(*sleeper); }));
+    EXPECT_FALSE(launcher.startTracked(QString(), {}));
 }
 
 TEST(ProcessLauncher, StartsThatCannotHappenReportFalse)

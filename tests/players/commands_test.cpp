@@ -61,6 +61,21 @@ TEST_F(Commands, PlayCurrentPlaylist)
     EXPECT_EQ(launcher.starts, QList{startedWithTempPlaylist()});
 }
 
+// A name with a line break would be two lines of the list, which players
+// take for two bogus entries: it is left out, and the message line says so.
+TEST_F(Commands, PlayLeavesOutANameWithALineBreakAndSaysSo)
+{
+    QStringList messages;
+    QObject::connect(&state.events, &AppEvents::messageLine, [&](const QString &text) { messages << text; });
+    selectPlayer(7);
+    setPlaylist({"/m/one.mp3", "/m/two\nlines.mp3", "/m/three.mp3", "/m/cr\r.mp3"});
+    playCurrentPlaylist(state, players);
+    EXPECT_EQ(tempPlaylist(), "/m/one.mp3\r\n/m/three.mp3\r\n");
+    EXPECT_EQ(messages, QStringList{QString::fromUtf8("Left out of the list, as a name with a line break cannot be one "
+                                                      "of its lines: /m/two\u21b5lines.mp3 and 1 more")});
+    EXPECT_EQ(launcher.starts, (QList<RecordingLauncher::Start>{startedWithTempPlaylist()}));
+}
+
 TEST_F(Commands, PlaySelectedTakesTheSelectedEntriesInListOrder)
 {
     selectPlayer(7);
@@ -145,7 +160,7 @@ TEST_F(Commands, PlayAllPlaylistsLeavesTheListOfTheCommandBeforeToItsPlayer)
     QStringList longList;
     for (int i = 0; i < 5000; ++i)
         longList.append(QStringLiteral("/long/%1.mp3").arg(i));
-    slowPlayers.playWithTempPlaylist(temp(), longList, "/usr/bin/player");
+    slowPlayers.playWithTempPlaylist(state, temp(), longList, "/usr/bin/player");
     while (!slow.starting) // written; its player is being started
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     playAllPlaylists(state, slowPlayers, false);
@@ -243,17 +258,20 @@ TEST_F(Commands, EnqueueIntoARunningWinampOrNad)
 
     selectPlayer(kWinampPlayer);
     enqueuePlaylist(state, players);
-    QList<LoggedMessage> expected;
+    QList<LoggedMessage> names;
     for (const char *path : {"/a.mp3", "/b.mp3", "/c.mp3"}) {
         for (char c : QByteArray(path))
-            expected.append(postedMessage(winmsg::User, c, 100));
-        expected.append(postedMessage(winmsg::User, 0, 100));
+            names.append(postedMessage(winmsg::User, c, 100));
+        names.append(postedMessage(winmsg::User, 0, 100));
     }
+    players.finishEnqueues(); // the names go over off the window's thread
+    const QList<LoggedMessage> expected = enqueueBatch(1, 3, names);
     EXPECT_EQ(winamp.messages(), expected);
 
     selectPlayer(kNadPlayer);
     enqueueSelected(state, players);
-    EXPECT_EQ(nad.messages(), QList{sentMessage(winmsg::CopyData, 0, 1, "/b.mp3")});
+    players.finishEnqueues();
+    EXPECT_EQ(nad.messages(), enqueueBatch(2, 1, {sentMessage(winmsg::CopyData, 0, 1, "/b.mp3")}));
     EXPECT_EQ(winamp.messages().size(), expected.size());
     EXPECT_TRUE(prompts.asked.isEmpty());
 }
@@ -297,13 +315,15 @@ TEST_F(Commands, NamesThatAreNotUtf8ReachThePlayerByteForByte)
     selectPlayer(kSoniquePlayer);
     launcher.starts.clear();
     enqueueSelected(state, players);
+    players.finishEnqueues();
     ASSERT_EQ(launcher.starts.size(), 1);
     ASSERT_EQ(launcher.starts[0].arguments.size(), 2);
     EXPECT_EQ(nativePath(launcher.starts[0].arguments[1]), latin1);
 
     selectPlayer(kNadPlayer);
     enqueueSelected(state, players);
-    EXPECT_EQ(nad.messages(), QList{sentMessage(winmsg::CopyData, 0, 1, latin1)});
+    players.finishEnqueues();
+    EXPECT_EQ(nad.messages(), enqueueBatch(2, 1, {sentMessage(winmsg::CopyData, 0, 1, latin1)}));
 }
 
 TEST_F(Commands, EnqueueWithoutASuitableRunningPlayerSaysSo)
@@ -356,7 +376,7 @@ private:
 
 TEST_F(Commands, AnEnqueueWhoseWindowGoesHalfWaySaysHowManyFilesWentAndTriesNoMore)
 {
-    ClosingBus closing(2 * 7 + 3); // two files of six characters, then half of the third
+    ClosingBus closing(1 + 2 * 7 + 3); // the batch's opening, two files of six characters, half of the third
     Players cut{closing, launcher};
     cut.selection.bindNames(kShippedPlayers);
     installPlayer(kWinampPlayer, program.write("players/audacious", "#"));
@@ -366,6 +386,7 @@ TEST_F(Commands, AnEnqueueWhoseWindowGoesHalfWaySaysHowManyFilesWentAndTriesNoMo
     setPlaylist({"/a.mp3", "/b.mp3", "/c.mp3", "/d.mp3", "/e.mp3"}, {});
 
     enqueuePlaylist(state, cut);
+    cut.finishEnqueues();
     EXPECT_EQ(messages, QStringList{"audacious stopped taking files: 2 of 5 files were handed over."});
     EXPECT_TRUE(prompts.asked.isEmpty());
 }

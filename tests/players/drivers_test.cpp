@@ -1,6 +1,8 @@
 #include "players/player_drivers.h"
 
 #include "platform/errors.h"
+#include "platform/instance_folders.h"
+#include "platform/native_path.h"
 #include "platform/served_window.h"
 #include "platform/process_launcher.h"
 #include "recording_launcher.h"
@@ -185,29 +187,57 @@ TEST(TempPlaylist, PathsOnePerLineWithCrLf)
     EXPECT_THROW(writeTempPlaylist(dir.path() + "/missing/temp_playlist.m3u", {"/a.mp3"}), TarvoError);
 }
 
-TEST(Launcher, MPlayerAndMpg123GetTheSwitchThatMakesTheFileAList)
+// VLC reads the list's lines as URIs: it gets file URIs, percent-encoded
+// byte for byte; the others the paths as they are. A name with a line break
+// cannot be one line: it is left out, and told.
+TEST(TempPlaylist, UrisForVlcAndNamesWithALineBreakLeftOut)
+{
+    QTemporaryDir dir;
+    const QString temp = dir.path() + "/temp_playlist.m3u";
+    const QStringList paths = {"/m/a%41b #c%zz.mp3", pathFromNative("/m/caf\xe9.mp3"), "/m/two\nlines.mp3",
+                               QString::fromUtf8("/m/\u00e9t\u00e9.mp3")};
+    const struct {
+        const char *executable;
+        QByteArray list;
+    } cases[] = {
+        {"/usr/bin/vlc", "file:///m/a%2541b%20%23c%25zz.mp3\r\nfile:///m/caf%E9.mp3\r\nfile:///m/%C3%A9t%C3%A9.mp3\r\n"},
+        {"/usr/bin/audacious", "/m/a%41b #c%zz.mp3\r\n/m/caf\xe9.mp3\r\n/m/\xc3\xa9t\xc3\xa9.mp3\r\n"},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(writeTempPlaylist(temp, paths, c.executable), QStringList{"/m/two\nlines.mp3"}) << c.executable;
+        QFile file(temp);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), c.list) << c.executable;
+    }
+}
+
+TEST(Launcher, PlayersGetTheSwitchThatMakesTheFileTheirList)
 {
     const QString temp = "/opt/tarvo/temp_playlist.m3u";
+    const QString players = "/run/user/1000/tarvo-players/i0123456789abcdef/";
+    const QString fifo = players + "mplayer.fifo";
     struct Case {
         QString executable;
         QStringList arguments;
     } cases[] = {
         {"/usr/bin/mplayer",
-         {"-slave", "-idle", "-input", QString("file=%%1%").arg(QFile::encodeName(mplayerControlFifo()).size()) + mplayerControlFifo(),
-          "-playlist", temp}},
+         {"-slave", "-idle", "-input", QString("file=%%1%").arg(QFile::encodeName(fifo).size()) + fifo, "-playlist", temp}},
         {"/usr/bin/mpg123", {"-@", temp}},
+        {"/usr/bin/strawberry", {"-l", temp}},
+        {"/usr/bin/clementine", {"-l", temp}},
         {"/usr/bin/audacious", {temp}},
-        {"/usr/bin/mpv", {"--input-ipc-server=" + mpvControlSocket(), temp}},
+        {"/usr/bin/mpv", {"--input-ipc-server=" + players + "mpv.socket", temp}},
         {"/opt/mplayer/mplayer-gui", {temp}},
         {"", {temp}},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(playlistArguments(c.executable, temp), c.arguments) << c.executable.toStdString();
+        EXPECT_EQ(playlistArguments(c.executable, temp, players), c.arguments) << c.executable.toStdString();
 }
 
 // MPlayer's command pipe: made anew (mode 0600, a pipe) whatever stood at
-// its place, in the private runtime folder, its path one suboption even
-// with a ":" in it; in a folder open to others there is none.
+// its place, in the window's private players folder (made with its parent
+// where missing), its path one suboption even with a ":" in it; in a folder
+// open to others there is none.
 TEST(Launcher, MPlayerIsStartedInSlaveModeOnAPrivatePipe)
 {
     QTemporaryDir runtime;
@@ -215,8 +245,10 @@ TEST(Launcher, MPlayerIsStartedInSlaveModeOnAPrivatePipe)
     ASSERT_TRUE(QDir().mkpath(folder));
     QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     ScopedEnv env("XDG_RUNTIME_DIR", QFile::encodeName(folder));
-    const QString fifo = folder + "/tarvo/mplayer.fifo";
-    ASSERT_EQ(mplayerControlFifo(), fifo);
+    const QString players = instancePlayerFolder("i0123456789abcdef");
+    ASSERT_EQ(players, folder + "/tarvo-players/i0123456789abcdef/");
+    const QString fifo = players + "mplayer.fifo";
+    ASSERT_EQ(mplayerControlFifo(players), fifo);
     const QString temp = "/t/temp_playlist.m3u";
     const QStringList slave = {"-slave", "-idle", "-input",
                                QString("file=%%1%").arg(QFile::encodeName(fifo).size()) + fifo};
@@ -228,10 +260,10 @@ TEST(Launcher, MPlayerIsStartedInSlaveModeOnAPrivatePipe)
         if (what == "a pipe")
             ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
         if (what == "an open folder")
-            QFile::setPermissions(folder + "/tarvo", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+            QFile::setPermissions(players, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
                                                          QFile::ReadOther | QFile::ExeOther);
         RecordingLauncher launcher;
-        launchWithTempPlaylist(launcher, "/usr/bin/mplayer", temp);
+        launchWithTempPlaylist(launcher, "/usr/bin/mplayer", temp, players);
         ASSERT_EQ(launcher.starts.size(), 1);
         struct stat st;
         if (what == "an open folder") {
@@ -252,9 +284,9 @@ TEST(Launcher, TheTemporaryPlaylistIsOneArgument)
     QTemporaryDir dir;
     const QString temp = dir.path() + "/Program Files; $(x)/temp_playlist.m3u";
     QtProcessLauncher launcher;
-    launchWithTempPlaylist(launcher, standInPlayerPath(), temp);
+    EXPECT_GT(launchWithTempPlaylist(launcher, standInPlayerPath(), temp, dir.path() + "/players/").value_or(0), 0);
     EXPECT_EQ(log.waitFor(1), (QList<QStringList>{{temp}}));
 
     // No player chosen: nothing starts and nothing is said.
-    launchWithTempPlaylist(launcher, QString(), temp);
+    EXPECT_FALSE(launchWithTempPlaylist(launcher, QString(), temp, dir.path() + "/players/"));
 }

@@ -2,7 +2,9 @@
 #include "core/ini_file.h"
 #include "app/main_form.h"
 #include "mainwindow/active_label.h"
+#include "platform/instance_folders.h"
 #include "platform/message_bus.h"
+#include "platform/single_instance.h"
 #include "players/player_control.h"
 #include "players/player_drivers.h"
 #include "players/players.h"
@@ -15,6 +17,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -141,7 +144,7 @@ TEST_F(MainWindowPlayers, HoverOverARunningSelectedWinampOpensTheControlWindow)
     w->lblPlayerMouseMove(0); // WinAMP is not running
     EXPECT_FALSE(control.isVisible());
 
-    BusWindow winamp(defaultBusFolder(), kWinampWindowClass);
+    BusWindow winamp(w->players().busFolder(), kWinampWindowClass);
     ASSERT_TRUE(winamp.listen());
     w->lblPlayerMouseMove(5); // NAD's label is not the highlighted one
     EXPECT_FALSE(control.isVisible());
@@ -164,7 +167,7 @@ TEST_F(MainWindowPlayers, CtrlPOpensTheControlWindowOfTheSelectedRunningPlayer)
     EXPECT_FALSE(control.isVisible());
     EXPECT_TRUE(w->lblMessage->text().contains("running WinAMP")) << w->lblMessage->text().toStdString();
 
-    BusWindow winamp(defaultBusFolder(), kWinampWindowClass);
+    BusWindow winamp(w->players().busFolder(), kWinampWindowClass);
     ASSERT_TRUE(winamp.listen());
     QTest::keyClick(w->LstMusicList, Qt::Key_P, Qt::ControlModifier);
     EXPECT_TRUE(control.isVisible());
@@ -204,8 +207,8 @@ TEST_F(MainWindowPlayers, DoubleClickEnqueuesTheClickedEntryIntoTheSelectedRunni
         bool winampRuns, nadRuns;  // Sonique always runs
         QList<LoggedMessage> toWinamp, toNad;
     } cases[] = {
-        {"WinAMP running", kWinampPlayer, true, true, winampEnqueue(clicked), {}},
-        {"NAD running", kNadPlayer, true, true, {}, {sentMessage(winmsg::CopyData, 0, 1, clicked)}},
+        {"WinAMP running", kWinampPlayer, true, true, enqueueBatch(1, 1, winampEnqueue(clicked)), {}},
+        {"NAD running", kNadPlayer, true, true, {}, enqueueBatch(2, 1, {sentMessage(winmsg::CopyData, 0, 1, clicked)})},
         {"WinAMP highlighted, not running", kWinampPlayer, false, true, {}, {}},
         {"NAD highlighted, not running", kNadPlayer, true, false, {}, {}},
         {"Sonique highlighted", kSoniquePlayer, true, true, {}, {}},
@@ -214,17 +217,19 @@ TEST_F(MainWindowPlayers, DoubleClickEnqueuesTheClickedEntryIntoTheSelectedRunni
     const QPoint row1 = rowCentre(1);
     for (const Case &c : cases) {
         std::optional<StandInPlayer> winamp, nad;
+        const QString bus = w->players().busFolder();
         if (c.winampRuns)
-            winamp.emplace(defaultBusFolder(), kWinampWindowClass);
+            winamp.emplace(bus, kWinampWindowClass);
         if (c.nadRuns)
-            nad.emplace(defaultBusFolder(), kNadWindowClass);
-        StandInPlayer sonique(defaultBusFolder(), kSoniqueWindowClass);
+            nad.emplace(bus, kNadWindowClass);
+        StandInPlayer sonique(bus, kSoniqueWindowClass);
         ASSERT_TRUE((!winamp || winamp->ready()) && (!nad || nad->ready()) && sonique.ready()) << c.name;
         w->lblPlayerClick(c.label);
         ASSERT_TRUE(w->players().selection.isHighlighted(w->state(), c.label)) << c.name;
 
         QTest::mouseDClick(viewport, Qt::LeftButton, {}, row1);
         ASSERT_EQ(w->state().playlist.selection().focused(), 1) << c.name;
+        w->players().finishEnqueues(); // the file goes over off the window's thread
         if (winamp) {
             EXPECT_EQ(winamp->messages(), c.toWinamp) << c.name;
         }
@@ -250,7 +255,7 @@ TEST_F(MainWindowPlayers, DoubleClickPlaysTheSelectedEntries)
     w->state().settings.playerLocations[kWinampPlayer] = standInPlayerPath();
     w->lblPlayerClick(kWinampPlayer);
     // Playing hands WinAMP a list even while it runs: nothing goes to its window.
-    StandInPlayer winamp(defaultBusFolder(), kWinampWindowClass);
+    StandInPlayer winamp(w->players().busFolder(), kWinampWindowClass);
     ASSERT_TRUE(winamp.ready());
     putEntries({"/m/a.mp3", "/m/b.mp3", "/m/c.mp3", "/m/d.mp3"});
     select({2, 0}, 2);
@@ -269,10 +274,46 @@ TEST_F(MainWindowPlayers, StartUpStartsTheBridgeWithTheLocationsOfWinampAndNadUn
 {
     LaunchLog launches; // the stand-in plays the bridge and records how it was started
     ASSERT_TRUE(QFile::link(standInPlayerPath(), folder.path() + "tarvo-bridge"));
-    open("[Settings]\r\nWinAMP=" + winampExe.toUtf8() + "\r\n");
-    EXPECT_EQ(launches.waitFor(1), (QList<QStringList>{{"--bus=" + defaultBusFolder(), "--winamp=" + winampExe,
-                                                        "--nad=", "--follow-stdin"}}));
+    // Its own window bus and players folder, which no other Tarvo window shares.
+    TfrmMain *w = open("[Settings]\r\nWinAMP=" + winampExe.toUtf8() + "\r\n");
+    const QString instance = instanceName(graphicalSession("offscreen"), w->state().paths.dataFolder);
+    EXPECT_EQ(w->players().busFolder(), instanceBusFolder(instance));
+    EXPECT_EQ(w->players().playerFolder(), instancePlayerFolder(instance));
+    EXPECT_EQ(launches.waitFor(1), (QList<QStringList>{{"--bus=" + instanceBusFolder(instance),
+                                                        "--players=" + instancePlayerFolder(instance),
+                                                        "--winamp=" + winampExe, "--nad=", "--follow-stdin"}}));
     open("[Settings]\r\nPlayerBridge=0\r\n");
     QTest::qWait(200);
     EXPECT_EQ(launches.launches().size(), 1);
+}
+
+// A WinAMP window that takes connections and never answers (the player or
+// its bridge hangs): the first command waits for it briefly, the message
+// line says why nothing happened, and the commands after it, for a while,
+// do not wait for it at all. (Its time is measured by bench_window.)
+TEST_F(MainWindowPlayers, ASilentWinampWindowCostsOneShortWaitAndIsSaid)
+{
+    TfrmMain *w = open("[Settings]\r\nWinAMP=" + winampExe.toUtf8() + "\r\nSelectedPlayer=0\r\n");
+    QStringList messages;
+    QObject::connect(&w->state().events, &AppEvents::messageLine, [&](const QString &text) { messages << text; });
+    StandInPlayer winamp(w->players().busFolder(), kWinampWindowClass, {"--silent"});
+    ASSERT_TRUE(winamp.ready());
+    putEntries({"/m/a.mp3"});
+
+    QElapsedTimer waited;
+    waited.start();
+    w->cmdStopClick();
+    // Far below the bus's 5 s: the window's commands wait no longer than this.
+    EXPECT_LT(waited.elapsed(), 10 * Players::kCommandWaitMs);
+    EXPECT_EQ(messages, QStringList{"winamp does not answer; Tarvo takes it as not running for now."});
+
+    waited.restart();
+    w->cmdStopClick();
+    w->lblPlayerMouseMove(kWinampPlayer); // no control window for it
+    w->mnuEnqueuePlaylist->trigger();     // taken as not running
+    EXPECT_LT(waited.elapsed(), Players::kCommandWaitMs);
+    EXPECT_EQ(messages.size(), 3);
+    EXPECT_EQ(prompts.messages(),
+              QStringList{"This feature only works when WinAMP or NAD is running and is selected."});
+    EXPECT_EQ(winamp.messages(), QList<LoggedMessage>{sentMessage(winmsg::Command, 40047, 0)});
 }

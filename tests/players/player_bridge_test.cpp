@@ -112,6 +112,14 @@ TEST_F(Bridge, ReportsBecomeMessagesAboutThePlayer)
         {R"({"window":"NadMainWindow","unfinished":{"arrived":0,"of":3},"reason":"files"})",
          "mpv can not be given files to enqueue: 0 of 3 files arrived."},
         {R"({"window":"NadMainWindow","cannot":"Next"})", "mpv can not carry out this command: Next."},
+        {R"({"window":"NadMainWindow","enqueue":7,"unfinished":{"arrived":199,"of":200},"reason":"names"})",
+         "mpv can not be given names with a line break: 199 of 200 files arrived."},
+        {R"({"window":"Winamp v1.x","enqueue":7,"unfinished":{"arrived":0,"of":3},"reason":"elsewhere"})",
+         "audacious is driven by another Tarvo window; this one leaves it alone."},
+        {R"({"window":"Winamp v1.x","elsewhere":true})",
+         "audacious is driven by another Tarvo window; this one leaves it alone."},
+        {R"({"player":"/usr/bin/rhythmbox","cannot":"Play"})", "rhythmbox can not carry out this command: Play."},
+        {R"({"started":"/usr/bin/strawberry","told":"Play"})", ""},
         {R"({"window":"Winamp v1.x","arrived":100,"waiting":900})", ""},
         {"not a report", ""},
     };
@@ -134,7 +142,7 @@ TEST_F(Bridge, ADeadBridgeIsStartedAgainAndItsEnqueueInFlightReported)
     last().watch.line(R"({"window":"Winamp v1.x","arrived":300,"waiting":1700})");
     last().running = false;
     last().watch.ended(true); // killed
-    EXPECT_EQ(messages, QStringList{"The link to audacious was lost while files were handed over (300 had "
+    EXPECT_EQ(messages, QStringList{"The link to audacious was lost while files were handed over (300 of 2000 had "
                                     "arrived); Tarvo starts it again."});
     EXPECT_EQ(launcher.kept.size(), 1); // not at once
     ASSERT_TRUE(pumpUntil([&] { return launcher.kept.size() == 2; }, 5000));
@@ -163,9 +171,9 @@ TEST_F(Bridge, APlayerStartedWithAListIsToldToTheBridge)
     PlayerBridge &bridge = players.bridge;
     bridge.apply(settings("/usr/bin/audacious"));
     ASSERT_EQ(launcher.kept.size(), 1);
-    players.playWithTempPlaylist(state.paths.tempPlaylist, {"/m/a.mp3"}, "/usr/bin/strawberry");
-    players.playWithTempPlaylist(state.paths.tempPlaylist, {}, "/usr/bin/strawberry"); // Stop: not told
+    players.playWithTempPlaylist(state, state.paths.tempPlaylist, {"/m/a.mp3"}, "/usr/bin/strawberry");
+    players.playWithTempPlaylist(state, state.paths.tempPlaylist, {}, "/usr/bin/strawberry"); // Stop: not told
     ASSERT_EQ(last().written.size(), 1);
     EXPECT_EQ(QJsonDocument::fromJson(last().written[0]).object(),
-              (QJsonObject{{"started", "/usr/bin/strawberry"}}));
+              (QJsonObject{{"started", "/usr/bin/strawberry"}, {"list", state.paths.tempPlaylist}}));
 }

@@ -59,6 +59,15 @@ inline LoggedMessage sentMessage(uint32_t msg, int64_t w, int64_t l, QByteArray 
     return {BusPacket::Sent, msg, w, l, std::move(data)};
 }
 
+// The messages of one batch of an enqueue of the program: its opening, the
+// names' messages, its closing (which a window that counts answers).
+inline QList<LoggedMessage> enqueueBatch(quint32 enqueue, quint32 total, const QList<LoggedMessage> &names)
+{
+    const int64_t tag = batchmsg::tag(enqueue, total);
+    return QList<LoggedMessage>{postedMessage(winmsg::User, tag, batchmsg::kBegin)} + names +
+           QList<LoggedMessage>{sentMessage(winmsg::User, tag, batchmsg::kEnd)};
+}
+
 // A bus folder of the test's own, so parallel tests never meet.
 class BusFolder {
 public:
