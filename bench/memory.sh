@@ -23,7 +23,7 @@
 set -euo pipefail
 export TARVO_BUILD_DIR="${TARVO_BUILD_DIR:-$(cd "$(dirname "$0")/.." && pwd)/build-release}"
 source "$(dirname "$0")/../scripts/common.sh"
-install_missing
+install_missing "${BENCH_PACKAGES[@]}"
 export CCACHE_BASEDIR="$ROOT" CCACHE_NOHASHDIR=1
 cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$BUILD_DIR" -j "$(nproc)" --target tarvo resource >/dev/null

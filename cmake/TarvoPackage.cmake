@@ -7,15 +7,17 @@ set(CPACK_PACKAGE_VENDOR "Tarvo")
 # A placeholder of the reserved example domain until the package has a
 # maintainer with an address of their own.
 set(CPACK_PACKAGE_CONTACT "Tarvo maintainers <maintainers@tarvo.example.org>")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "desktop media organiser: playlists, disc catalogues, ID3 tags")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "desktop media organiser: playlists, media catalogues, tags")
 set(CPACK_PACKAGE_DESCRIPTION
     "Tarvo builds and edits a working list of media files, keeps saved M3U
-playlists and catalogues of burned discs, reads and writes ID3v1 tags, and
-hands files to an external media player, starting it with a playlist or
-remote-controlling it. It does not play audio itself.
+playlists and catalogues of removable media (discs, USB sticks, memory
+cards), reads and writes tags (ID3v1 and the tag each file carries: ID3v2,
+Vorbis comments, MP4 items, APE), and hands files to an external media
+player, starting it with a playlist or remote-controlling it. It does not
+play audio itself.
 .
 tarvo-bridge lets Tarvo drive players that speak MPRIS 2 on the D-Bus
-session bus where it expects WinAMP or NAD.")
+session bus, or their own remote commands, where it expects WinAMP or NAD.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
@@ -25,7 +27,9 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # the toolkit's platform plug-ins are loaded at run time, so they are named.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-dejavu-core")
+# Without the Wayland platform plug-in a Wayland desktop runs Tarvo through
+# XWayland, if at all.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-dejavu-core, qt6-wayland")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 
 # What the package says of itself: its copyright and changelog, the manual

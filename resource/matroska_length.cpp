@@ -100,7 +100,10 @@ int64_t clusterEnd(const unsigned char *data, size_t length, size_t p)
             break; // the last block runs past the bytes read
         q += h.length + size_t(h.size);
     }
-    return timecode >= 0 && children > 0 ? timecode + latest : -1;
+    if (timecode < 0 || children == 0)
+        return -1;
+    // A lying cluster time must not overflow; the byte bound caps the answer later.
+    return latest > INT64_MAX - timecode ? INT64_MAX : timecode + latest;
 }
 
 // The end of the last cluster, looked for from the end of the file.

@@ -29,6 +29,9 @@ TfrmModuleInfo::TfrmModuleInfo(xm_info_class &xm, s3m_info_class &s3m, QWidget *
     HeaderGroupBox = group(this, "HeaderGroupBox", QStringLiteral(" Header Info "), 6, 80, 395, 129);
     module_data_format = memo(HeaderGroupBox, "module_data_format", 8, 16, 379, 103);
     cmdClose = closeButton(this, "cmdClose", QStringLiteral("Close"), 325, 216, 75, 25);
+    txtFileName->setAccessibleName(QStringLiteral("File"));
+    lblTitle->setBuddy(txtTitle);
+    lblType->setBuddy(txtType);
 }
 
 void TfrmModuleInfo::FormShow()

@@ -15,6 +15,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include <utility>
+
 namespace resource {
 
 using namespace dialog_style;
@@ -117,6 +119,13 @@ TfrmMPEGInfo::TfrmMPEGInfo(mpeg_info_class &analyser, QWidget *parent)
     MPEGInfoBox = group(this, "MPEGInfoBox", QStringLiteral(" MPEG Info "), 253, 36, 140, 140);
     MPEGInfoString = memo(MPEGInfoBox, "MPEGInfoString", 7, 16, 119, 115);
     cmdOK = closeButton(this, "cmdOK", QStringLiteral("OK"), 336, 181, 57, 25);
+    // Screen readers name each box by the label beside it.
+    txtMPEGFileName->setAccessibleName(QStringLiteral("File"));
+    const std::pair<QLabel *, QLineEdit *> named[] = {{lblTitle, txtTitle}, {lblArtist, txtArtist},
+                                                      {lblAlbum, txtAlbum}, {lblYear, txtYear},
+                                                      {lblGenre, txtGenre}, {lblComment, txtComment}};
+    for (const auto &[label, box] : named)
+        label->setBuddy(box);
 
     // The genre names are needed before the first genre is shown.
     m_mpeg.fillGenreNames();

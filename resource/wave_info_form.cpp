@@ -25,6 +25,8 @@ Twav_info_form::Twav_info_form(wave_info_class &analyser, QWidget *parent)
     DataFormatBox = group(this, "DataFormatBox", QStringLiteral(" Data Format "), 8, 56, 249, 108);
     wav_data_format = memo(DataFormatBox, "wav_data_format", 9, 17, 232, 82);
     cmdOK = closeButton(this, "cmdOK", QStringLiteral("OK"), 200, 171, 57, 25);
+    txtWavFileName->setAccessibleName(QStringLiteral("File"));
+    lblFileSize->setBuddy(txtFileSize);
 }
 
 void Twav_info_form::FormShow()

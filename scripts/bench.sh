@@ -3,7 +3,7 @@
 # Benchmarks measure an optimised build, kept apart from the test build.
 export TARVO_BUILD_DIR="${TARVO_BUILD_DIR:-$(cd "$(dirname "$0")/.." && pwd)/build-release}"
 source "$(dirname "$0")/common.sh"
-install_missing
+install_missing "${BENCH_PACKAGES[@]}"
 build -DTARVO_BUILD_BENCH=ON -DCMAKE_BUILD_TYPE=Release
 status=0
 for b in "$BUILD_DIR"/bench/bench_*; do

@@ -2,7 +2,7 @@
 # Installs what is missing, builds Tarvo and makes its Debian
 # package (build-package/tarvo_<version>_<arch>.deb).
 source "$(dirname "$0")/common.sh"
-install_missing
+install_missing "${PACKAGE_PACKAGES[@]}"
 BUILD_DIR="${TARVO_PACKAGE_DIR:-$ROOT/build-package}"
 build -DTARVO_BUILD_TESTS=OFF -DTARVO_BUILD_BENCH=OFF
 cd "$BUILD_DIR"

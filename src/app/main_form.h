@@ -144,6 +144,8 @@ public:
     void MyTreeMouseDown(Qt::MouseButton button, QPoint pos, QPoint globalPos);
     void MyTreeMouseMove(QPoint pos);
     void MyTreeKeyUp(int key);
+    // Return or Enter opens the node as a click does; true when the key was used.
+    bool MyTreeKeyDown(int key, Qt::KeyboardModifiers modifiers);
     bool MyTreeDragOver(QObject *source) const;
     void MyTreeDragDrop(QObject *source, QPoint pos);
 
@@ -198,6 +200,10 @@ public:
     void setPlayerControl(TfrmPlayerControl *window);
     void lblPlayerClick(int label);
     void lblPlayerMouseMove(int label);
+    // Ctrl+P: the control window for the selected player, when it is a
+    // running WinAMP, NAD or Sonique, from the keyboard (else the message
+    // line says why not).
+    void showPlayerControlForKeyboard();
     void cmbPlayersChange(int index);
     void imgComboDownClick();
     void showPlayerLabels();

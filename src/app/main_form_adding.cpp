@@ -113,8 +113,12 @@ void TfrmMain::takeHandedOverPaths(const QStringList &paths)
         QTimer::singleShot(250, this, [this, paths] { takeHandedOverPaths(paths); });
         return;
     }
+    // A start without files only brings the window forward.
     restoreFromTray();
     raise();
+    activateWindow();
+    if (paths.isEmpty())
+        return;
     // Whoever sent them, they are cleaned as the command line's are.
     openPaths(m_state, pathsToOpen(paths));
 }

@@ -10,6 +10,7 @@
 #include "playlist/playlist_view.h"
 
 #include <QAction>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -93,6 +94,7 @@ void TfrmMain::wireKeyboard()
     // The combo box lies under the player box's picture: the arrow beside
     // it opens its list.
     cmbPlayers->setFocusPolicy(Qt::NoFocus);
+    cmbPlayers->view()->setAccessibleName(QStringLiteral("More players"));
 
     // Tab leaves a list instead of walking its cells.
     for (QAbstractItemView *list : std::initializer_list<QAbstractItemView *>{MyTree, LstMusicListAll, LstMusicList})
@@ -105,6 +107,8 @@ void TfrmMain::wireKeyboard()
           << cmdCommands << cmdSort << cmdSortza << cmdRandom << cmdStop << cmdPlay << ToolbarMin << ToolbarExit;
     for (qsizetype i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
+    // The list the user works in has the keys first, not the title glyphs.
+    LstMusicList->setFocus(Qt::OtherFocusReason);
 
     // The Menu key and Shift+F10 open the focused list's menu, as a right
     // click on it would.
@@ -142,6 +146,8 @@ void TfrmMain::wireKeyboard()
                  [this] { cmdRandomClick(); });
     windowAction("keyStop", QStringLiteral("Stop"), QKeySequence(Qt::Key_F12), [this] { cmdStopClick(); });
     windowAction("keyAbout", QStringLiteral("About Tarvo"), QKeySequence(Qt::Key_F1), [this] { showAbout(); });
+    windowAction("keyPlayerControl", QStringLiteral("Player Control"), QKeySequence(Qt::CTRL | Qt::Key_P),
+                 [this] { showPlayerControlForKeyboard(); });
     windowAction("keySearch", QStringLiteral("Search"), QKeySequence(Qt::CTRL | Qt::Key_E),
                  [this] { txtSearch->setFocus(Qt::ShortcutFocusReason); txtSearch->selectAll(); });
     for (int k = 0; k < 7; ++k) {

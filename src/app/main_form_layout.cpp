@@ -5,6 +5,7 @@
 #include "mainwindow/artwork.h"
 #include "mainwindow/place.h"
 #include "mainwindow/rounded_shape.h"
+#include "mainwindow/row_table.h"
 #include "playlist/playlist_model.h"
 #include "playlist/playlist_view.h"
 
@@ -85,7 +86,7 @@ void TfrmMain::createControls()
 
     // file list
     lblFilesInDir = caption(this, "lblFilesInDir", QStringLiteral("Files in current directory:"), 11, 282);
-    LstMusicListAll = place<QTableWidget>(this, "LstMusicListAll", 10, 296, 340, 158);
+    LstMusicListAll = place<RowTable>(this, "LstMusicListAll", 10, 296, 340, 158);
     LstMusicListAll->setColumnCount(1);
     paintPlain(LstMusicListAll);
     LstMusicListAll->setHorizontalHeaderLabels({QStringLiteral("File Name")});

@@ -3,6 +3,7 @@
 
 #include "core/colours.h"
 #include "mainwindow/active_label.h"
+#include "mainwindow/text_room.h"
 #include "players/player_commands.h"
 #include "players/player_control.h"
 #include "players/players.h"
@@ -100,17 +101,39 @@ void TfrmMain::imgComboDownClick()
     cmbPlayers->showPopup();
 }
 
+// Sets the control window up for the player of a label; false when it does
+// not open for that label now.
+static bool preparePlayerControl(AppState &state, Players &players, TfrmPlayerControl *window, int label)
+{
+    if (!window)
+        return false;
+    const std::optional<int> mode = players.selection.hoverMode(state, players.bus(), label);
+    if (!mode)
+        return false;
+    window->setMode(*mode);
+    if (*mode == TfrmPlayerControl::SoniqueMode)
+        window->setSoniqueExecutable(playerLocation(state, kSoniquePlayer));
+    return true;
+}
+
 void TfrmMain::lblPlayerMouseMove(int label)
 {
-    if (!m_playerControl)
-        return;
-    const std::optional<int> mode = m_players->selection.hoverMode(m_state, m_players->bus(), label);
-    if (!mode)
-        return;
-    m_playerControl->setMode(*mode);
-    if (*mode == TfrmPlayerControl::SoniqueMode)
-        m_playerControl->setSoniqueExecutable(playerLocation(m_state, kSoniquePlayer));
-    m_playerControl->popUpAt(QCursor::pos());
+    if (preparePlayerControl(m_state, *m_players, m_playerControl, label))
+        m_playerControl->popUpAt(QCursor::pos());
+}
+
+void TfrmMain::showPlayerControlForKeyboard()
+{
+    for (int label : {kWinampPlayer, kSoniquePlayer, kNadPlayer}) {
+        if (!m_players->selection.isHighlighted(m_state, label))
+            continue;
+        if (preparePlayerControl(m_state, *m_players, m_playerControl, label)) {
+            m_playerControl->popUpForKeyboard(lblPlayer[label]->mapToGlobal(lblPlayer[label]->rect().center()), this);
+            return;
+        }
+    }
+    setMessage(QStringLiteral("The player control window is for a running WinAMP, NAD or Sonique that is "
+                              "selected, with its controller enabled."));
 }
 
 void TfrmMain::showPlayerLabels()
@@ -119,11 +142,18 @@ void TfrmMain::showPlayerLabels()
     for (int k = 0; k < PlayerSelection::kLabels; ++k) {
         ActiveLabel *label = lblPlayer[k];
         label->setText(selection.caption(k));
-        if (k != PlayerSelection::kListSlot)
+        if (k != PlayerSelection::kListSlot) {
             label->adjustSize();
+        } else {
+            // The box is as wide as the skin has it: a long name gets a smaller font.
+            QFont bold = font();
+            bold.setBold(true);
+            label->setFont(fittingFont(bold, label->text(), label->contentsRect().width()));
+        }
         QPalette pal = label->palette();
         pal.setColor(QPalette::WindowText, winColor(selection.colour(k)));
         label->setPalette(pal);
+        label->setChosen(selection.isHighlighted(m_state, k));
     }
     if (selection.listIndex() >= 0 && selection.listIndex() < cmbPlayers->count())
         cmbPlayers->setCurrentIndex(selection.listIndex());

@@ -30,6 +30,8 @@ void TfrmMain::wirePlaylist()
     mnuShowFileInfo = windowAction(QStringLiteral("Show File Info"), QKeySequence(Qt::CTRL | Qt::Key_I),
                                    [this] { mnuShowFileInfoClick(); });
     mnuShowFileInfo->setIcon(commandsImages.value(11));
+    // A key held past the repeat delay would open the dialog again once it closes.
+    mnuShowFileInfo->setAutoRepeat(false);
     mnuAbout = windowAction(QStringLiteral("About Tarvo."), {}, [this] { showAbout(); });
     mnuAbout->setIcon(commandsImages.value(0));
     mnuExitTarvo = windowAction(QStringLiteral("Exit"), QKeySequence(Qt::CTRL | Qt::Key_X),
@@ -52,6 +54,7 @@ void TfrmMain::showAbout()
         return;
     m_about->show();
     m_about->raise();
+    m_about->activateWindow(); // also when it was open behind another window
 }
 
 void TfrmMain::mnuShowFileInfoClick()

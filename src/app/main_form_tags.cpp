@@ -83,6 +83,7 @@ void TfrmMain::wireTags()
     mnuID3 = new QAction(QStringLiteral("Edit ID3 Tag"), this);
     mnuID3->setObjectName(QStringLiteral("mnuID3"));
     mnuID3->setShortcut(QKeySequence(Qt::Key_F3));
+    mnuID3->setAutoRepeat(false); // held, the key would open the editor again once it closes
     addAction(mnuEnableID3Read);
     addAction(mnuID3);
     // Choosing the item toggles its mark; the mark is the switch.

@@ -92,6 +92,10 @@ void TfrmMain::wireTree()
         }
     });
     new EventHook(MyTree, [this](QEvent *event) {
+        if (event->type() == QEvent::KeyPress) {
+            const auto *key = static_cast<QKeyEvent *>(event);
+            return MyTreeKeyDown(key->key(), key->modifiers());
+        }
         if (event->type() == QEvent::KeyRelease)
             MyTreeKeyUp(static_cast<QKeyEvent *>(event)->key());
         return false;
@@ -157,6 +161,16 @@ void TfrmMain::MyTreeMouseDown(Qt::MouseButton button, QPoint pos, QPoint global
 void TfrmMain::MyTreeMouseMove(QPoint pos)
 {
     setMessage(m_organisationTree->hoverText(MyTree->itemAt(pos)));
+}
+
+bool TfrmMain::MyTreeKeyDown(int key, Qt::KeyboardModifiers modifiers)
+{
+    if ((key != Qt::Key_Return && key != Qt::Key_Enter) || (modifiers & ~Qt::KeypadModifier) != Qt::NoModifier)
+        return false;
+    // The arrows and type-ahead only highlight a node: this chooses it.
+    if (QTreeWidgetItem *item = MyTree->currentItem())
+        m_organisationTree->click(item);
+    return true;
 }
 
 void TfrmMain::MyTreeKeyUp(int key)

@@ -176,6 +176,11 @@ void OrganisationTree::setImage(QTreeWidgetItem *item, int image) const
         return;
     item->setData(0, kImageRole, image);
     item->setIcon(0, image >= 0 && image < m_images.size() ? m_images[image] : QIcon());
+    // What a catalogue's picture shows, for those who hear the tree.
+    if (image == tree_image::DiscInserted || image == tree_image::DiscAbsent)
+        item->setData(0, Qt::AccessibleDescriptionRole,
+                      image == tree_image::DiscInserted ? QStringLiteral("Medium inserted")
+                                                        : QStringLiteral("Medium not inserted"));
 }
 
 void OrganisationTree::build()
@@ -245,7 +250,9 @@ void OrganisationTree::rebuildDrives()
     QList<QTreeWidgetItem *> nodes;
     for (const Drive &drive : systemVolumes().drives()) {
         const QString mountPoint = drive.root.size() > 1 ? driveDesignator(drive.root) : drive.root;
-        const QString text = mountPoint + QStringLiteral(" [") + volumeLabel(drive.root) + u']';
+        // Empty brackets say nothing: a volume without a label shows its place alone.
+        const QString label = volumeLabel(drive.root);
+        const QString text = label.isEmpty() ? mountPoint : mountPoint + QStringLiteral(" [") + label + u']';
         QTreeWidgetItem *node = makeNode(TreeNodeKind::Drive, text, driveImage(drive.type));
         node->setData(0, kPathRole, drive.root);
         nodes.append(node);

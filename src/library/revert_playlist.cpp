@@ -17,7 +17,7 @@ void revertPlaylist(AppState &state)
 {
     if (state.listMode != ListModeSavedPlaylist && state.listMode != ListModeMediaCd)
         return;
-    if (state.prompts->messageBox(state.lang.text(41), QStringLiteral("Tarvo"), Prompts::Buttons::YesNo) !=
+    if (state.prompts->messageBox(state.lang.text(41), QStringLiteral("Tarvo"), Prompts::Buttons::YesNoDefaultNo) !=
         Prompts::Answer::Yes)
         return;
     if (state.listMode == ListModeMediaCd) {

@@ -1,10 +1,15 @@
 #include "mainwindow/about.h"
 
+#include "mainwindow/text_room.h"
+
 #include <QDesktopServices>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
+#include <QShortcut>
 #include <QTabWidget>
 #include <QTimer>
 #include <QTreeWidget>
@@ -77,6 +82,56 @@ QUrl TfrmAbout::makerPage(const QString &caption)
     return {};
 }
 
+QFont TfrmAbout::headingFont()
+{
+    QFont f = followingFont(QStringLiteral("Verdana"), 10);
+    f.setBold(true);
+    return f;
+}
+
+QFont TfrmAbout::bodyFont()
+{
+    QFont f = followingFont(QStringLiteral("Verdana"), 8);
+    f.setBold(true);
+    return f;
+}
+
+QFont TfrmAbout::copyrightFont()
+{
+    QFont f = followingFont(QStringLiteral("Small Fonts"), 7);
+    f.setBold(true);
+    return f;
+}
+
+QString TfrmAbout::creditLine(int i)
+{
+    return QString::fromLatin1(kCredits[i][0]) + QStringLiteral(": ") + QString::fromLatin1(kCredits[i][1]);
+}
+
+int TfrmAbout::firstCreditTop()
+{
+    // Below the heading, which a larger font makes taller than the design's 15 pixels.
+    return std::max(25, 10 + QFontMetrics(headingFont()).height());
+}
+
+QSize TfrmAbout::creditsNeed()
+{
+    const QFontMetrics heading(headingFont());
+    const QFontMetrics body(bodyFont());
+    const QFontMetrics copyright(copyrightFont());
+    int width = 10 + heading.horizontalAdvance(QStringLiteral("Tarvo Plena Team"));
+    for (int i = 0; i < 5; ++i)
+        width = std::max(width, 10 + body.horizontalAdvance(creditLine(i)));
+    // The notice starts at 60; the logo keeps its corner right of the lines.
+    width = std::max(width, 60 + copyright.horizontalAdvance(QString::fromLatin1(kNotice)));
+    width = std::max(width + 10, kDesignCredits.width());
+    const int lines = firstCreditTop() + 5 * body.height();
+    const int height = std::max(lines + 8 + kLogoFromCorner.height() + copyrightRoom(), kDesignCredits.height());
+    return {width, height};
+}
+
+int TfrmAbout::copyrightRoom() { return std::max(20, QFontMetrics(copyrightFont()).height() + 4); }
+
 TfrmAbout::TfrmAbout(const QStringList &playerNames, const QStringList &homePages, QWidget *parent)
     : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint), m_playerNames(playerNames),
       m_homePages(homePages), m_open([](const QUrl &url) { QDesktopServices::openUrl(url); })
@@ -85,21 +140,18 @@ TfrmAbout::TfrmAbout(const QStringList &playerNames, const QStringList &homePage
     setWindowTitle(QStringLiteral("About Tarvo v3.6 Plena"));
     setFixedSize(433, 390);
     move(224, 145);
-    QFont base(QStringLiteral("MS Sans Serif"));
-    base.setPointSize(8);
-    setFont(base);
+    setFont(followingFont(QStringLiteral("MS Sans Serif"), 8));
 
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
     PageControl1->setGeometry(4, 6, 421, 339);
-    QFont tabs(QStringLiteral("Verdana"));
-    tabs.setPointSize(7);
-    PageControl1->setFont(tabs);
+    PageControl1->setFont(followingFont(QStringLiteral("Verdana"), 7));
 
     auto *about = new QWidget;
     Credits = new QLabel(about);
     Credits->setObjectName(QStringLiteral("Credits"));
-    Credits->setGeometry(11, 8, 390, 233);
+    Credits->setGeometry(QRect(QPoint(11, 8), kDesignCredits));
+    Credits->setAccessibleName(QStringLiteral("Tarvo Plena Team"));
     Label1 = new QLabel(about);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setGeometry(-1, 253, 413, 55);
@@ -116,6 +168,7 @@ TfrmAbout::TfrmAbout(const QStringList &playerNames, const QStringList &homePage
     Links->setGeometry(16, 24, 377, 257);
     Links->setHeaderHidden(true);
     Links->setIndentation(19);
+    Links->setAccessibleName(QStringLiteral("Links"));
     auto *tarvo = new QTreeWidgetItem(Links, {QStringLiteral("Tarvo")});
     for (const Link &l : kMakerPages)
         new QTreeWidgetItem(tarvo, {QString::fromLatin1(l.caption)});
@@ -128,6 +181,8 @@ TfrmAbout::TfrmAbout(const QStringList &playerNames, const QStringList &homePage
     Links->setSortingEnabled(true);
     Links->sortItems(0, Qt::AscendingOrder);
     connect(Links, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *item) { linkClicked(item); });
+    // Return opens the link as a click does.
+    connect(Links, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem *item) { linkClicked(item); });
     connect(Links, &QTreeWidget::itemExpanded, this,
             [this](QTreeWidgetItem *item) { Links->setCurrentItem(item); });
     PageControl1->addTab(links, QStringLiteral("Links"));
@@ -137,6 +192,21 @@ TfrmAbout::TfrmAbout(const QStringList &playerNames, const QStringList &homePage
     cmdOk->setGeometry(352, 359, 73, 25);
     cmdOk->setFlat(true);
     connect(cmdOk, &QPushButton::clicked, this, &QWidget::close);
+    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(escape, &QShortcut::activated, this, &QWidget::close);
+
+    // The box grows with the desktop's font: first the animation's texts,
+    // drawn into a picture no text measure sees, then every other text.
+    const QSize need = creditsNeed();
+    scaleLayout(this, std::max(double(need.width()) / kDesignCredits.width(),
+                               double(need.height()) / kDesignCredits.height()));
+    growToFitText(this);
+    // Grown, it still opens whole on the screen.
+    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+        const QRect room = screen->availableGeometry();
+        move(std::clamp(x(), room.left(), std::max(room.left(), room.right() + 1 - width())),
+             std::clamp(y(), room.top(), std::max(room.top(), room.bottom() + 1 - height())));
+    }
 
     m_logo = drawLogo();
     timer = new QTimer(this);
@@ -148,6 +218,9 @@ void TfrmAbout::showEvent(QShowEvent *event)
 {
     startAnimation();
     QWidget::showEvent(event);
+    // Opened from the keyboard (F1) or a click alike, the keys go to the box.
+    activateWindow();
+    cmdOk->setFocus(Qt::ActiveWindowFocusReason);
 }
 
 void TfrmAbout::hideEvent(QHideEvent *event)
@@ -158,13 +231,22 @@ void TfrmAbout::hideEvent(QHideEvent *event)
 
 void TfrmAbout::startAnimation()
 {
-    m_linePosition = 25;
+    m_linePosition = firstCreditTop();
     m_offscreen = QPixmap(Credits->size());
     m_offscreen.fill(Qt::black);
     // A new sky each time the box is shown.
     std::mt19937 random(unsigned(std::chrono::system_clock::now().time_since_epoch().count()));
     m_field.scatter(random);
     timer->start();
+}
+
+// Writes text at x, top on a black ground of its own, so that no star runs
+// through the letters.
+static void writeOnBlack(QPainter &p, int x, int top, const QString &text)
+{
+    const QFontMetrics fm = p.fontMetrics();
+    p.fillRect(QRect(x - 2, top, fm.horizontalAdvance(text) + 4, fm.height()), Qt::black);
+    p.drawText(x, top + fm.ascent(), text);
 }
 
 void TfrmAbout::tick()
@@ -181,33 +263,24 @@ void TfrmAbout::tick()
         p.setPen(QColor(g, g, g));
         p.drawEllipse(star.screenX, star.screenY, 2, 2);
     }
-    p.drawPixmap(QRect(285, 165, 85, 32), m_logo, QRect(0, 0, 85, 32));
+    const QPoint logo(m_offscreen.width() - kLogoFromCorner.width(), m_offscreen.height() - kLogoFromCorner.height());
+    p.drawPixmap(QRect(logo, QSize(85, 32)), m_logo, QRect(0, 0, 85, 32));
 
-    QFont heading(QStringLiteral("Verdana"));
-    heading.setPointSize(10);
-    heading.setBold(true);
-    p.setFont(heading);
-    p.setPen(QColor(0, 128, 128));
-    p.drawText(10, 10 + QFontMetrics(heading).ascent(), QStringLiteral("Tarvo Plena Team"));
+    p.setFont(headingFont());
+    p.setPen(headingColour());
+    writeOnBlack(p, 10, 10, QStringLiteral("Tarvo Plena Team"));
 
-    QFont body(QStringLiteral("Verdana"));
-    body.setPointSize(8);
-    body.setBold(true);
-    p.setFont(body);
+    p.setFont(bodyFont());
     p.setPen(Qt::white);
-    const QFontMetrics bodyMetrics(body);
-    for (const auto &line : kCredits) {
-        p.drawText(10, m_linePosition + bodyMetrics.ascent(),
-                   QString::fromLatin1(line[0]) + QStringLiteral(": ") + QString::fromLatin1(line[1]));
+    const QFontMetrics bodyMetrics(bodyFont());
+    for (int i = 0; i < 5; ++i) {
+        writeOnBlack(p, 10, m_linePosition, creditLine(i));
         m_linePosition += bodyMetrics.height();
     }
-    m_linePosition = 25;
+    m_linePosition = firstCreditTop();
 
-    QFont copyright(QStringLiteral("Small Fonts"));
-    copyright.setPointSize(7);
-    copyright.setBold(true);
-    p.setFont(copyright);
-    p.drawText(60, Credits->height() - 20 + QFontMetrics(copyright).ascent(), QString::fromLatin1(kNotice));
+    p.setFont(copyrightFont());
+    writeOnBlack(p, 60, m_offscreen.height() - copyrightRoom(), QString::fromLatin1(kNotice));
     p.end();
     Credits->setPixmap(m_offscreen);
 }

@@ -34,6 +34,16 @@ public:
 
     // One step of the animation (the timer calls it).
     void tick();
+
+    // The animation's texts: fonts (the design's at the least, else the
+    // desktop's size) and the room they need in the picture.
+    static QFont headingFont();
+    static QFont bodyFont();
+    static QFont copyrightFont();
+    static QString creditLine(int i);
+    static QSize creditsNeed();
+    // The heading's teal, lightened enough to be read on black.
+    static QColor headingColour() { return {0, 160, 160}; }
     const StarField &stars() const { return m_field; }
     const QPixmap &frame() const { return m_offscreen; }
 
@@ -49,6 +59,11 @@ protected:
     void hideEvent(QHideEvent *event) override;
 
 private:
+    static constexpr QSize kDesignCredits{390, 233};
+    // The logo's place, from the picture's bottom right corner.
+    static constexpr QSize kLogoFromCorner{105, 68};
+    static int firstCreditTop();
+    static int copyrightRoom();
     void startAnimation();
     void linkClicked(QTreeWidgetItem *item);
 

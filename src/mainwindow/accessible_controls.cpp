@@ -38,6 +38,14 @@ public:
         return QAccessibleWidget::text(t);
     }
 
+    QAccessible::State state() const override
+    {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.checkable = label()->isCheckable();
+        s.checked = label()->isChosen();
+        return s;
+    }
+
     QStringList actionNames() const override
     {
         if (isPassive())

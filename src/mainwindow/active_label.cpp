@@ -57,6 +57,19 @@ void ActiveLabel::press()
     emit clicked();
 }
 
+void ActiveLabel::setChosen(bool chosen)
+{
+    const bool changed = !m_checkable || chosen != m_chosen;
+    m_checkable = true;
+    m_chosen = chosen;
+    if (changed && QAccessible::isActive()) {
+        QAccessible::State state;
+        state.checked = true;
+        QAccessibleStateChangeEvent event(this, state);
+        QAccessible::updateAccessibility(&event);
+    }
+}
+
 void ActiveLabel::setFocusMarkColour(const QColor &colour)
 {
     m_focusColour = colour;

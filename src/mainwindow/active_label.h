@@ -26,6 +26,11 @@ public:
     void setSliderValue(int value);
     // The press a left click gives: mouse down and up in the middle, then clicked.
     void press();
+    // A button that stands for a choice (the chosen player): screen readers
+    // hear whether it is the one chosen.
+    void setChosen(bool chosen);
+    bool isCheckable() const { return m_checkable; }
+    bool isChosen() const { return m_chosen; }
     // The focus mark's colour (the skin's) and shape (an ellipse for the round buttons).
     void setFocusMarkColour(const QColor &colour);
     void setRoundFocusMark(bool round);
@@ -61,6 +66,8 @@ private:
     int m_value = 0;
     QColor m_focusColour = QColor(0x80, 0xFF, 0xFF);
     bool m_roundMark = false;
+    bool m_checkable = false;
+    bool m_chosen = false;
 };
 
 } // namespace tarvo

@@ -1,5 +1,7 @@
 #include "mainwindow/artwork.h"
 
+#include "mainwindow/text_room.h"
+
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -186,8 +188,11 @@ QPixmap treeModeButton(QSize size, const QString &caption, const QColor &fill, c
     p.drawRoundedRect(QRectF(0.5, 0.5, size.width() - 1, size.height() - 1), 11, 11);
     QFont f(QStringLiteral("Small Fonts"));
     f.setPointSize(7);
-    p.setFont(f);
-    p.drawText(QRect(3, 4, size.width() - 3, size.height() - 4), Qt::AlignLeft | Qt::AlignTop, caption);
+    // Clear of the rounded ends: the faces that stand in for Small Fonts are
+    // wider than it, and a caption from the left edge ran into the outline.
+    const QRect room(5, 0, size.width() - 10, size.height());
+    p.setFont(fittingFont(f, caption, room.width()));
+    p.drawText(room, Qt::AlignCenter, caption);
     return pm;
 }
 

@@ -2,11 +2,13 @@
 
 #include "core/colours.h"
 #include "mainwindow/accessible_controls.h"
+#include "mainwindow/text_room.h"
 
 #include <QAccessible>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <cmath>
 
 namespace tarvo {
 
@@ -67,22 +69,81 @@ void CoolComboBox::setBackColor(uint32_t color)
     update();
 }
 
+void CoolComboBox::setPaletteColours(bool follow)
+{
+    m_paletteColours = follow;
+    if (follow)
+        takePaletteColours();
+}
+
+void CoolComboBox::takePaletteColours()
+{
+    setBoxColor(toWinColor(palette().color(QPalette::Active, QPalette::WindowText)));
+    setBackColor(toWinColor(palette().color(QPalette::Active, QPalette::Window)));
+    // The derived colour can fade into a light theme's window colour: the
+    // cross a state is read from is drawn in the text's colour instead.
+    m_cross = m_box;
+}
+
+void CoolComboBox::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (m_paletteColours && event->type() == QEvent::PaletteChange)
+        takePaletteColours();
+}
+
+QFont CoolComboBox::captionFont() const { return followingFont(QStringLiteral("Verdana"), 7); }
+
+double CoolComboBox::scale() const
+{
+    QFont design(QStringLiteral("Verdana"));
+    design.setPointSize(7);
+    return std::max(1.0, QFontMetricsF(captionFont()).height() / QFontMetricsF(design).height());
+}
+
+// 3,3 to 12,3 to 12,12 to 3,12 at the design's size.
+QRectF CoolComboBox::square() const
+{
+    const double s = scale();
+    const double origin = std::round(3 * s);
+    const double side = std::round(9 * s);
+    return {origin, origin, side, side};
+}
+
+QSize CoolComboBox::captionNeed() const
+{
+    const double s = scale();
+    const QFontMetrics fm(captionFont());
+    return {int(std::lround(15 * s)) + fm.horizontalAdvance(m_caption) + 1,
+            std::max(int(square().bottom()) + 2, int(std::lround(s)) + fm.height())};
+}
+
 void CoolComboBox::draw(QPainter &p) const
 {
+    const double s = scale();
     p.fillRect(QRect(0, 0, width(), height()), winColor(m_back));
-    p.setPen(QPen(winColor(m_box), 1));
+    const QRectF box = square();
+    const int line = std::max(1, int(std::lround(s)));
+    p.setPen(QPen(winColor(m_box), line, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
     p.setBrush(Qt::NoBrush);
-    const QPoint square[5] = {{3, 3}, {12, 3}, {12, 12}, {3, 12}, {3, 3}};
-    p.drawPolyline(square, 5);
-    QFont font(QStringLiteral("Verdana"));
-    font.setPointSize(7);
-    p.setFont(font);
-    p.drawText(QRect(15, 1, std::max(0, width() - 15), height()), Qt::AlignLeft | Qt::AlignTop,
-               m_caption);
+    // A pen of one pixel draws on the pixels right of and below the line.
+    const double half = line > 1 ? line / 2.0 : 0;
+    p.drawRect(box.adjusted(half, half, -half, -half));
+    p.setFont(captionFont());
+    const int left = int(std::lround(15 * s));
+    const int top = int(std::lround(s));
+    p.drawText(QRect(left, top, std::max(0, width() - left), std::max(0, height() - top)),
+               Qt::AlignLeft | Qt::AlignTop, m_caption);
     if (m_checked) {
-        p.setPen(QPen(winColor(m_cross), 2));
-        p.drawLine(2, 2, 14, 14);
-        p.drawLine(13, 1, 1, 13);
+        // Inside the square: a cross over it would run past its corners.
+        const double inset = line + std::max(1.0, std::round(s));
+        const QRectF inside = box.adjusted(inset, inset, -inset + 1, -inset + 1);
+        p.save();
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(winColor(m_cross), 1.6 * s, Qt::SolidLine, Qt::FlatCap));
+        p.drawLine(inside.topLeft(), inside.bottomRight());
+        p.drawLine(inside.topRight(), inside.bottomLeft());
+        p.restore();
     }
 }
 

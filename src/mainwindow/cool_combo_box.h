@@ -10,6 +10,8 @@ namespace tarvo {
 // The program's self-drawn check box (named so for historical reasons).
 // Colours are 0x00BBGGRR. A click toggles Checked, unless the owner sets a
 // click handler: that replaces the toggling and toggles the box itself.
+// The caption is Verdana at the desktop's size (7 points at the least); the
+// square and its cross grow with it.
 class CoolComboBox : public QWidget {
     Q_OBJECT
 public:
@@ -23,6 +25,10 @@ public:
     void setBoxColor(uint32_t color);
     uint32_t backColor() const { return m_back; }
     void setBackColor(uint32_t color);
+    // Box and caption in the palette's window text colour on its window
+    // colour, following every change of the palette (a dark theme): what a
+    // box among the dialog's own controls should look like.
+    void setPaletteColours(bool follow);
     // Derived from the box colour: each component +100 when at most 128, else -100.
     uint32_t crossColor() const { return m_cross; }
     static uint32_t crossColorFor(uint32_t boxColor);
@@ -34,6 +40,11 @@ public:
 
     // The control as drawn (for tests and for anyone who wants a picture).
     QImage render() const;
+    // The caption's font, and where the square lies for it.
+    QFont captionFont() const;
+    QRectF square() const;
+    // The width and height the caption needs, square included.
+    QSize captionNeed() const;
 
 signals:
     void clicked();
@@ -45,9 +56,13 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     void draw(QPainter &painter) const;
+    void takePaletteColours();
+    // How much bigger than the design's 7-point caption the caption is.
+    double scale() const;
 
     bool m_checked = false;
     QString m_caption = QStringLiteral("CoolComboBox");
@@ -55,6 +70,7 @@ private:
     uint32_t m_back = 0x008000;
     uint32_t m_cross = crossColorFor(0x00FF00);
     std::function<void()> m_onClick;
+    bool m_paletteColours = false;
 };
 
 } // namespace tarvo

@@ -7,16 +7,22 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QHash>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabBar>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <cmath>
 
 namespace tarvo {
 namespace {
 
 constexpr double kMostGrowth = 3.0;
+// The size of the font the pixel layouts were drawn for.
+constexpr double kDesignPoints = 8.0;
 
 // Children whose place and size the code gives by pixel: not a layout's,
 // nor the parts a list, a tree or a combo box places itself.
@@ -26,7 +32,8 @@ bool placedByPixel(const QWidget *w)
     if (w->isWindow() || !parent || parent->layout() || w->objectName().startsWith(QLatin1String("qt_")))
         return false;
     for (const QWidget *p = parent; p && !p->isWindow(); p = p->parentWidget())
-        if (qobject_cast<const QAbstractScrollArea *>(p) || qobject_cast<const QComboBox *>(p))
+        if (qobject_cast<const QAbstractScrollArea *>(p) || qobject_cast<const QComboBox *>(p) ||
+            qobject_cast<const QTabBar *>(p))
             return false;
     return true;
 }
@@ -42,7 +49,22 @@ QFont followingFont(const QString &family, double designPoints)
     double points = desktop.pointSizeF();
     if (points <= 0 && desktop.pixelSize() > 0) // a size given in pixels: 96 per inch
         points = desktop.pixelSize() * 72.0 / 96.0;
-    font.setPointSizeF(std::max(designPoints, points));
+    font.setPointSizeF(std::max(designPoints, points + designPoints - kDesignPoints));
+    return font;
+}
+
+QFont fittingFont(QFont font, const QString &text, int width)
+{
+    const bool pixels = font.pixelSize() > 0;
+    const double size = pixels ? font.pixelSize() : font.pointSizeF();
+    for (double s = size; s >= size * 0.75; s -= pixels ? 1.0 : 0.5) {
+        if (pixels)
+            font.setPixelSize(int(s));
+        else
+            font.setPointSizeF(s);
+        if (QFontMetrics(font).horizontalAdvance(text) <= width)
+            break;
+    }
     return font;
 }
 
@@ -59,12 +81,8 @@ QSize textNeed(const QWidget *control)
         return {fm.horizontalAdvance(label->text()) + frame + std::max(0, label->indent()),
                 lineHeight(fm) + m.top() + m.bottom() + 2 * label->margin()};
     }
-    if (const auto *box = qobject_cast<const CoolComboBox *>(control)) {
-        // The caption is drawn at 15,1 in the control's own small font.
-        QFont font(QStringLiteral("Verdana"));
-        font.setPointSize(7);
-        return {15 + QFontMetrics(font).horizontalAdvance(box->caption()), 0};
-    }
+    if (const auto *box = qobject_cast<const CoolComboBox *>(control))
+        return box->captionNeed(); // in the box's own font, beside its square
     if (const auto *button = qobject_cast<const QPushButton *>(control)) {
         if (button->text().isEmpty())
             return {};
@@ -83,6 +101,18 @@ QSize textNeed(const QWidget *control)
         if (group->title().trimmed().isEmpty())
             return {};
         return {group->fontMetrics().horizontalAdvance(group->title()) + 16, 0};
+    }
+    if (const auto *tree = qobject_cast<const QTreeWidget *>(control)) {
+        // A page tree's captions are read whole, never scrolled to.
+        int widest = 0;
+        for (QTreeWidgetItemIterator it(const_cast<QTreeWidget *>(tree)); *it; ++it) {
+            int depth = 1;
+            for (const QTreeWidgetItem *p = (*it)->parent(); p; p = p->parent())
+                ++depth;
+            widest = std::max(widest, depth * tree->indentation() +
+                                          tree->fontMetrics().horizontalAdvance((*it)->text(0)) + 8);
+        }
+        return {widest == 0 ? 0 : widest + 2 * tree->frameWidth(), 0};
     }
     if (qobject_cast<const QLineEdit *>(control) || qobject_cast<const QComboBox *>(control))
         return {0, lineHeight(control->fontMetrics()) + 4};
@@ -129,12 +159,24 @@ void scaleLayout(QWidget *window, double factor)
         window->setFixedSize(size);
     else
         window->resize(size);
+    // A parent a layout sizes (a tab's page) grows with the rest now: its
+    // layout catches up only once it is shown.
+    QHash<QWidget *, QSize> laidOutBefore;
+    for (QWidget *w : std::as_const(placed)) {
+        QWidget *parent = w->parentWidget();
+        if (parent != window && !placed.contains(parent) && !laidOutBefore.contains(parent)) {
+            laidOutBefore.insert(parent, parent->size());
+            parent->resize(grown(parent->width()), grown(parent->height()));
+        }
+    }
     for (qsizetype i = 0; i < placed.size(); ++i) {
         QWidget *w = placed[i];
         const QRect r = before[i];
-        const qsizetype parentIndex = placed.indexOf(w->parentWidget());
-        const QSize parentBefore = parentIndex >= 0 ? before[parentIndex].size() : windowBefore;
-        const QSize parentNow = w->parentWidget()->size();
+        QWidget *parent = w->parentWidget();
+        const qsizetype parentIndex = placed.indexOf(parent);
+        const QSize parentBefore = parentIndex >= 0 ? before[parentIndex].size()
+                                                    : laidOutBefore.value(parent, windowBefore);
+        const QSize parentNow = parent->size();
         const int x = scaled(r.x());
         const int y = scaled(r.y());
         int width = grown(r.width());

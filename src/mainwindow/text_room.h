@@ -13,8 +13,16 @@ namespace tarvo {
 // the desktop's size (never smaller than the design), and the whole layout
 // grown until every text in it has room.
 
-// family at the size of the application's font, at least designPoints.
+// family at the size of the application's font, at least designPoints. A
+// design size other than the design font's 8 points keeps its difference:
+// a 7-point caption stays a point smaller than the desktop's text, a
+// 10-point heading two points larger.
 QFont followingFont(const QString &family, double designPoints = 8);
+
+// font made smaller, a pixel or half a point at a time, until text fits in
+// width, but never below three quarters of its size: for a text whose place
+// the skin fixes.
+QFont fittingFont(QFont font, const QString &text, int width);
 
 // The room a control needs for the text it shows, in its own font (an
 // empty size when it shows none, or when a dimension is not the text's).

@@ -84,9 +84,9 @@ void TfrmOptions::createControls()
 {
     OptionsTree = place<QTreeWidget>(this, "OptionsTree", 8, 8, 170, 388);
     OptionsTree->setHeaderHidden(true);
-    QFont treeFont(QStringLiteral("Verdana"));
-    treeFont.setPointSize(7);
-    OptionsTree->setFont(treeFont);
+    OptionsTree->setFont(followingFont(QStringLiteral("Verdana"), 7));
+    // Lists and trees are named by nothing beside them: screen readers hear these.
+    OptionsTree->setAccessibleName(QStringLiteral("Pages"));
 
     createPlayersPage();
     createInterfacePage();
@@ -108,12 +108,11 @@ void TfrmOptions::createControls()
     connect(cmdCancel, &QPushButton::clicked, this, &TfrmOptions::cmdCancelClick);
     connect(cmdApply, &QPushButton::clicked, this, &TfrmOptions::apply);
 
-    // One look for all check boxes. Each toggles on a click by itself; the
-    // auto playlister's and the paired boxes add to that.
-    for (CoolComboBox *box : findChildren<CoolComboBox *>()) {
-        box->setBoxColor(kCheckBoxColour);
-        box->setBackColor(toWinColor(palette().color(QPalette::Window)));
-    }
+    // One look for all check boxes, the theme's (light or dark) as the
+    // dialog's other texts. Each toggles on a click by itself; the auto
+    // playlister's and the paired boxes add to that.
+    for (CoolComboBox *box : findChildren<CoolComboBox *>())
+        box->setPaletteColours(true);
 }
 
 void TfrmOptions::fillLists()

@@ -24,8 +24,6 @@ namespace options_controls {
 
 // The page area right of the tree.
 constexpr QRect kPageRect(185, 8, 352, 388);
-// Box and caption colours of the dialog's check boxes.
-constexpr uint32_t kCheckBoxColour = 0x800000;
 
 QLabel *label(QWidget *parent, const char *name, const char *text, int x, int y, int w, int h = 16);
 QGroupBox *groupBox(QWidget *parent, const char *name, const char *title, const QRect &r);

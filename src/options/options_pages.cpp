@@ -12,6 +12,7 @@
 #include "pluginhost/export_plugins.h"
 
 #include <QButtonGroup>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QGroupBox>
@@ -37,6 +38,7 @@ void TfrmOptions::createPlayersPage()
     QGroupBox *page = GroupBox_MP3_Players =
         groupBox(this, "GroupBox_MP3_Players", " Media Players ", kPageRect);
     lstMP3Players = place<QListWidget>(page, "lstMP3Players", 10, 20, 332, 250);
+    lstMP3Players->setAccessibleName(QStringLiteral("Media Players"));
     lblSpecify = label(page, "lblSpecify", "Please specify the location of ", 10, 280, 332);
     txtLocation = place<QLineEdit>(page, "txtLocation", 10, 300, 250, 21);
     cmdBrowse = button(page, "cmdBrowse", "Browse...", 266, 299, 75);
@@ -251,6 +253,7 @@ void TfrmOptions::createAdvancedIPage()
     label(types, "lblFileTypes",
           "I want to be able to add the following file types to my Virtual Playlist.", 8, 16, 320, 28);
     lstExtensions = place<QListWidget>(types, "lstExtensions", 8, 46, 320, 150);
+    lstExtensions->setAccessibleName(QStringLiteral("File Types"));
     lstExtensions->setContextMenuPolicy(Qt::CustomContextMenu);
     auto *menu = new QMenu(lstExtensions);
     menu->setObjectName(QStringLiteral("mnuFileTypes"));
@@ -343,6 +346,8 @@ void TfrmOptions::createAutoPlaylisterPage()
         checkBox(page, "chkAddSavedPlaylist", "Add to a playlist I saved previously.", 20, 266);
     cmbPlaylists = place<QComboBox>(page, "cmbPlaylists", 36, 286, 220, 21);
     cmbPlaylists->setEditable(false);
+    cmbPlaylists->setAccessibleName(QStringLiteral("Saved playlist"));
+    cmbPlaylists->view()->setAccessibleName(QStringLiteral("Saved playlists"));
 
     chkEnableAutoPlayliser->setClickHandler([this] {
         chkEnableAutoPlayliser->setChecked(!chkEnableAutoPlayliser->checked());
@@ -395,6 +400,7 @@ void TfrmOptions::createPluginPages()
     QLabel *lblExpPluginNames = label(exports, "lblExpPluginNames", " Export Plugin Names", 10, 20, 330);
     lstPluginNames = place<QListWidget>(exports, "lstPluginNames", 10, 38, 332, 300);
     lblExpPluginNames->setBuddy(lstPluginNames);
+    lstPluginNames->setAccessibleName(QStringLiteral("Export Plugin Names"));
     cmdConfig = button(exports, "cmdConfig", "&Configure", 10, 348, 90, 25);
     cmdAbout = button(exports, "cmdAbout", "&About", 110, 348, 90, 25);
     connect(cmdConfig, &QPushButton::clicked, this, &TfrmOptions::cmdConfigClick);

@@ -13,7 +13,9 @@ namespace tarvo {
 // implementation shows Qt dialogs; tests script the answers.
 class Prompts {
 public:
-    enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel };
+    // YesNoDefaultNo: for a question whose Yes loses something, so that
+    // Return or Escape pressed in haste keeps it.
+    enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel, YesNoDefaultNo };
     enum class Icon { None, Information, Warning, Error, Question };
     enum class Answer { Ok, Cancel, Yes, No };
 

@@ -76,27 +76,33 @@ InstanceChannel::Claim SessionInstanceChannel::claim(const QStringList &paths)
     if (m_bus.registerObject(objectPath(m_name), m_application.get(), QDBusConnection::ExportScriptableSlots) &&
         m_bus.registerService(serviceName(m_name))) {
         m_ownsName = true;
-        m_socket.claim({}); // for later starts without the bus, where it can
+        m_socket.listenForLaterStarts(); // for later starts without the bus, where it can
         return Claim::Listening;
     }
     m_bus.unregisterObject(objectPath(m_name));
     m_application.reset();
-    // Another process owns the name: the instance runs.
-    if (!paths.isEmpty() && open(paths))
+    // Another process owns the name: the instance runs. It opens the files,
+    // or comes forward when there are none.
+    if (paths.isEmpty() ? call(QStringLiteral("Activate"), {QVariantMap()})
+                        : call(QStringLiteral("Open"), {fileUris(paths), QVariantMap()}))
         return Claim::HandedOver;
     return Claim::Alone;
 }
 
-bool SessionInstanceChannel::open(const QStringList &paths)
+QStringList SessionInstanceChannel::fileUris(const QStringList &paths)
 {
     QStringList uris;
     for (const QString &path : paths)
         uris.append(fileUrlText(path));
-    QDBusMessage call = QDBusMessage::createMethodCall(serviceName(m_name), objectPath(m_name),
-                                                       QStringLiteral("org.freedesktop.Application"),
-                                                       QStringLiteral("Open"));
-    call << uris << QVariantMap();
-    return m_bus.call(call, QDBus::Block, m_timeoutMs).type() == QDBusMessage::ReplyMessage;
+    return uris;
+}
+
+bool SessionInstanceChannel::call(const QString &method, const QVariantList &arguments)
+{
+    QDBusMessage message = QDBusMessage::createMethodCall(serviceName(m_name), objectPath(m_name),
+                                                          QStringLiteral("org.freedesktop.Application"), method);
+    message.setArguments(arguments);
+    return m_bus.call(message, QDBus::Block, m_timeoutMs).type() == QDBusMessage::ReplyMessage;
 }
 
 } // namespace tarvo

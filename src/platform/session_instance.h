@@ -36,7 +36,9 @@ public:
 
 private:
     class Application;
-    bool open(const QStringList &paths);
+    static QStringList fileUris(const QStringList &paths);
+    // A method of the running instance's org.freedesktop.Application; true when it answered.
+    bool call(const QString &method, const QVariantList &arguments);
 
     QString m_name;
     QDBusConnection m_bus;

@@ -115,14 +115,22 @@ InstanceChannel::Claim SocketInstanceChannel::claim(const QStringList &paths)
     if (!preparePrivateFolder(m_folder))
         return Claim::Alone;
     FolderLock lock(m_folder + m_name + QStringLiteral(".lock"));
-    if (!paths.isEmpty()) {
-        SocketReach reach = SocketReach::Absent;
-        if (handOver(paths, reach))
-            return Claim::HandedOver;
-        if (reach != SocketReach::Absent)
-            return Claim::Alone; // an instance that did not take the paths in time
-    }
+    SocketReach reach = SocketReach::Absent;
+    if (handOver(paths, reach))
+        return Claim::HandedOver;
+    if (reach != SocketReach::Absent)
+        return Claim::Alone; // an instance that did not take the paths in time
     return listen() ? Claim::Listening : Claim::Alone;
+}
+
+bool SocketInstanceChannel::listenForLaterStarts()
+{
+    if (m_socket.isListening())
+        return true;
+    if (!preparePrivateFolder(m_folder))
+        return false;
+    FolderLock lock(m_folder + m_name + QStringLiteral(".lock"));
+    return listen();
 }
 
 bool SocketInstanceChannel::handOver(const QStringList &paths) const

@@ -30,8 +30,10 @@ public:
     using Receiver = std::function<void(const QStringList &paths)>;
 
     virtual ~InstanceChannel() = default;
-    // With paths, first offers them to the instance already running;
-    // otherwise this process becomes that instance when it can.
+    // First offers the paths to the instance already running (none asks it
+    // to come forward: a second start from the menu raises the window
+    // instead of opening another); where none runs, this process becomes
+    // that instance when it can.
     virtual Claim claim(const QStringList &paths) = 0;
     // Where the paths of later starts go (on the event loop, after their
     // sender has been answered).
@@ -70,6 +72,9 @@ public:
 
     Claim claim(const QStringList &paths) override;
     void setReceiver(Receiver receiver) override { m_receiver = std::move(receiver); }
+    // The listening side alone: this process becomes the instance where no
+    // live one holds the socket, and nothing is sent to one that does.
+    bool listenForLaterStarts();
 
     // The sending side alone: true when a running instance took the paths.
     bool handOver(const QStringList &paths) const;

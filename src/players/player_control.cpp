@@ -11,8 +11,10 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTimer>
 #include <QWindow>
+#include <utility>
 
 namespace tarvo {
 
@@ -71,6 +73,8 @@ void TfrmPlayerControl::createControls()
                                            Glyph::Next};
     static const char *const names[kButtons] = {"picPrev", "picPlay", "picPause", "picStop",
                                                 "picNext"};
+    static const char *const spoken[kButtons] = {"Previous", "Play", "Pause", "Stop", "Next"};
+    static const char *const keys[kButtons] = {"Left", "", "Space", "S", "Right"};
     for (int b = 0; b < kButtons; ++b) {
         for (int pressed = 0; pressed < 2; ++pressed) {
             WinampPictures[b][pressed] = button(ButtonSet::Winamp, glyphs[b], pressed);
@@ -80,7 +84,13 @@ void TfrmPlayerControl::createControls()
         label->setObjectName(QString::fromLatin1(names[b]));
         label->setGeometry(14 + 24 * b, 65, 24, 21);
         label->setPixmap(WinampPictures[b][0]);
+        // Tab reaches each as a named button; Return presses it.
+        label->makeButton(QString::fromLatin1(spoken[b]));
         const auto which = Button(b);
+        if (*keys[b]) {
+            auto *key = new QShortcut(QKeySequence(QString::fromLatin1(keys[b])), this);
+            connect(key, &QShortcut::activated, label, &ActiveLabel::press);
+        }
         connect(label, &ActiveLabel::clicked, this, [this, which] { buttonClick(which); });
         connect(label, &ActiveLabel::mouseDown, this, [this, which] { buttonDown(which); });
         connect(label, &ActiveLabel::mouseUp, this, [this, which] { buttonUp(which); });
@@ -116,6 +126,9 @@ void TfrmPlayerControl::createControls()
     cmdClose->setFont(arial);
     cmdClose->setStyleSheet(QStringLiteral("QPushButton { color: aqua; border: none; background: transparent; }"));
     connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
+    cmdClose->setAccessibleName(QStringLiteral("Close"));
+    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(escape, &QShortcut::activated, this, &QWidget::close);
 
     Player_Control_Timer = new QTimer(this);
     Player_Control_Timer->setObjectName(QStringLiteral("Player_Control_Timer"));
@@ -135,6 +148,14 @@ void TfrmPlayerControl::popUpAt(QPoint centre)
     show();
     raise();
     activateWindow();
+}
+
+void TfrmPlayerControl::popUpForKeyboard(QPoint centre, QWidget *returnTo)
+{
+    m_forKeyboard = true;
+    m_returnTo = returnTo;
+    popUpAt(centre);
+    picPlay->setFocus(Qt::ActiveWindowFocusReason);
 }
 
 const QPixmap &TfrmPlayerControl::buttonPicture(int mode, Button button, bool pressed) const
@@ -191,7 +212,9 @@ void TfrmPlayerControl::Player_Control_TimerTimer()
 void TfrmPlayerControl::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    Player_Control_Timer->start();
+    // Opened by the mouse, it goes when the mouse leaves it.
+    if (!m_forKeyboard)
+        Player_Control_Timer->start();
     m_winamp->locate();
     m_nad->locate();
     for (int b = 0; b < kButtons; ++b)
@@ -212,6 +235,11 @@ void TfrmPlayerControl::hideEvent(QHideEvent *event)
     Player_Control_Timer->stop();
     m_wasActive = false;
     QWidget::hideEvent(event);
+    if (std::exchange(m_forKeyboard, false) && m_returnTo) {
+        // The keys go back to the window they came from.
+        m_returnTo->activateWindow();
+        m_returnTo = nullptr;
+    }
 }
 
 void TfrmPlayerControl::changeEvent(QEvent *event)

@@ -52,6 +52,11 @@ public:
 
     // Shows the window centred on a screen position.
     void popUpAt(QPoint centre);
+    // The same for the keyboard: the window takes the keys and stays, wherever
+    // the mouse is, until it is closed (Escape); the activation then goes back
+    // to returnTo.
+    void popUpForKeyboard(QPoint centre, QWidget *returnTo);
+    bool openedForKeyboard() const { return m_forKeyboard; }
 
     // The button pictures of the mode's set: WinAMP's for WinAMP and Sonique,
     // NAD's for NAD.
@@ -107,6 +112,8 @@ private:
     QString m_soniqueExecutable;
     std::function<QPoint()> m_cursor;
     bool m_wasActive = false;
+    bool m_forKeyboard = false;
+    QWidget *m_returnTo = nullptr;
 };
 
 } // namespace tarvo

@@ -1,6 +1,7 @@
 #include "playlist/playlist_view.h"
 
 #include "core/virtual_playlist.h"
+#include "playlist/playlist_accessible.h"
 #include "playlist/playlist_selection_model.h"
 #include "platform/native_path.h"
 
@@ -20,6 +21,7 @@ namespace tarvo {
 PlaylistView::PlaylistView(VirtualPlaylist &playlist, QWidget *parent)
     : QTableView(parent), m_playlist(playlist)
 {
+    installPlaylistAccessible();
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -103,6 +105,34 @@ int PlaylistView::rowAtPoint(const QPoint &viewportPos) const
     return rowAt(viewportPos.y());
 }
 
+bool PlaylistView::rowSelected(int row) const { return m_playlist.shownSelection().isSelected(row); }
+
+int PlaylistView::selectedRowCount() const { return m_playlist.shownSelection().selectedCount(); }
+
+std::vector<int> PlaylistView::selectedRows() const { return m_playlist.shownSelection().selectedRows(); }
+
+void PlaylistView::clickRow(int row)
+{
+    settleForInput();
+    if (!model() || row < 0 || row >= model()->rowCount())
+        return;
+    setFocus(Qt::OtherFocusReason);
+    selectionModel()->setCurrentIndex(model()->index(row, 0),
+                                      QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    onViewSelectionChanged();
+    emit rowClicked(row);
+}
+
+void PlaylistView::toggleRow(int row)
+{
+    settleForInput();
+    if (!model() || row < 0 || row >= model()->rowCount())
+        return;
+    selectionModel()->setCurrentIndex(model()->index(row, 0),
+                                      QItemSelectionModel::Toggle | QItemSelectionModel::Rows);
+    onViewSelectionChanged();
+}
+
 void PlaylistView::scheduleSync()
 {
     if (m_syncing || m_syncScheduled)
@@ -162,6 +192,7 @@ void PlaylistView::syncSelectionFromPlaylist()
         selectionModel()->setCurrentIndex(model()->index(focus, 0), QItemSelectionModel::NoUpdate);
         m_syncing = false;
     }
+    notifyPlaylistSelectionChanged(this);
 }
 
 // Called after user input only: what the user selected is already in the
@@ -259,6 +290,15 @@ void PlaylistView::keyPressEvent(QKeyEvent *event)
     settleForInput();
     QTableView::keyPressEvent(event);
     onViewSelectionChanged();
+}
+
+QModelIndex PlaylistView::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
+{
+    // A table's own Home and End stay in the row; the selection still follows
+    // the key as pressed, as an arrow's does.
+    if (action == MoveHome || action == MoveEnd)
+        modifiers |= Qt::ControlModifier;
+    return QTableView::moveCursor(action, modifiers);
 }
 
 void PlaylistView::keyReleaseEvent(QKeyEvent *event)

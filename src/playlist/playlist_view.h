@@ -3,6 +3,7 @@
 #include <QPoint>
 #include <QStringList>
 #include <QTableView>
+#include <vector>
 
 namespace tarvo {
 
@@ -25,6 +26,15 @@ public:
 
     // The view takes the playlist's selection model with the model.
     void setModel(QAbstractItemModel *model) override;
+
+    // The selection as the view shows it (screen readers ask for it).
+    bool rowSelected(int row) const;
+    int selectedRowCount() const;
+    std::vector<int> selectedRows() const;
+    // What a screen reader's focus on a row does: as a click on it, the row
+    // alone selected and current; and its toggle, as a Ctrl+click.
+    void clickRow(int row);
+    void toggleRow(int row);
 
 signals:
     void rowClicked(int row);
@@ -54,6 +64,8 @@ protected:
     void startDrag(Qt::DropActions supportedActions) override;
     QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex &index,
                                                          const QEvent *event) const override;
+    // Home and End go to the first and last row, as in every list.
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
     void showEvent(QShowEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 

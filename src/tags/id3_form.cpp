@@ -7,6 +7,7 @@
 #include "tags/tag_save.h"
 #include "tags/tag_types.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QLabel>
@@ -106,6 +107,7 @@ void TID3Form::createControls()
     for (const auto &[label, field] : named)
         label->setBuddy(field);
     txtFilename->setAccessibleName(QStringLiteral("File"));
+    cmbGenre->view()->setAccessibleName(QStringLiteral("Genres"));
 
     cmdBack = place<QPushButton>(this, "cmdBack", 8, 164, 80, 25);
     cmdNext = place<QPushButton>(this, "cmdNext", 92, 164, 80, 25);

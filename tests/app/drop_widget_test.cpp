@@ -165,4 +165,25 @@ TEST_F(CommandLine, PathsOfThisAndOfLaterStartsJoinTheOpenWindow)
     EXPECT_EQ(form.state().playlist.list().paths().count(track), 2);
 }
 
+// A later start without files (the menu entry) brings the open window back,
+// minimised or not, adding nothing.
+TEST_F(CommandLine, ALaterStartWithoutPathsBringsTheWindowForward)
+{
+    TfrmMain &form = *open();
+    SocketInstanceChannel instance(folder.path() + "run/");
+    ASSERT_EQ(instance.claim({}), InstanceChannel::Claim::Listening);
+    instance.setReceiver([&form](const QStringList &paths) { form.takeHandedOverPaths(paths); });
+    form.show();
+    form.showMinimized();
+    QWidget other;
+    other.show();
+    QApplication::setActiveWindow(&other);
+    auto later = std::async(std::launch::async, [&] { return SocketInstanceChannel(folder.path() + "run/").claim({}); });
+    ASSERT_TRUE(tarvo::testing::pumpUntil([&] { return later.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }, 10000));
+    EXPECT_EQ(later.get(), InstanceChannel::Claim::HandedOver);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&form, 5000));
+    EXPECT_FALSE(form.isMinimized());
+    EXPECT_EQ(form.state().playlist.count(), 0);
+}
+
 } // namespace

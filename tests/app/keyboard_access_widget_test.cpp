@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTableWidget>
 #include <QTest>
@@ -179,6 +180,87 @@ TEST_F(Keyboard, KeysReachTheCommandsTheyPress)
         }
     }
     form->setAboutForm(nullptr);
+}
+
+TEST_F(Keyboard, TheFirstFocusIsThePlaylistAndHomeAndEndGoToTheEndsOfEachList)
+{
+    EXPECT_EQ(QApplication::focusWidget(), form->LstMusicList);
+
+    putEntries({"/m/a.mp3", "/m/b.mp3", "/m/c.mp3", "/m/d.mp3", "/m/e.mp3"});
+    select({2}, 2);
+    const RowSelection &selection = form->state().playlist.selection();
+    QTest::keyClick(form->LstMusicList, Qt::Key_End);
+    EXPECT_EQ(selection.selectedRows(), std::vector<int>{4});
+    EXPECT_EQ(selection.focused(), 4);
+    QTest::keyClick(form->LstMusicList, Qt::Key_Home, Qt::ShiftModifier);
+    EXPECT_EQ(selection.selectedCount(), 5);
+    QTest::keyClick(form->LstMusicList, Qt::Key_End);
+    EXPECT_EQ(selection.selectedRows(), std::vector<int>{4});
+    QTest::keyClick(form->LstMusicList, Qt::Key_Home);
+    EXPECT_EQ(selection.selectedRows(), std::vector<int>{0});
+
+    QTableWidget *files = form->LstMusicListAll;
+    files->setRowCount(4);
+    for (int row = 0; row < 4; ++row)
+        files->setItem(row, 0, new QTableWidgetItem(QStringLiteral("%1.mp3").arg(row)));
+    files->setFocus();
+    files->setCurrentCell(1, 0);
+    QTest::keyClick(files, Qt::Key_End);
+    EXPECT_EQ(files->currentRow(), 3);
+    QTest::keyClick(files, Qt::Key_Home);
+    EXPECT_EQ(files->currentRow(), 0);
+    EXPECT_EQ(files->selectionModel()->selectedRows().size(), 1);
+}
+
+TEST_F(Keyboard, AboutTakesTheKeysAndEscapeClosesIt)
+{
+    TfrmAbout about;
+    form->setAboutForm(&about);
+    QTest::keyClick(form->LstMusicList, Qt::Key_F1);
+    ASSERT_TRUE(about.isVisible());
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&about, 5000));
+    EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget *>(about.cmdOk));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_FALSE(about.isVisible());
+    EXPECT_FALSE(about.timer->isActive());
+    form->setAboutForm(nullptr);
+}
+
+// The playlist's selection lives in the playlist, not in the view: a
+// screen reader still hears which rows are selected and which has the focus.
+TEST_F(Keyboard, ScreenReadersHearTheSelectedAndTheCurrentRowOfThePlaylist)
+{
+    putEntries({"/m/a.mp3", "/m/b.mp3", "/m/c.mp3", "/m/d.mp3"});
+    select({1, 3}, 3);
+    QAccessibleInterface *list = QAccessible::queryAccessibleInterface(form->LstMusicList);
+    QAccessibleTableInterface *table = list->tableInterface();
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->rowCount(), 4);
+    EXPECT_EQ(table->selectedRows(), QList<int>({1, 3}));
+    const auto state = [&](int row) { return table->cellAt(row, 0)->state(); };
+    EXPECT_TRUE(state(1).selected);
+    EXPECT_FALSE(state(2).selected);
+    EXPECT_TRUE(state(3).selected && state(3).focused);
+    EXPECT_EQ(table->cellAt(3, 0)->text(QAccessible::Name), "d");
+
+    QTest::keyClick(form->LstMusicList, Qt::Key_Up);
+    EXPECT_EQ(table->selectedRows(), QList<int>({2}));
+    EXPECT_TRUE(state(2).selected && state(2).focused);
+    // A cell is found again by its place, as the view's focus events name it.
+    QAccessibleInterface *cell = table->cellAt(2, 0);
+    EXPECT_EQ(list->child(list->indexOfChild(cell)), cell);
+    EXPECT_EQ(cell->tableCellInterface()->columnHeaderCells().value(0)->role(), QAccessible::ColumnHeader);
+    EXPECT_TRUE(table->selectRow(0));
+    EXPECT_EQ(form->state().playlist.selection().selectedRows(), (std::vector<int>{0, 2}));
+    // A screen reader's focus on a row chooses it as a click does; its toggle adds one.
+    QSignalSpy clicked(form->LstMusicList, &PlaylistView::rowClicked); // the information panel follows it
+    table->cellAt(1, 0)->actionInterface()->doAction(QAccessibleActionInterface::setFocusAction());
+    EXPECT_EQ(form->state().playlist.selection().selectedRows(), std::vector<int>{1});
+    EXPECT_EQ(form->state().playlist.selection().focused(), 1);
+    ASSERT_EQ(clicked.count(), 1);
+    EXPECT_EQ(clicked[0][0].toInt(), 1);
+    table->cellAt(3, 0)->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    EXPECT_EQ(form->state().playlist.selection().selectedRows(), (std::vector<int>{1, 3}));
 }
 
 TEST_F(Keyboard, MenuKeyAndShiftF10OpenTheFocusedListsMenu)

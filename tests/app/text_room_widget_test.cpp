@@ -1,5 +1,6 @@
 // The dialogs laid out by pixel grow with the desktop's font: at every font
 // size and screen scale each text has the room it needs.
+#include "mainwindow/about.h"
 #include "mainwindow/cool_combo_box.h"
 #include "options/options.h"
 #include "tags/id3_form.h"
@@ -14,6 +15,10 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <gtest/gtest.h>
 
 using namespace tarvo;
@@ -30,7 +35,8 @@ QStringList clipped(const QWidget *window)
             out << QStringLiteral("%1 %2: needs %3, has %4").arg(w->objectName(), what).arg(need).arg(room);
     };
     for (const QWidget *w : window->findChildren<QWidget *>()) {
-        if (w->isWindow() || w->width() <= 0 || w->objectName().startsWith(QLatin1String("qt_")))
+        if (w->isWindow() || w->width() <= 0 || w->objectName().startsWith(QLatin1String("qt_")) ||
+            qobject_cast<const QTabBar *>(w->parentWidget())) // the tab bar's own scroll buttons
             continue;
         const QFontMetrics fm = w->fontMetrics();
         if (const QWidget *parent = w->parentWidget(); parent && !parent->layout()) {
@@ -54,9 +60,18 @@ QStringList clipped(const QWidget *window)
         } else if (const auto *group = qobject_cast<const QGroupBox *>(w)) {
             lacks(w, "title", fm.horizontalAdvance(group->title()), group->width());
         } else if (const auto *box = qobject_cast<const CoolComboBox *>(w)) {
-            QFont small(QStringLiteral("Verdana"));
-            small.setPointSize(7);
-            lacks(w, "caption", 15 + QFontMetrics(small).horizontalAdvance(box->caption()), box->width());
+            // The caption, in the box's own font, starts two pixels right of its square.
+            const QFontMetrics caption(box->captionFont());
+            lacks(w, "caption", int(box->square().right()) + 3 + caption.horizontalAdvance(box->caption()),
+                  box->width());
+            lacks(w, "caption height", caption.height(), box->height());
+            lacks(w, "square", int(box->square().bottom()), box->height());
+        } else if (const auto *tree = qobject_cast<const QTreeWidget *>(w)) {
+            // Each page's caption whole, without scrolling sideways.
+            for (QTreeWidgetItemIterator it(const_cast<QTreeWidget *>(tree)); *it; ++it)
+                lacks(w, "item " + (*it)->text(0), tree->visualItemRect(*it).left() +
+                                                       fm.horizontalAdvance((*it)->text(0)),
+                      tree->viewport()->width());
         } else if (qobject_cast<const QLineEdit *>(w)) {
             lacks(w, "height", fm.height() + 2, w->height());
         }
@@ -89,6 +104,25 @@ TEST_F(TextRoom, EveryTextOfTheDialogsHasRoomFrom8To16Points)
 
         TID3Form tags(state.playlist, &program.prompts);
         EXPECT_EQ(clipped(&tags), QStringList());
+
+        // The About box, its credits drawn in the desktop's size too.
+        TfrmAbout about;
+        about.show();
+        for (int tab = 0; tab < about.PageControl1->count(); ++tab) {
+            about.PageControl1->setCurrentIndex(tab); // the tabs lay out the page they show
+            QCoreApplication::processEvents();
+            QStringList aboutClipped = clipped(about.PageControl1->currentWidget());
+            // placed left of its page by design, its lines centred
+            aboutClipped.removeIf([](const QString &l) { return l.startsWith("Label1 left edge"); });
+            EXPECT_EQ(aboutClipped, QStringList()) << tab;
+        }
+        EXPECT_EQ(clipped(about.cmdOk), QStringList());
+        const QSize credits = TfrmAbout::creditsNeed();
+        EXPECT_LE(credits.width(), about.Credits->width());
+        EXPECT_LE(credits.height(), about.Credits->height());
+        if (points == 16)
+            EXPECT_GT(about.width(), 433);
+        about.hide();
 
         QMessageBox box(QMessageBox::Information, "Tarvo", "Please specify the location of WinAMP.",
                         QMessageBox::Ok | QMessageBox::Cancel);

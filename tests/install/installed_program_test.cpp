@@ -10,6 +10,8 @@
 #include "read_only_mount.h"
 #include "small_tmpfs.h"
 
+#include <QDate>
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -230,6 +232,21 @@ TEST(InstalledProgram, DesktopFilesPassTheValidatorsAndNameWhatTarvoOpens)
     const Outcome metainfoCheck =
         run("appstreamcli", {"validate", "--no-net", tree.usr() + "share/metainfo/org.tarvo.Tarvo.metainfo.xml"});
     EXPECT_EQ(metainfoCheck.exitCode, 0) << metainfoCheck.output.toStdString();
+    // The release the software centre shows is the one the changelog records.
+    QFile metainfo(tree.usr() + "share/metainfo/org.tarvo.Tarvo.metainfo.xml");
+    ASSERT_TRUE(metainfo.open(QIODevice::ReadOnly));
+    const QRegularExpressionMatch release =
+        QRegularExpression(R"re(<release version="([^"]+)" date="(\d{4}-\d{2}-\d{2})")re").match(QString::fromUtf8(metainfo.readAll()));
+    ASSERT_TRUE(release.hasMatch());
+    const QString changelog = run("gzip", {"-dc", tree.usr() + "share/doc/tarvo/changelog.gz"}).output;
+    const QRegularExpressionMatch latest =
+        QRegularExpression(R"re(^tarvo \(([^)]+)\).*?^ -- .*>  (.+)$)re",
+                           QRegularExpression::MultilineOption | QRegularExpression::DotMatchesEverythingOption)
+            .match(changelog);
+    ASSERT_TRUE(latest.hasMatch()) << changelog.toStdString();
+    EXPECT_EQ(release.captured(1), latest.captured(1));
+    EXPECT_EQ(QDate::fromString(release.captured(2), Qt::ISODate),
+              QDateTime::fromString(latest.captured(2).trimmed(), Qt::RFC2822Date).date());
 
     const QMap<QString, QString> entry = desktopEntry(desktop);
     EXPECT_EQ(entry.value("Exec"), "tarvo %F");
@@ -611,6 +628,9 @@ TEST(Package, DebianPackageBuildsWithItsDependencies)
     const QString depends = run("dpkg-deb", {"-f", deb, "Depends"}).output;
     for (const char *package : {"libqt6widgets6", "libasound2", "libblkid1", "qt6-qpa-plugins"})
         EXPECT_TRUE(depends.contains(package)) << package << " missing from: " << depends.toStdString();
+    // A Wayland desktop needs the toolkit's Wayland plug-in to show Tarvo natively.
+    const QString recommends = run("dpkg-deb", {"-f", deb, "Recommends"}).output;
+    EXPECT_TRUE(recommends.contains("qt6-wayland")) << recommends.toStdString();
     const QString contents = run("dpkg-deb", {"-c", deb}).output;
     for (const char *path : {"./usr/bin/tarvo -> ../lib/tarvo/tarvo", "./usr/lib/tarvo/plugins/resource.tvr",
                              "./usr/share/applications/Tarvo.desktop",

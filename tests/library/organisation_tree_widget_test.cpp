@@ -10,7 +10,9 @@
 #include "main_window_fixture.h"
 #include "pump.h"
 
+#include <QAccessible>
 #include <QAction>
+#include <QApplication>
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
@@ -72,7 +74,11 @@ struct Tree : MainWindowTest {
             out << parent->child(i)->text(0);
         return out;
     }
-    QString driveText(const QString &root, const QString &label) { return root.chopped(1) + " [" + label + "]"; }
+    // A drive without a label shows no empty brackets.
+    QString driveText(const QString &root, const QString &label)
+    {
+        return root.chopped(1) + (label.isEmpty() ? QString() : " [" + label + "]");
+    }
     QTreeWidgetItem *hdNode() { return child(top(0), driveText(hd, "SYSTEM")); }
     QTreeWidgetItem *cdNode() { return child(top(0), driveText(cd, "JAZZ")); }
     QPoint on(QTreeWidgetItem *item)
@@ -202,6 +208,42 @@ TEST_F(Tree, ListClicksShowPlaylistsAndMediaCds)
     EXPECT_EQ(form->SelectedName->text(), "Jazz");
 }
 
+// From the keyboard alone: the arrows only highlight a node, Return (or
+// the keypad's Enter) opens it as a click does, and Ctrl+Ins then adds the
+// folder opened.
+TEST_F(Tree, ReturnOpensTheHighlightedNodeAndCtrlInsAddsThatFolder)
+{
+    open();
+    QApplication::setActiveWindow(form.get());
+    tree()->setFocus();
+    tree()->setCurrentItem(top(0));
+    const auto key = [this](Qt::Key k, Qt::KeyboardModifiers mods = {}) { QTest::keyClick(tree(), k, mods); };
+    key(Qt::Key_Down);  // the first drive
+    key(Qt::Key_Right); // opens its branch
+    key(Qt::Key_Right); // its first folder, "apps"
+    key(Qt::Key_Down);  // "music"
+    ASSERT_EQ(tree()->currentItem(), child(hdNode(), "music"));
+    EXPECT_TRUE(form->state().currentFolder.isEmpty()) << "highlighting chooses nothing";
+    key(Qt::Key_Return);
+    EXPECT_EQ(form->state().currentFolder, hd + "music/");
+    EXPECT_EQ(form->LstMusicListAll->rowCount(), 3);
+
+    key(Qt::Key_Insert, Qt::ControlModifier);
+    ASSERT_TRUE(pumpUntil([&] { return form->state().playlist.count() == 3; }, 10000));
+    EXPECT_TRUE(form->state().playlist.list().paths().contains(hd + "music/a.mp3"));
+
+    key(Qt::Key_Right); // opens "music"
+    key(Qt::Key_Right); // "Jazz"
+    key(Qt::Key_Down);  // "rock"
+    key(Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(form->state().currentFolder, hd + "music/rock/");
+    top(1)->setExpanded(true);
+    tree()->setCurrentItem(child(top(1), "Mix"));
+    key(Qt::Key_Return);
+    EXPECT_EQ(form->state().currentPlaylistName, "Mix");
+    EXPECT_EQ(form->state().listMode, ListModeSavedPlaylist);
+}
+
 TEST_F(Tree, RightClicksOpenTheOperationsMenus)
 {
     open();
@@ -283,6 +325,25 @@ TEST_F(Tree, F5RebuildsOnlyTheSelectedBranch)
     QTest::keyClick(tree(), Qt::Key_F5);
     EXPECT_EQ(top(0)->childCount(), 5);
     EXPECT_EQ(texts(hdNode()), QStringList({"apps", "music", "Zeta"})); // look-ahead rebuilt
+}
+
+// The picture that tells whether a catalogue's medium is in is heard too.
+TEST_F(Tree, ScreenReadersHearWhetherACataloguesMediumIsIn)
+{
+    open();
+    top(2)->setExpanded(true);
+    const auto heard = [this]() -> QString {
+        QAccessibleInterface *view = QAccessible::queryAccessibleInterface(tree());
+        for (int i = 0; i < view->childCount(); ++i)
+            if (QAccessibleInterface *cell = view->child(i); cell && cell->text(QAccessible::Name) == "Jazz")
+                return cell->text(QAccessible::Description);
+        return "no Jazz";
+    };
+    EXPECT_TRUE(pumpUntil([&] { return heard() == "Medium inserted"; })) << heard().toStdString();
+    volumes.eject(cd);
+    tree()->setCurrentItem(child(top(2), "Jazz"));
+    QTest::keyClick(tree(), Qt::Key_F5);
+    EXPECT_TRUE(pumpUntil([&] { return heard() == "Medium not inserted"; })) << heard().toStdString();
 }
 
 TEST_F(Tree, DroppingFileRowsOnAPlaylistAppendsTheirPaths)

@@ -37,7 +37,7 @@ TEST(RevertPlaylist, ReloadsTheOpenSavedPlaylistAfterConfirmation)
     EXPECT_EQ(f.prompts.asked[0].text,
               "Are you sure you want to Revert the current Playlist?  All Changes will be Lost!");
     EXPECT_EQ(f.prompts.asked[0].caption, "Tarvo");
-    EXPECT_EQ(f.prompts.asked[0].buttons, Prompts::Buttons::YesNo);
+    EXPECT_EQ(f.prompts.asked[0].buttons, Prompts::Buttons::YesNoDefaultNo); // Return keeps the changes
 
     f.prompts.answers.push_back(Prompts::Answer::Yes);
     revertPlaylist(s);
@@ -75,7 +75,7 @@ TEST(RevertPlaylist, ReloadsTheOpenMediaCdNotThePlaylistOfTheSameSession)
     ASSERT_EQ(f.prompts.asked.size(), 1);
     EXPECT_EQ(f.prompts.asked[0].text,
               "Are you sure you want to Revert the current Playlist?  All Changes will be Lost!");
-    EXPECT_EQ(f.prompts.asked[0].buttons, Prompts::Buttons::YesNo);
+    EXPECT_EQ(f.prompts.asked[0].buttons, Prompts::Buttons::YesNoDefaultNo); // Return keeps the changes
 
     f.prompts.answers.push_back(Prompts::Answer::Yes);
     revertPlaylist(s);

@@ -101,10 +101,10 @@ TEST(SingleInstance, FirstStartListensAndLaterStartsHandTheirPathsOver)
     EXPECT_EQ(first.received[0], QStringList({"/m/a.mp3", "/m/b c.mp3"}));
     EXPECT_EQ(first.received[1], QStringList({"/m/d/"}));
 
-    // A start without paths runs on its own and hands nothing over.
-    EXPECT_EQ(claimFromAnotherStart(runtime.path(), {}), Claim::Alone);
-    QCoreApplication::processEvents();
-    EXPECT_EQ(first.received.size(), 2);
+    // A start without paths asks the instance to come forward, and ends.
+    EXPECT_EQ(claimFromAnotherStart(runtime.path(), {}), Claim::HandedOver);
+    ASSERT_TRUE(pumpUntil([&] { return first.received.size() == 3; }, kPlayerTimeoutMs));
+    EXPECT_EQ(first.received[2], QStringList());
 }
 
 TEST(SingleInstance, WithNobodyListeningTheStartBecomesTheInstance)

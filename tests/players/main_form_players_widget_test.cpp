@@ -12,7 +12,10 @@
 #include "main_window_fixture.h"
 #include "stand_in.h"
 
+#include <QAccessible>
 #include <QAction>
+#include <QApplication>
+#include <QLabel>
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QFile>
@@ -68,6 +71,12 @@ TEST_F(MainWindowPlayers, RestoredAndClickedSelectionsShowOnTheLabels)
     EXPECT_EQ(labelColour(*w, 6), QColor(0, 255, 0));
     EXPECT_EQ(IniFile(w->state().paths.settingsFile).readInteger("Settings", "SelectedPlayer", -1), 0);
     EXPECT_TRUE(w->players().selection.isHighlighted(w->state(), 0));
+    // Which player is chosen is heard as well as seen.
+    for (int k = 0; k < 7; ++k) {
+        const QAccessible::State state = QAccessible::queryAccessibleInterface(w->lblPlayer[k])->state();
+        EXPECT_TRUE(state.checkable) << k;
+        EXPECT_EQ(bool(state.checked), k == 0) << k;
+    }
 }
 
 TEST_F(MainWindowPlayers, CommandsAreWindowActionsWithTheirShortcuts)
@@ -143,6 +152,28 @@ TEST_F(MainWindowPlayers, HoverOverARunningSelectedWinampOpensTheControlWindow)
     w->lblPlayerMouseMove(0);
     EXPECT_TRUE(control.isVisible());
     EXPECT_EQ(control.mode(), TfrmPlayerControl::WinampMode);
+    control.hide();
+}
+
+TEST_F(MainWindowPlayers, CtrlPOpensTheControlWindowOfTheSelectedRunningPlayer)
+{
+    TfrmMain *w = open("[Settings]\r\nWinAMP=" + winampExe.toUtf8() + "\r\nSelectedPlayer=0\r\n");
+    TfrmPlayerControl control;
+    w->setPlayerControl(&control);
+    w->show();
+    QApplication::setActiveWindow(w);
+
+    QTest::keyClick(w->LstMusicList, Qt::Key_P, Qt::ControlModifier); // WinAMP is not running
+    EXPECT_FALSE(control.isVisible());
+    EXPECT_TRUE(w->lblMessage->text().contains("running WinAMP")) << w->lblMessage->text().toStdString();
+
+    BusWindow winamp(w->players().busFolder(), kWinampWindowClass);
+    ASSERT_TRUE(winamp.listen());
+    QTest::keyClick(w->LstMusicList, Qt::Key_P, Qt::ControlModifier);
+    EXPECT_TRUE(control.isVisible());
+    EXPECT_TRUE(control.openedForKeyboard());
+    EXPECT_EQ(control.mode(), TfrmPlayerControl::WinampMode);
+    EXPECT_TRUE(control.geometry().contains(w->lblPlayer[0]->mapToGlobal(w->lblPlayer[0]->rect().center())));
     control.hide();
 }
 

@@ -6,6 +6,7 @@
 #include "recording_launcher.h"
 #include "stand_in.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
@@ -208,4 +209,51 @@ TEST_F(ControlWindow, WinampAndNadButtonsSendTheirCommands)
         window.hide();
     }
     EXPECT_TRUE(launcher.starts.isEmpty());
+}
+
+// From the keyboard alone: opened by a key, the window takes the keys and
+// stays wherever the mouse is; Space pauses, Left and Right skip, S stops,
+// Tab walks its named buttons and Return presses one; Escape closes it and
+// gives the keys back.
+TEST_F(ControlWindow, TheKeyboardReachesEveryCommandAndEscapeClosesIt)
+{
+    StandInPlayer winamp(busFolder.path(), kWinampWindowClass);
+    ASSERT_TRUE(winamp.ready());
+    QWidget mainWindow;
+    mainWindow.show();
+    cursor = QPoint(0, 0); // far from the window
+    window.setMode(TfrmPlayerControl::WinampMode);
+    window.popUpForKeyboard(QPoint(250, 250), &mainWindow);
+    QApplication::setActiveWindow(&window);
+    EXPECT_FALSE(window.Player_Control_Timer->isActive()) << "the mouse does not close it";
+    EXPECT_TRUE(window.picPlay->hasFocus());
+
+    const char *names[] = {"Previous", "Play", "Pause", "Stop", "Next"};
+    for (int b = 0; b < TfrmPlayerControl::kButtons; ++b) {
+        QAccessibleInterface *button = QAccessible::queryAccessibleInterface(window.buttons[b]);
+        EXPECT_EQ(button->role(), QAccessible::Button) << names[b];
+        EXPECT_EQ(button->text(QAccessible::Name), names[b]);
+        EXPECT_TRUE(button->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
+    }
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(window.cmdClose)->text(QAccessible::Name), "Close");
+
+    for (Qt::Key key : {Qt::Key_Space, Qt::Key_Left, Qt::Key_Right, Qt::Key_S})
+        QTest::keyClick(QApplication::focusWidget(), key);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab); // Pause
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab); // Stop
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab); // Next
+    EXPECT_EQ(QApplication::focusWidget(), window.picNext);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QList<LoggedMessage> expected;
+    for (int id : {40046, 40044, 40048, 40047, 40048}) // pause, previous, next, stop, next
+        expected.append(sentMessage(winmsg::Command, id, 0));
+    EXPECT_TRUE(waitUntil([&] { return winamp.messages().size() >= expected.size(); }));
+    EXPECT_EQ(winamp.messages(), expected);
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&mainWindow, 5000)) << "the keys go back where they came from";
+    // Opened by the mouse again, it goes when the mouse leaves.
+    showIn(TfrmPlayerControl::WinampMode);
+    EXPECT_TRUE(window.Player_Control_Timer->isActive());
 }
